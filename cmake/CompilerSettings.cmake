@@ -1,0 +1,31 @@
+# Warnings, sanitizers and the static Windows runtime, for every target.
+if(MSVC)
+  message(FATAL_ERROR "Build with GCC, Clang or mingw-w64")
+endif()
+
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wformat=2 -Wcast-qual
+                    -Wnon-virtual-dtor -Woverloaded-virtual)
+if(VEZAVODI_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(VEZAVODI_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(WIN32)
+  # Import only system DLLs: the C++ runtime and winpthreads are linked in.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
+endif()
+
+# A DLL with undecorated stdcall exports listed in a .def file.
+function(vezavodi_windows_exports target def_file)
+  if(WIN32)
+    target_sources(${target} PRIVATE ${def_file})
+    target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup -Wl,--kill-at)
+    set_target_properties(${target} PROPERTIES PREFIX "")
+  endif()
+endfunction()

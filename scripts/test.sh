@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The whole test run: installs what tests need, then
+#   1. native build with AddressSanitizer + UndefinedBehaviorSanitizer, all tests;
+#   2. Windows x86_64 build (mingw-w64), all tests under Wine in a virtual X server;
+#   3. Windows i686 build, export and import tables checked (i686 programs cannot
+#      run on this kernel).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+
+echo "== native (sanitizers) =="
+cmake --preset sanitize -G Ninja >/dev/null
+cmake --build build/sanitize -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/sanitize -j"$jobs" --output-on-failure --timeout 300
+
+echo "== Windows x86_64 under Wine =="
+cmake --preset mingw-x64 -G Ninja >/dev/null
+cmake --build build/mingw-x64 -j"$jobs"
+scripts/wine-tests.sh build/mingw-x64 -j"$jobs"
+
+echo "== Windows i686: DLL tables =="
+cmake --preset mingw-x86 -G Ninja >/dev/null
+cmake --build build/mingw-x86 -j"$jobs" --target vezavodi corvanesim
+ctest --test-dir build/mingw-x86 -L dll_tables --output-on-failure

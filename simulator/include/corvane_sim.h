@@ -1,0 +1,75 @@
+/*
+ * Control interface of the simulated print controller.
+ *
+ * Tests load the simulator library by the same path that VEZAVODI loads it
+ * from (so both reach the same instance) and resolve these functions by name.
+ * Every function uses the library's calling convention and returns 0 on
+ * success or -1 for a bad argument.
+ */
+#ifndef CORVANE_SIM_H
+#define CORVANE_SIM_H
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+#define CORVANE_SIM_CALL __stdcall
+#define CORVANE_SIM_EXPORT
+#else
+#define CORVANE_SIM_CALL
+#define CORVANE_SIM_EXPORT __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Forgets scripts, overrides and recorded calls, and restores the built-in
+ * sample printer. Live allocations are kept (they still await corvane_free). */
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_Reset(void);
+
+/* The next `times` calls of `entryPoint` (all calls when times < 0) whose
+ * string argument equals `match` (any call when match is NULL) return `result`
+ * without doing anything else. The string argument is the key for
+ * ATTR_getAttributeValues, LOCL_getString and the CLDF_*Key* calls, the
+ * address for INIT_connectToNonStandardServer. */
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_ScriptResult(const char* entryPoint,
+                                                                    const char* match,
+                                                                    int32_t result, int32_t times);
+
+/* Serves `key` to ATTR_getAttributeValues with exactly these outputs, over the
+ * printer model: `values` (NULL gives a null value array; entries may be NULL)
+ * and `flags` (NULL gives a null flag array) hold `stored` entries, and
+ * `count` is what the call reports. */
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_SetAttribute(const char* key, int32_t count,
+                                                                    int32_t stored,
+                                                                    const char* const* values,
+                                                                    const int32_t* flags);
+
+/* Removes `key` from what ATTR_getAttributeValues serves (it answers -18). */
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_RemoveAttribute(const char* key);
+
+/* The device list DEV_getPrettyDeviceNameList hands out: `count` names
+ * (count 0 gives an empty list). */
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_SetDeviceNames(int32_t count,
+                                                                      const char* const* names);
+
+/* Recorded calls of the 37 entry points, oldest first, each as one line such as
+ *   ATTR_getAttributeValues(@7ffc10, null, "vidInputNumOfTrays", @7ffc20, @7ffc28, @7ffc30, null)
+ * Pointers read "@" and lower-case hex, or "null"; strings are quoted and cut
+ * after 200 characters with "...". */
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_CallCount(void);
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_GetCall(int32_t index, char* buffer,
+                                                               int32_t size);
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_ClearCalls(void);
+
+/* Memory handed out and not yet given back through corvane_free, and the
+ * number of corvane_free calls with a pointer the simulator never handed out
+ * or already took back. */
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_LiveAllocations(void);
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_FreeErrors(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* CORVANE_SIM_H */

@@ -1,0 +1,99 @@
+// The control interface tests use to script the simulator and read its calls.
+#include <algorithm>
+#include <cstring>
+
+#include "corvane_sim.h"
+#include "state.h"
+
+using namespace corvanesim;
+
+extern "C" int32_t CORVANE_SIM_CALL SimControl_Reset(void) {
+    std::lock_guard guard(StateMutex());
+    State& state = GetState();
+    state.model = BuiltInModel();
+    state.attributeOverrides.clear();
+    state.deviceNameOverride.reset();
+    state.scripts.clear();
+    state.calls.clear();
+    state.freeErrors = 0;
+    return 0;
+}
+
+extern "C" int32_t CORVANE_SIM_CALL SimControl_ScriptResult(const char* entryPoint, const char* match,
+                                                            int32_t result, int32_t times) {
+    if (entryPoint == nullptr || times == 0) return -1;
+    std::lock_guard guard(StateMutex());
+    GetState().scripts.push_back(
+        {entryPoint, match ? std::optional<std::string>(match) : std::nullopt, result, times});
+    return 0;
+}
+
+extern "C" int32_t CORVANE_SIM_CALL SimControl_SetAttribute(const char* key, int32_t count,
+                                                            int32_t stored, const char* const* values,
+                                                            const int32_t* flags) {
+    if (key == nullptr || stored < 0) return -1;
+    AttributeValues attribute;
+    attribute.nullValueArray = values == nullptr;
+    attribute.nullFlagArray = flags == nullptr;
+    attribute.reportedCount = count;
+    for (int32_t i = 0; i < stored; ++i) {
+        const char* value = values ? values[i] : nullptr;
+        attribute.values.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        attribute.flags.push_back(flags ? flags[i] : 0);
+    }
+    std::lock_guard guard(StateMutex());
+    GetState().attributeOverrides[key] = std::move(attribute);
+    return 0;
+}
+
+extern "C" int32_t CORVANE_SIM_CALL SimControl_RemoveAttribute(const char* key) {
+    if (key == nullptr) return -1;
+    std::lock_guard guard(StateMutex());
+    State& state = GetState();
+    state.attributeOverrides.erase(key);
+    for (auto& server : state.model.servers) server.printer.attributes.erase(key);
+    return 0;
+}
+
+extern "C" int32_t CORVANE_SIM_CALL SimControl_SetDeviceNames(int32_t count, const char* const* names) {
+    if (count < 0 || (count > 0 && names == nullptr)) return -1;
+    std::vector<std::string> list;
+    for (int32_t i = 0; i < count; ++i) list.emplace_back(names[i] ? names[i] : "");
+    std::lock_guard guard(StateMutex());
+    GetState().deviceNameOverride = std::move(list);
+    return 0;
+}
+
+extern "C" int32_t CORVANE_SIM_CALL SimControl_CallCount(void) {
+    std::lock_guard guard(StateMutex());
+    return static_cast<int32_t>(GetState().calls.size());
+}
+
+extern "C" int32_t CORVANE_SIM_CALL SimControl_GetCall(int32_t index, char* buffer, int32_t size) {
+    std::lock_guard guard(StateMutex());
+    const auto& calls = GetState().calls;
+    if (index < 0 || static_cast<std::size_t>(index) >= calls.size() || buffer == nullptr || size <= 0) {
+        return -1;
+    }
+    const std::string& call = calls[static_cast<std::size_t>(index)];
+    const std::size_t length = std::min(call.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(buffer, call.data(), length);
+    buffer[length] = '\0';
+    return 0;
+}
+
+extern "C" int32_t CORVANE_SIM_CALL SimControl_ClearCalls(void) {
+    std::lock_guard guard(StateMutex());
+    GetState().calls.clear();
+    return 0;
+}
+
+extern "C" int32_t CORVANE_SIM_CALL SimControl_LiveAllocations(void) {
+    std::lock_guard guard(StateMutex());
+    return static_cast<int32_t>(GetState().liveAllocations.size());
+}
+
+extern "C" int32_t CORVANE_SIM_CALL SimControl_FreeErrors(void) {
+    std::lock_guard guard(StateMutex());
+    return GetState().freeErrors;
+}

@@ -1,0 +1,80 @@
+#include "state.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace corvanesim {
+
+State& GetState() {
+    static State state;
+    return state;
+}
+
+std::recursive_mutex& StateMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+void* HandOutBlock(std::size_t size) {
+    void* block = std::calloc(1, size == 0 ? 1 : size);
+    if (block != nullptr) GetState().liveAllocations.insert(block);
+    return block;
+}
+
+char* HandOutString(const std::string& text) {
+    char* copy = static_cast<char*>(HandOutBlock(text.size() + 1));
+    if (copy != nullptr) std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+Server* ServerOf(const CorvaneServerHandle* server) {
+    if (server == nullptr) return nullptr;
+    State& state = GetState();
+    const auto found = state.connections.find(server->UID);
+    if (found == state.connections.end() || found->second.server >= state.model.servers.size()) {
+        return nullptr;
+    }
+    return &state.model.servers[found->second.server];
+}
+
+Session* SessionOf(int32_t secureHandle) {
+    auto& sessions = GetState().sessions;
+    const auto found = sessions.find(secureHandle);
+    return found == sessions.end() ? nullptr : &found->second;
+}
+
+std::string FormatArgument(const char* text) {
+    if (text == nullptr) return "null";
+    constexpr std::size_t kShown = 200;
+    const std::size_t length = strnlen(text, kShown + 1);
+    std::string quoted = "\"" + std::string(text, length > kShown ? kShown : length) + "\"";
+    return length > kShown ? quoted + "..." : quoted;
+}
+
+std::string FormatArgument(const void* pointer) {
+    if (pointer == nullptr) return "null";
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "@%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(pointer)));
+    return buffer;
+}
+
+std::optional<int32_t> RecordCall(const char* entryPoint, const char* match,
+                                  const std::vector<std::string>& arguments) {
+    State& state = GetState();
+    std::string line = std::string(entryPoint) + "(";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        line += (i ? ", " : "") + arguments[i];
+    }
+    state.calls.push_back(line + ")");
+    for (auto script = state.scripts.begin(); script != state.scripts.end(); ++script) {
+        if (script->entryPoint != entryPoint) continue;
+        if (script->match && (match == nullptr || *script->match != match)) continue;
+        const int32_t result = script->result;
+        if (script->remaining > 0 && --script->remaining == 0) state.scripts.erase(script);
+        return result;
+    }
+    return std::nullopt;
+}
+
+}  // namespace corvanesim

@@ -1,0 +1,99 @@
+// The simulator's process-wide state: model, sessions, scripts, call log and
+// the memory it has handed out.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "comm_library.h"
+#include "model.h"
+
+namespace corvanesim {
+
+// Library result codes the simulator answers with.
+namespace code {
+constexpr int32_t kBadParam = -1;
+constexpr int32_t kHostNotFound = -7;
+constexpr int32_t kInvalidHandle = -12;
+constexpr int32_t kItemNotFound = -15;
+constexpr int32_t kKeyNotFound = -18;
+constexpr int32_t kLocalizationUnknownKey = -33;
+constexpr int32_t kFunctionNotAvailable = -100;
+}  // namespace code
+
+struct ScriptedResult {
+    std::string entryPoint;
+    std::optional<std::string> match;
+    int32_t result;
+    int32_t remaining;  // < 0: forever
+};
+
+// A connection made through a server handle; the handle's strings point
+// into it.
+struct Connection {
+    std::size_t server;  // index into the model's servers
+    std::string hostName;
+    std::string userName;
+    std::optional<std::string> password;
+};
+
+struct Session {
+    std::size_t server;  // index into the model's servers
+    std::string locale;
+    std::size_t colorKey = 0;    // current color key
+    std::size_t nextOption = 0;  // next option of the current key
+};
+
+struct State {
+    Model model = BuiltInModel();
+    std::map<std::string, AttributeValues> attributeOverrides;
+    std::optional<std::vector<std::string>> deviceNameOverride;
+    std::vector<ScriptedResult> scripts;
+    std::vector<std::string> calls;
+    std::set<void*> liveAllocations;
+    int32_t freeErrors = 0;
+    std::map<int32_t, Connection> connections;  // server handle UID -> connection
+    std::map<int32_t, Session> sessions;         // SecureHandle -> session
+    int32_t nextId = 1;
+};
+
+// The state, to be used under the lock.
+State& GetState();
+std::recursive_mutex& StateMutex();
+
+// Memory handed to VEZAVODI; released only through corvane_free.
+char* HandOutString(const std::string& text);
+void* HandOutBlock(std::size_t size);
+
+// The server a connected server handle belongs to, or null.
+Server* ServerOf(const CorvaneServerHandle* server);
+// The session behind a session handle, or null.
+Session* SessionOf(int32_t secureHandle);
+
+std::string FormatArgument(const char* text);
+std::string FormatArgument(const void* pointer);
+template <typename T>
+std::enable_if_t<std::is_integral_v<T>, std::string> FormatArgument(T value) {
+    return std::to_string(value);
+}
+
+// Records a call and tells whether a script answers it instead.
+std::optional<int32_t> RecordCall(const char* entryPoint, const char* match,
+                                  const std::vector<std::string>& arguments);
+
+template <typename... Args>
+std::optional<int32_t> Enter(const char* entryPoint, const char* match, Args... args) {
+    return RecordCall(entryPoint, match, {FormatArgument(args)...});
+}
+
+}  // namespace corvanesim
+
+#define CORVANE_SIM_ENTRY extern "C" int32_t CORVANE_CALL

@@ -1,0 +1,129 @@
+// POSIX implementation of the platform services.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "../platform.h"
+#include "../profile_format.h"
+#include "log_window.h"
+
+namespace vezavodi::platform {
+namespace {
+
+ModuleHandle LoadLibraryPosix(const char* path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
+
+void* ResolveSymbolPosix(ModuleHandle module, const char* name) { return dlsym(module, name); }
+
+void FreeLibraryPosix(ModuleHandle module) {
+    if (module != nullptr) dlclose(module);
+}
+
+void* AllocateZeroedPosix(std::size_t size) { return std::calloc(1, size); }
+
+void ReleaseZeroedPosix(void* memory) { std::free(memory); }
+
+void ReadProfileStringPosix(const char* file, const char* section, const char* key,
+                            const char* fallback, char* out, std::size_t size) {
+    std::string text;
+    if (file != nullptr) {
+        std::ifstream stream(file, std::ios::binary);
+        if (stream) text.assign(std::istreambuf_iterator<char>(stream), {});
+    }
+    const auto value = (section != nullptr && key != nullptr)
+                           ? FindProfileValue(text, section, key)
+                           : std::nullopt;
+    CopyProfileValue(value ? *value : std::string_view(fallback ? fallback : ""), out, size);
+}
+
+// Debugger output goes where VEZAVODI_DEBUG_OUTPUT says: "stderr", or a file
+// that is appended to. Unset, it is dropped, as it is on Windows without a
+// debugger attached.
+void DebugOutputPosix(const char* text) {
+    const char* target = std::getenv("VEZAVODI_DEBUG_OUTPUT");
+    if (target == nullptr || *target == '\0' || text == nullptr) return;
+    if (std::strcmp(target, "stderr") == 0) {
+        std::fputs(text, stderr);
+        return;
+    }
+    if (FILE* file = std::fopen(target, "a")) {
+        std::fputs(text, file);
+        std::fclose(file);
+    }
+}
+
+// The error box: on an interactive terminal the message is shown there and the
+// caller waits for Enter; otherwise it is written to stderr and the caller goes
+// on at once.
+void ShowErrorBoxPosix(const char* text, const char* caption) {
+    text = text ? text : "";
+    caption = caption ? caption : "";
+    const int tty = isatty(STDIN_FILENO) ? open("/dev/tty", O_RDWR | O_NOCTTY) : -1;
+    if (tty < 0) {
+        std::fprintf(stderr, "[%s] %s\n", caption, text);
+        return;
+    }
+    const std::string prompt = "\n*** " + std::string(caption) + " ***\n" + text +
+                               "\n[Press Enter to continue] ";
+    (void)!write(tty, prompt.data(), prompt.size());
+    char ch = 0;
+    while (read(tty, &ch, 1) == 1 && ch != '\n') {
+    }
+    close(tty);
+}
+
+// Any function of this module identifies it to dladdr.
+bool OwnModuleFileNamePosix(char* out, std::size_t size) {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&OwnModuleFileNamePosix), &info) == 0 ||
+        info.dli_fname == nullptr) {
+        return false;
+    }
+    char* absolute = realpath(info.dli_fname, nullptr);
+    const std::string path = absolute ? absolute : info.dli_fname;
+    std::free(absolute);
+    if (path.size() + 1 > size) return false;
+    std::memcpy(out, path.c_str(), path.size() + 1);
+    return true;
+}
+
+constexpr ServiceTable kNative = {
+    LoadLibraryPosix,   ResolveSymbolPosix,  FreeLibraryPosix,       AllocateZeroedPosix,
+    ReleaseZeroedPosix, ReadProfileStringPosix, DebugOutputPosix,    ShowErrorBoxPosix,
+    OwnModuleFileNamePosix, CreateLogWindowPosix, AppendLogLinePosix,
+};
+
+// VEZAVODI_ROOT plays the part of the Windows drive root, so tests can point
+// both fixed paths into a scratch folder. Unset, the paths are absolute.
+std::string UnderRoot(const char* relative) {
+    const char* root = std::getenv("VEZAVODI_ROOT");
+    return std::string(root ? root : "") + relative;
+}
+
+}  // namespace
+
+ServiceTable& Services() {
+    static ServiceTable active = kNative;
+    return active;
+}
+
+const ServiceTable& NativeServices() { return kNative; }
+
+// Both paths are fixed for the process at their first use.
+const char* ConfigProfilePath() {
+    static const std::string path = UnderRoot("/etc/Corvane.ini");
+    return path.c_str();
+}
+
+const char* FallbackLibraryPath() {
+    static const std::string path = UnderRoot("/opt/ZEDEVUV/CORVANE.so");
+    return path.c_str();
+}
+
+}  // namespace vezavodi::platform

@@ -1,0 +1,88 @@
+#include "profile_format.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vezavodi::platform {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+std::string_view StripEnclosingQuotes(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+// Splits off the next line; `text` keeps the rest.
+std::string_view NextLine(std::string_view& text) {
+    const std::size_t end = text.find_first_of("\r\n");
+    std::string_view line = text.substr(0, end);
+    if (end == std::string_view::npos) {
+        text = {};
+    } else {
+        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        text.remove_prefix(end + (crlf ? 2 : 1));
+    }
+    return line;
+}
+
+// The name of a "[name]" header line, or nothing.
+std::optional<std::string_view> SectionName(std::string_view line) {
+    line = Trim(line);
+    if (line.empty() || line.front() != '[') return std::nullopt;
+    const std::size_t close = line.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return Trim(line.substr(1, close - 1));
+}
+
+}  // namespace
+
+std::optional<std::string_view> FindProfileValue(std::string_view text, std::string_view section,
+                                                 std::string_view key) {
+    section = Trim(section);
+    key = Trim(key);
+    bool inSection = false;
+    bool sectionSeen = false;
+    while (!text.empty()) {
+        const std::string_view line = NextLine(text);
+        if (const auto name = SectionName(line)) {
+            if (sectionSeen) return std::nullopt;  // only the first matching section counts
+            inSection = EqualsIgnoringCase(*name, section);
+            sectionSeen = inSection;
+            continue;
+        }
+        if (!inSection) continue;
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) continue;
+        if (EqualsIgnoringCase(Trim(line.substr(0, equals)), key)) {
+            return StripEnclosingQuotes(Trim(line.substr(equals + 1)));
+        }
+    }
+    return std::nullopt;
+}
+
+void CopyProfileValue(std::string_view value, char* out, std::size_t size) {
+    if (out == nullptr || size == 0) return;
+    const std::size_t length = std::min(value.size(), size - 1);
+    std::memcpy(out, value.data(), length);
+    out[length] = '\0';
+}
+
+}  // namespace vezavodi::platform

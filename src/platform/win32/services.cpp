@@ -1,0 +1,93 @@
+// Win32 implementation of the platform services.
+#include <windows.h>
+
+#include "../platform.h"
+#include "module_instance.h"
+
+namespace vezavodi::platform {
+namespace {
+
+ModuleHandle LoadLibraryWin32(const char* path) { return LoadLibraryA(path); }
+
+void* ResolveSymbolWin32(ModuleHandle module, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
+}
+
+void FreeLibraryWin32(ModuleHandle module) {
+    if (module != nullptr) FreeLibrary(static_cast<HMODULE>(module));
+}
+
+// Global memory, locked for the context's lifetime.
+void* AllocateZeroedWin32(std::size_t size) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    if (memory == nullptr) return nullptr;
+    void* pointer = GlobalLock(memory);
+    if (pointer == nullptr) GlobalFree(memory);
+    return pointer;
+}
+
+void ReleaseZeroedWin32(void* pointer) {
+    HGLOBAL memory = GlobalHandle(pointer);
+    if (memory == nullptr) return;
+    GlobalUnlock(memory);
+    GlobalFree(memory);
+}
+
+void ReadProfileStringWin32(const char* file, const char* section, const char* key,
+                            const char* fallback, char* out, std::size_t size) {
+    if (out == nullptr || size == 0) return;
+    GetPrivateProfileStringA(section, key, fallback, out, static_cast<DWORD>(size), file);
+}
+
+void DebugOutputWin32(const char* text) { OutputDebugStringA(text); }
+
+void ShowErrorBoxWin32(const char* text, const char* caption) {
+    MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONERROR);
+}
+
+bool OwnModuleFileNameWin32(char* out, std::size_t size) {
+    const DWORD length = GetModuleFileNameA(ModuleInstance(), out, static_cast<DWORD>(size));
+    return length != 0 && length < size;
+}
+
+// A plain list box: no list-box style bits, so lines stay in the order added.
+WindowHandle CreateLogWindowWin32(const LogWindowSpec& spec) {
+    constexpr DWORD kStyle = WS_VISIBLE | WS_OVERLAPPEDWINDOW | WS_VSCROLL;
+    static_assert(kStyle == 0x10EF0000);
+    HWND window = CreateWindowExA(0, "LISTBOX", spec.title, kStyle, spec.x, spec.y, spec.width,
+                                  spec.height, nullptr, nullptr, ModuleInstance(), nullptr);
+    if (window == nullptr) return nullptr;
+    LOGFONTA font{};
+    font.lfWeight = FW_NORMAL;
+    font.lfPitchAndFamily = FIXED_PITCH;
+    lstrcpynA(font.lfFaceName, "Courier", LF_FACESIZE);
+    SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(CreateFontIndirectA(&font)), 1);
+    return window;
+}
+
+void AppendLogLineWin32(WindowHandle window, const char* line) {
+    HWND hwnd = static_cast<HWND>(window);
+    SendMessageA(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
+    SendMessageA(hwnd, WM_PAINT, 0, 0);
+}
+
+constexpr ServiceTable kNative = {
+    LoadLibraryWin32,   ResolveSymbolWin32,     FreeLibraryWin32, AllocateZeroedWin32,
+    ReleaseZeroedWin32, ReadProfileStringWin32, DebugOutputWin32, ShowErrorBoxWin32,
+    OwnModuleFileNameWin32, CreateLogWindowWin32, AppendLogLineWin32,
+};
+
+}  // namespace
+
+ServiceTable& Services() {
+    static ServiceTable active = kNative;
+    return active;
+}
+
+const ServiceTable& NativeServices() { return kNative; }
+
+const char* ConfigProfilePath() { return "c:\\Corvane.ini"; }
+
+const char* FallbackLibraryPath() { return "D:\\ZEDEVUV\\CORVANE.DLL"; }
+
+}  // namespace vezavodi::platform

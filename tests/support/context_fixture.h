@@ -1,0 +1,39 @@
+// Unit-test fixture: a context bound to a fresh simulator copy, with the
+// recording platform in place.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "query_context.h"
+#include "recording_platform.h"
+#include "simulator_control.h"
+#include "simulator_folder.h"
+#include "vezavodi.h"
+
+namespace vezavodi::test {
+
+class ContextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.loaded());
+        ASSERT_EQ(VezAvodi_Initialize(&handle, folder.ppdPath().c_str()), QUERY_RESULT_OK);
+        platform.debugLines.clear();
+    }
+    void TearDown() override {
+        if (handle != nullptr) VezAvodi_Terminate(&handle);
+    }
+
+    QueryContext& context() { return *ContextFrom(&handle); }
+
+    void Connect(const char* device = nullptr) {
+        ASSERT_EQ(VezAvodi_Connect(&handle, "localhost", device), QUERY_RESULT_OK);
+        sim.ClearCalls();
+    }
+
+    RecordingPlatform platform;
+    SimulatorFolder folder;
+    SimulatorControl sim{folder.libraryPath()};
+    VEZAVODI_HANDLE handle = nullptr;
+};
+
+}  // namespace vezavodi::test

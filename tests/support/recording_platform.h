@@ -1,0 +1,46 @@
+// A platform double for unit tests: records debugger lines, error boxes, log
+// windows and profile reads, and serves the configuration profile from memory.
+// Library loading and everything else stay native.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform.h"
+
+namespace vezavodi::test {
+
+class RecordingPlatform {
+public:
+    RecordingPlatform();
+    ~RecordingPlatform();
+    RecordingPlatform(const RecordingPlatform&) = delete;
+    RecordingPlatform& operator=(const RecordingPlatform&) = delete;
+
+    // Values of the configuration profile's "Corvane" section, by key.
+    std::map<std::string, std::string> profile;
+    // When false, the log window cannot be created.
+    bool windowsCanBeCreated = true;
+    // When false, the module's own file name cannot be told.
+    bool moduleFileNameKnown = true;
+    // The path reported as VEZAVODI's own module file (empty: native).
+    std::string moduleFileName;
+
+    // When true, the context memory cannot be obtained.
+    bool allocationFails = false;
+
+    std::vector<std::string> libraryLoads;  // paths, in order
+    int librariesFreed = 0;
+    std::vector<std::string> debugLines;
+    std::vector<std::pair<std::string, std::string>> errorBoxes;  // text, caption
+    std::vector<std::string> profileReads;                        // "file|section|key"
+    int windowsCreated = 0;
+    std::vector<std::string> logLines;
+
+private:
+    platform::ScopedServices scope_;
+};
+
+}  // namespace vezavodi::test

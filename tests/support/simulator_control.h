@@ -1,0 +1,42 @@
+// Reaches the simulator instance VEZAVODI loaded: the test loads the same file
+// again (which yields the same module) and resolves the control functions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vezavodi::test {
+
+class SimulatorControl {
+public:
+    explicit SimulatorControl(const std::string& libraryPath);
+    ~SimulatorControl();
+    SimulatorControl(const SimulatorControl&) = delete;
+    SimulatorControl& operator=(const SimulatorControl&) = delete;
+
+    bool loaded() const { return module_ != nullptr; }
+
+    void Reset();
+    void ScriptResult(const std::string& entryPoint, int32_t result, int32_t times = 1);
+    void ScriptResultFor(const std::string& entryPoint, const std::string& match, int32_t result,
+                         int32_t times = 1);
+    void SetAttribute(const std::string& key, int32_t count, const std::vector<const char*>* values,
+                      const std::vector<int32_t>* flags);
+    void RemoveAttribute(const std::string& key);
+    void SetDeviceNames(const std::vector<const char*>& names);
+
+    // Recorded calls, oldest first.
+    std::vector<std::string> Calls() const;
+    // Recorded calls of one entry point.
+    std::vector<std::string> CallsOf(const std::string& entryPoint) const;
+    void ClearCalls();
+    int32_t LiveAllocations() const;
+    int32_t FreeErrors() const;
+
+private:
+    void* Resolve(const char* name) const;
+    void* module_ = nullptr;
+};
+
+}  // namespace vezavodi::test
