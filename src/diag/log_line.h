@@ -1,0 +1,19 @@
+// The process-wide log: the "ShowLogWindow" switch and the log window.
+#pragma once
+
+namespace vezavodi {
+
+// Shows one line in the log window. The switch is read at the first non-null
+// line of the process and never again; with it off every line is dropped. The
+// window is created at the first line with the switch on (again at the next
+// line if creation failed). A null line is ignored.
+void LogLine(const char* line);
+
+// True once the switch has been read as off: every later line is dropped, so
+// callers may skip formatting them.
+bool LogIsDroppingLines();
+
+// Returns the log state to "unread, no window" (tests only).
+void ResetLogStateForTesting();
+
+}  // namespace vezavodi
