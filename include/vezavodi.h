@@ -82,6 +82,109 @@ VEZAVODI_EXPORT int32_t VEZAVODI_CALL VezAvodi_Connect(VEZAVODI_HANDLE* handle,
 /* Disconnects from the server; the stored address and device stay. */
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL VezAvodi_Disconnect(VEZAVODI_HANDLE* handle);
 
+/* ---- Attribute session and queries ---------------------------------------
+ * Need a connected context with an open attribute session. */
+
+/* Opens the attribute session and a localization session for locale (NULL:
+ * "en") and encoding (NULL: "Cp1252"), each at most 15 characters (longer:
+ * QUERY_RESULT_BAD_PARAM, nothing done). A server without localization still
+ * gets a working attribute session. */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_OpenSession(VEZAVODI_HANDLE* handle,
+                                                            const char* locale,
+                                                            const char* encoding);
+/* Closes the localization (when open) and the attribute session; returns 0
+ * whenever it reaches the library. */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_CloseSession(VEZAVODI_HANDLE* handle);
+
+/* Counts: *count receives the number (0 after any failure). */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetNumTrays(VEZAVODI_HANDLE* handle, int32_t* count);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetNumColors(VEZAVODI_HANDLE* handle, int32_t* count);
+
+/* Features: value receives the attribute's value (VEZAVODI_FEATURE_SIZE bytes,
+ * longer values cut). value may be NULL to test whether the printer has the
+ * attribute. `reserved` is not read. */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetSorter(VEZAVODI_HANDLE* handle, char* value, int32_t reserved);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetDuplex(VEZAVODI_HANDLE* handle, char* value, int32_t reserved);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetLowerTray(VEZAVODI_HANDLE* handle, char* value, int32_t reserved);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetFax(VEZAVODI_HANDLE* handle, char* value, int32_t reserved);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetFinisher(VEZAVODI_HANDLE* handle, char* value, int32_t reserved);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetFaceDownUnit(VEZAVODI_HANDLE* handle, char* value, int32_t reserved);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetFinisherType(VEZAVODI_HANDLE* handle, char* value, int32_t reserved);
+/* The first finisher option. */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetFinisherOption(VEZAVODI_HANDLE* handle, char* value, int32_t reserved);
+/* The second finisher option when there are at least two, else the first. */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetMFPOption(VEZAVODI_HANDLE* handle, char* value, int32_t reserved);
+
+/* One input tray, named by *index. Every output may be NULL (that part is not
+ * queried); the others are filled in this order, and the first failure ends
+ * the call. Names and media type: VEZAVODI_NAME_SIZE bytes; page size:
+ * VEZAVODI_PAGE_SIZE_SIZE bytes, looked up by media name in the page-size
+ * file. Integer outputs are written only when their query succeeds. */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetIndexedTrays(
+    VEZAVODI_HANDLE* handle, const int32_t* index, char* trayName, int32_t* currentLevel,
+    int32_t* maxCapacity, char* pageSize, char* mediaType, char* mediaName);
+/* One colorant, named by *index, as Attribute_GetIndexedTrays. */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetIndexedColors(VEZAVODI_HANDLE* handle,
+                                                                 const int32_t* index,
+                                                                 char* colorant,
+                                                                 int32_t* supplyLevel,
+                                                                 int32_t* maxCapacity);
+
+/* *enabled receives 1 when e-mail notification is available and switched on,
+ * else 0. Library failures read as 0; returns 0 or QUERY_RESULT_BAD_PARAM. */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Misc_GetEMail_Notification(VEZAVODI_HANDLE* handle,
+                                                                 int32_t* enabled);
+
+/* ---- Color defaults ------------------------------------------------------
+ * Keys, options and display texts are VEZAVODI_TEXT_SIZE-byte buffers. */
+
+/* Opens the color-defaults session (device from the connection; arguments 1 to
+ * 4 passed to the library unchanged) and its localization session. locale and
+ * encoding as for Attribute_OpenSession. */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_OpenSession(VEZAVODI_HANDLE* handle,
+                                                        const char* argument1,
+                                                        const char* argument2,
+                                                        const char* argument3, int32_t argument4,
+                                                        const char* locale, const char* encoding);
+/* Closes both sessions; returns 0 whenever it reaches the library. */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_CloseSession(VEZAVODI_HANDLE* handle);
+/* The current key and its display text. */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_GetCurrentKey(VEZAVODI_HANDLE* handle, char* key,
+                                                          char* displayText);
+/* Makes `key` the current key. */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_SetCurrentKey(VEZAVODI_HANDLE* handle, const char* key);
+/* Makes `key` current; its selected option and the option's display text. */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_GetSelectedOption(VEZAVODI_HANDLE* handle,
+                                                              const char* key, char* option,
+                                                              char* displayText);
+/* Selects `option` for `key` and saves the settings at once. */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_SetKeyValue(VEZAVODI_HANDLE* handle, const char* key,
+                                                        const char* option);
+/* Moves to the next key; a failure marks the end of the keys. */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_SetNextKey(VEZAVODI_HANDLE* handle);
+/* The current key's next option and its display text; a failure marks the end. */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_GetNextOption(VEZAVODI_HANDLE* handle, char* option,
+                                                          char* displayText);
+
+/* ---- Job templates ------------------------------------------------------
+ * Need a connected context. Library failures are returned unchanged. */
+
+/* Lists the server's job templates into the context; *count receives their number. */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL JobTPlate_QueryTemplateNames(VEZAVODI_HANDLE* handle,
+                                                                   int32_t* count);
+/* Entry *index of the last listing: name (VEZAVODI_TEMPLATE_NAME_SIZE bytes)
+ * and the low 32 bits of its modified time; an empty name and 0 when the index
+ * names no entry. */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL JobTPlate_GetTemplateNames(VEZAVODI_HANDLE* handle,
+                                                                 const int32_t* index, char* name,
+                                                                 int32_t* modifiedTime);
+/* Template item `itemIndex`: text receives at most *length - 1 characters and a
+ * terminator, where *length is the length the library reports (the buffer must
+ * hold that many bytes). */
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL JobTPlate_GetTemplateItems(VEZAVODI_HANDLE* handle,
+                                                                 int32_t itemIndex, char* text,
+                                                                 int32_t* length);
+
 #ifdef __cplusplus
 }
 #endif
