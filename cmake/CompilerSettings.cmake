@@ -15,6 +15,17 @@ if(VEZAVODI_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Fuzz builds: every target instrumented for coverage and checked by the
+# sanitizers; the fuzz targets themselves add libFuzzer's main (fuzz/).
+if(VEZAVODI_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "VEZAVODI_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(WIN32)
   # Import only system DLLs: the C++ runtime and winpthreads are linked in.
   add_link_options(-static -static-libgcc -static-libstdc++)

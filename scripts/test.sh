@@ -3,7 +3,8 @@
 #   1. native build with AddressSanitizer + UndefinedBehaviorSanitizer, all tests;
 #   2. Windows x86_64 build (mingw-w64), all tests under Wine in a virtual X server;
 #   3. Windows i686 build, export and import tables checked (i686 programs cannot
-#      run on this kernel).
+#      run on this kernel);
+#   4. the fuzz targets (clang, libFuzzer), a few seconds each (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,3 +27,6 @@ echo "== Windows i686: DLL tables =="
 cmake --preset mingw-x86 -G Ninja >/dev/null
 cmake --build build/mingw-x86 -j"$jobs" --target vezavodi corvanesim
 ctest --test-dir build/mingw-x86 -L dll_tables --output-on-failure
+
+echo "== fuzz targets, short runs =="
+scripts/fuzz.sh 5
