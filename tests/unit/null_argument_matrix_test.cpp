@@ -8,75 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "caller_storage.h"
 #include "context_fixture.h"
 
 namespace vezavodi {
 namespace {
 
+using test::CallerStorage;
 using test::ContextTest;
-
-constexpr unsigned char kPattern = 0xA5;
-constexpr std::size_t kBufferSize = 512;  // larger than any documented output
-constexpr int kSlots = 8;                 // argument positions after the handle address
+using test::HandleState;
 
 // What a null argument leads to.
 enum class Outcome {
-    Refused,          // QUERY_RESULT_BAD_PARAM, no library call, no output written
+    Refused,            // QUERY_RESULT_BAD_PARAM, no library call, no output written
     RefusedAnswerZero,  // as Refused, but the int32 answer is set to 0 first
-    QueryRuns,        // 0: the query runs without the output, nothing written
-    SubQuerySkipped,  // 0: the other sub-queries run, this one's key is never asked
-    Accepted,         // null has a documented meaning: not refused as a bad parameter
+    QueryRuns,          // 0: the query runs without the output, nothing written
+    SubQuerySkipped,    // 0: the other sub-queries run, this one's key is never asked
+    Accepted,           // null has a documented meaning: not refused as a bad parameter
 };
 
-// Which handle the export is given.
-enum class HandleState { Valid, NullAddress, NullContext };
-
-// The arguments of one export call: caller storage filled with the pattern,
-// and at most one position given as null.
-class CallArguments {
-public:
-    CallArguments(VEZAVODI_HANDLE* valid, HandleState state, int nulled) : nulled_(nulled) {
-        handle_ = state == HandleState::Valid ? valid : state == HandleState::NullContext ? &none_ : nullptr;
-        for (auto& buffer : buffers_) buffer.fill(static_cast<char>(kPattern));
-        std::memset(numbers_.data(), kPattern, sizeof numbers_);
-    }
-
-    VEZAVODI_HANDLE* handle() const { return handle_; }
-    // Output buffer and int32 output at argument position `position`.
-    char* text(int position) { return Null(position) ? nullptr : buffers_[position].data(); }
-    int32_t* number(int position) { return Null(position) ? nullptr : &numbers_[position]; }
-    // Input text or index at `position`.
-    const char* in(int position, const char* value) const { return Null(position) ? nullptr : value; }
-    const int32_t* index(int position) const { return Null(position) ? nullptr : &kIndex; }
-
-    // True when no output slot other than `except` changed.
-    bool OutputsUntouched(int except = -1) const {
-        for (int slot = 0; slot < kSlots; ++slot) {
-            if (slot == except) continue;
-            for (char c : buffers_[slot]) {
-                if (static_cast<unsigned char>(c) != kPattern) return false;
-            }
-            int32_t untouched;
-            std::memset(&untouched, kPattern, sizeof untouched);
-            if (numbers_[slot] != untouched) return false;
-        }
-        return true;
-    }
-    int32_t numberAt(int position) const { return numbers_[position]; }
-    const char* textAt(int position) const { return buffers_[position].data(); }
-
-private:
-    static constexpr int32_t kIndex = 1;
-    bool Null(int position) const { return position == nulled_; }
-
-    int nulled_;
-    VEZAVODI_HANDLE none_ = nullptr;
-    VEZAVODI_HANDLE* handle_;
-    std::array<std::array<char, kBufferSize>, kSlots> buffers_;
-    std::array<int32_t, kSlots> numbers_;
-};
-
-using Invoke = int32_t (*)(CallArguments&);
+using Invoke = int32_t (*)(CallerStorage&);
 
 // One export: how to call it, its pointer arguments (positions after the
 // handle address) and whether it writes its name to the debugger output.
@@ -96,7 +47,7 @@ struct NullRule {
     const char* skippedKey = nullptr;  // SubQuerySkipped: the key never asked
 };
 
-int32_t InitializeFresh(CallArguments& a) {
+int32_t InitializeFresh(CallerStorage& a) {
     // A fresh handle variable: the fixture's context stays as it is.
     VEZAVODI_HANDLE fresh = nullptr;
     VEZAVODI_HANDLE* target = a.handle() == nullptr ? nullptr : &fresh;
@@ -109,10 +60,10 @@ const std::vector<ExportRow>& Exports() {
     static const std::vector<ExportRow> rows = {
         {"VezAvodi_Initialize", InitializeFresh, {1}, true},
         {"VezAvodi_Connect",
-         [](CallArguments& a) { return VezAvodi_Connect(a.handle(), a.in(1, "localhost"), a.in(2, "Dev")); },
+         [](CallerStorage& a) { return VezAvodi_Connect(a.handle(), a.in(1, "localhost"), a.in(2, "Dev")); },
          {1, 2},
          true},
-        {"VezAvodi_Disconnect", [](CallArguments& a) { return VezAvodi_Disconnect(a.handle()); }, {}, true},
+        {"VezAvodi_Disconnect", [](CallerStorage& a) { return VezAvodi_Disconnect(a.handle()); }, {}, true},
     };
     return rows;
 }
@@ -157,6 +108,13 @@ std::string CaseName(const ::testing::TestParamInfo<NullCase>& info) {
     return std::string(c.row->name) + "_" + what + (c.position ? std::to_string(c.position) : "");
 }
 
+bool OutputsUntouched(const CallerStorage& storage, int except = CallerStorage::kNoNull) {
+    for (int slot = 0; slot < CallerStorage::kSlots; ++slot) {
+        if (slot != except && !storage.SlotUntouched(slot)) return false;
+    }
+    return true;
+}
+
 void PrintTo(const NullCase& c, std::ostream* out) { *out << c.row->name << " position " << c.position; }
 
 class NullArgumentTest : public ContextTest, public ::testing::WithParamInterface<NullCase> {
@@ -180,7 +138,7 @@ protected:
 
 TEST_P(NullArgumentTest, GivesTheDocumentedResult) {
     const NullCase& c = GetParam();
-    CallArguments arguments(&handle, c.handle, c.position);
+    CallerStorage arguments(&handle, c.handle, c.position);
     const int32_t result = c.row->invoke(arguments);
 
     if (c.row->writesDebugLine) {
@@ -195,16 +153,16 @@ TEST_P(NullArgumentTest, GivesTheDocumentedResult) {
             EXPECT_TRUE(sim.Calls().empty()) << sim.Calls().front();
             EXPECT_TRUE(platform.libraryLoads.empty()) << "a refused call loaded a library";
             if (c.rule.outcome == Outcome::RefusedAnswerZero) {
-                EXPECT_EQ(arguments.numberAt(1), 0) << "the answer is cleared before the handle check";
-                EXPECT_TRUE(arguments.OutputsUntouched(1));
+                EXPECT_EQ(arguments.NumberAt(1), 0) << "the answer is cleared before the handle check";
+                EXPECT_TRUE(OutputsUntouched(arguments, 1));
             } else {
-                EXPECT_TRUE(arguments.OutputsUntouched()) << "a refused call wrote an output";
+                EXPECT_TRUE(OutputsUntouched(arguments)) << "a refused call wrote an output";
             }
             break;
         case Outcome::QueryRuns:
             EXPECT_EQ(result, QUERY_RESULT_OK);
             EXPECT_FALSE(sim.CallsOf("ATTR_getAttributeValues").empty()) << "the query did not run";
-            EXPECT_TRUE(arguments.OutputsUntouched());
+            EXPECT_TRUE(OutputsUntouched(arguments));
             break;
         case Outcome::SubQuerySkipped:
             EXPECT_EQ(result, QUERY_RESULT_OK);

@@ -1,0 +1,179 @@
+// Every library call of every export, made to fail with a code from each row
+// of both result tables, an unmapped code and a code outside 1..9: the result
+// is mapped by the call's kind (or passed on unchanged, or ignored, where the
+// rules say so), the error box names the call, outputs are written only where
+// the rules say, nothing is released twice or kept, and the same export works
+// again on the same context afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "caller_storage.h"
+#include "context_fixture.h"
+#include "result_codes.h"
+
+namespace vezavodi {
+namespace {
+
+using test::CallerStorage;
+using test::ContextTest;
+
+// How the export reports a failure of this call.
+enum class Reporting {
+    Kind1,                 // MapResult kind 1
+    Kind2,                 // MapResult kind 2
+    Unchanged,             // the library's code as it is, no box
+    Ignored,               // 0, no box
+    LocalizationOptional,  // -100 and -37 give 0 without a box; others MapResult kind 1
+};
+
+// What one output holds after the failure; outputs not listed stay untouched.
+struct Written {
+    int position;
+    std::optional<std::string> text;
+    std::optional<int32_t> number;
+};
+
+using Invoke = int32_t (*)(CallerStorage&);
+
+struct FaultRow {
+    const char* exportName;
+    const char* entryPoint;
+    const char* match;  // the key or address that selects the call; null: the first call
+    Reporting reporting;
+    const char* caption;
+    Invoke invoke;
+    std::vector<Written> written;
+};
+
+const std::vector<FaultRow>& Rows() {
+    static const Invoke connectFirstDevice = [](CallerStorage& s) {
+        return VezAvodi_Connect(s.handle(), "localhost", nullptr);
+    };
+    static const std::vector<FaultRow> rows = {
+        {"VezAvodi_Connect", "INIT_connectToNonStandardServer", nullptr, Reporting::Kind1,
+         "fnINIT_connectToNonStandardServer", connectFirstDevice, {}},
+        {"VezAvodi_Connect", "DEV_getPrettyDeviceNameList", nullptr, Reporting::Kind1, "fnDEV_GetDeviceNames",
+         connectFirstDevice, {}},
+        {"VezAvodi_Disconnect", "INIT_disconnectFromServer", nullptr, Reporting::Kind1,
+         "fnINIT_disconnectFromServer", [](CallerStorage& s) { return VezAvodi_Disconnect(s.handle()); }, {}},
+    };
+    return rows;
+}
+
+// Every non-zero row of both tables, a code in neither (-4), and one outside
+// the color-defaults range 1..9 that is in neither either (10).
+std::vector<int32_t> FailureCodes() {
+    std::vector<int32_t> codes;
+    for (const auto& row : kLibraryResults) {
+        if (row.code != 0) codes.push_back(row.code);
+    }
+    for (const auto& row : kColorDefaultsResults) codes.push_back(row.code);
+    codes.push_back(-4);
+    codes.push_back(10);
+    return codes;
+}
+
+struct Expected {
+    int32_t result;
+    std::optional<std::string> boxText;  // nothing: no box
+};
+
+Expected ExpectedFor(Reporting reporting, int32_t code) {
+    const auto mapped = [code](ResultKind kind) {
+        const auto row = FindResultRow(static_cast<int32_t>(kind), code);
+        return row ? Expected{static_cast<int32_t>(row->mapped), std::string(row->name)}
+                   : Expected{code, std::string("New Corvane Error Code")};
+    };
+    switch (reporting) {
+        case Reporting::Kind1: return mapped(ResultKind::Library);
+        case Reporting::Kind2: return mapped(ResultKind::ColorDefaults);
+        case Reporting::Unchanged: return {code, std::nullopt};
+        case Reporting::Ignored: return {QUERY_RESULT_OK, std::nullopt};
+        case Reporting::LocalizationOptional:
+            if (code == corvane::kFunctionNotAvailable || code == corvane::kLocalizationUnsupported) {
+                return {QUERY_RESULT_OK, std::nullopt};
+            }
+            return mapped(ResultKind::Library);
+    }
+    return {};
+}
+
+using FaultCase = std::tuple<FaultRow, int32_t>;
+
+std::string CaseName(const ::testing::TestParamInfo<FaultCase>& info) {
+    const auto& [row, code] = info.param;
+    std::string name = std::string(row.exportName) + "_" + row.entryPoint;
+    if (row.match) name += std::string("_") + row.match;
+    name += code < 0 ? "_minus" + std::to_string(-static_cast<int64_t>(code)) : "_" + std::to_string(code);
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+}
+
+void PrintTo(const FaultRow& row, std::ostream* out) { *out << row.exportName << " / " << row.entryPoint; }
+
+class FaultInjectionTest : public ContextTest, public ::testing::WithParamInterface<FaultCase> {
+protected:
+    void SetUp() override {
+        ContextTest::SetUp();
+        Connect();
+        platform.profile["ErrorEnabled"] = "on";
+        sim.ClearCalls();
+    }
+};
+
+TEST_P(FaultInjectionTest, ReportsAsTheRulesSayAndKeepsTheContextUsable) {
+    const auto& [row, code] = GetParam();
+    if (row.match) {
+        sim.ScriptResultFor(row.entryPoint, row.match, code);
+    } else {
+        sim.ScriptResult(row.entryPoint, code);
+    }
+    const Expected expected = ExpectedFor(row.reporting, code);
+
+    CallerStorage storage(&handle);
+    EXPECT_EQ(row.invoke(storage), expected.result);
+    EXPECT_FALSE(sim.CallsOf(row.entryPoint).empty()) << "the failing call was never made";
+    if (expected.boxText) {
+        ASSERT_EQ(platform.errorBoxes.size(), 1u);
+        EXPECT_EQ(platform.errorBoxes[0].first, *expected.boxText);
+        EXPECT_EQ(platform.errorBoxes[0].second, row.caption);
+    } else {
+        EXPECT_TRUE(platform.errorBoxes.empty()) << platform.errorBoxes[0].first;
+    }
+
+    for (int position = 0; position < CallerStorage::kSlots; ++position) {
+        const auto written = std::find_if(row.written.begin(), row.written.end(),
+                                          [&](const Written& w) { return w.position == position; });
+        if (written == row.written.end()) {
+            EXPECT_TRUE(storage.SlotUntouched(position)) << "output " << position << " written";
+            continue;
+        }
+        if (written->text) {
+            EXPECT_EQ(storage.TextAt(position), *written->text) << "output " << position;
+        }
+        if (written->number) {
+            EXPECT_EQ(storage.NumberAt(position), *written->number) << "output " << position;
+        }
+    }
+    EXPECT_EQ(sim.FreeErrors(), 0) << "released twice, or released what was never handed out";
+    EXPECT_EQ(sim.LiveAllocations(), 0) << "kept what the library handed out";
+
+    CallerStorage again(&handle);
+    EXPECT_EQ(row.invoke(again), QUERY_RESULT_OK) << "the context does not work after the failure";
+    EXPECT_EQ(sim.FreeErrors(), 0);
+    EXPECT_EQ(sim.LiveAllocations(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCall, FaultInjectionTest,
+                         ::testing::Combine(::testing::ValuesIn(Rows()), ::testing::ValuesIn(FailureCodes())),
+                         CaseName);
+
+}  // namespace
+}  // namespace vezavodi
