@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The whole test run: installs what tests need, then
 #   1. native build with AddressSanitizer + UndefinedBehaviorSanitizer, all tests;
-#   2. Windows x86_64 build (mingw-w64), all tests under Wine in a virtual X server;
-#   3. Windows i686 build, export and import tables checked (i686 programs cannot
+#   2. native build without sanitizers: end-to-end tests under valgrind memcheck,
+#      and the long-loop growth test (scripts/leak-checks.sh);
+#   3. Windows x86_64 build (mingw-w64), all tests under Wine in a virtual X server;
+#   4. Windows i686 build, export and import tables checked (i686 programs cannot
 #      run on this kernel);
-#   4. the fuzz targets (clang, libFuzzer), a few seconds each (scripts/fuzz.sh).
+#   5. the fuzz targets (clang, libFuzzer), a few seconds each (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +19,9 @@ cmake --preset sanitize -G Ninja >/dev/null
 cmake --build build/sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize -j"$jobs" --output-on-failure --timeout 300
+
+echo "== native: valgrind memcheck and long loop =="
+scripts/leak-checks.sh
 
 echo "== Windows x86_64 under Wine =="
 cmake --preset mingw-x64 -G Ninja >/dev/null

@@ -1,0 +1,75 @@
+// 100,000 open/query/close cycles on one context of the built library. Neither
+// the simulator's outstanding allocations nor the process heap may grow: what
+// a cycle takes, it gives back. Run by scripts/leak-checks.sh, not by ctest.
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "simulator_control.h"
+#include "simulator_folder.h"
+#include "vezavodi.h"
+
+namespace vezavodi::test {
+namespace {
+
+constexpr int kWarmUpCycles = 1000;
+constexpr int kCycles = 100000;
+constexpr std::size_t kHeapSlack = 16 * 1024;  // allocator bookkeeping, not growth per cycle
+
+std::size_t HeapInUse() { return mallinfo2().uordblks; }
+
+// Entry points a cycle makes fail now and then, so that failure paths are
+// repeated as often as the others.
+const std::vector<std::pair<const char*, int32_t>> kFailures = {
+    {"INIT_disconnectFromServer", -12},
+};
+
+class LongLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.loaded());
+        ASSERT_EQ(VezAvodi_Initialize(&handle, folder.ppdPath().c_str()), QUERY_RESULT_OK);
+    }
+    void TearDown() override { VezAvodi_Terminate(&handle); }
+
+    // One open/query/close cycle; every tenth one has one library call fail.
+    void Cycle(int number) {
+        if (number % 10 == 0) {
+            const auto& [entryPoint, code] = kFailures[(number / 10) % kFailures.size()];
+            sim.ScriptResult(entryPoint, code);
+        }
+        ASSERT_EQ(VezAvodi_Connect(&handle, "localhost", nullptr), QUERY_RESULT_OK);
+        VezAvodi_Disconnect(&handle);
+        sim.ClearCalls();  // the simulator's own call log is not ours to count
+    }
+
+    void Run(int cycles, int first) {
+        for (int i = 0; i < cycles && !HasFatalFailure(); ++i) Cycle(first + i);
+    }
+
+    SimulatorFolder folder{"LOOP"};
+    SimulatorControl sim{folder.libraryPath()};
+    VEZAVODI_HANDLE handle = nullptr;
+};
+
+TEST_F(LongLoop, OpenQueryCloseCyclesDoNotGrow) {
+    Run(kWarmUpCycles, 0);
+    const std::size_t heapBefore = HeapInUse();
+    const int32_t liveBefore = sim.LiveAllocations();
+    Run(kCycles, kWarmUpCycles);
+    const std::size_t heapAfter = HeapInUse();
+    std::printf("%d cycles: heap in use %zu -> %zu bytes, simulator allocations outstanding %d -> %d, "
+                "bad releases %d\n",
+                kCycles, heapBefore, heapAfter, liveBefore, sim.LiveAllocations(), sim.FreeErrors());
+    EXPECT_EQ(liveBefore, 0);
+    EXPECT_EQ(sim.LiveAllocations(), 0);
+    EXPECT_EQ(sim.FreeErrors(), 0);
+    EXPECT_LE(heapAfter, heapBefore + kHeapSlack) << "the heap grew over the cycles";
+}
+
+}  // namespace
+}  // namespace vezavodi::test
