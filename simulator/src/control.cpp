@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "corvane_sim.h"
+#include "shaped_lists.h"
 #include "state.h"
 
 using namespace corvanesim;
@@ -16,6 +17,7 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_Reset(void) {
     state.scripts.clear();
     state.calls.clear();
     state.freeErrors = 0;
+    ForgetShapedLists();
     return 0;
 }
 
@@ -96,4 +98,39 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_LiveAllocations(void) {
 extern "C" int32_t CORVANE_SIM_CALL SimControl_FreeErrors(void) {
     std::lock_guard guard(StateMutex());
     return GetState().freeErrors;
+}
+
+extern "C" int32_t CORVANE_SIM_CALL SimControl_SetDeviceList(int32_t count, int32_t stored,
+                                                             const char* const* names) {
+    if (stored < 0 || (names == nullptr && stored > 0)) return -1;
+    ShapedList list;
+    list.nullArray = names == nullptr;
+    list.reportedCount = count;
+    for (int32_t i = 0; i < stored; ++i) {
+        list.entries.push_back(names[i] ? std::optional<std::string>(names[i]) : std::nullopt);
+    }
+    std::lock_guard guard(StateMutex());
+    ShapedDeviceList() = std::move(list);
+    return 0;
+}
+
+extern "C" int32_t CORVANE_SIM_CALL SimControl_SetJobTemplates(int32_t count, int32_t stored,
+                                                               const char* const* names,
+                                                               const uint32_t* modifiedTimes) {
+    if (stored < 0 || (names == nullptr && stored > 0)) return -1;
+    ShapedTemplates shape;
+    shape.nullArray = names == nullptr;
+    shape.reportedCount = count;
+    for (int32_t i = 0; i < stored; ++i) {
+        JobTemplate record{};
+        const char* name = names[i] ? names[i] : "";
+        // A name of 64 characters or more fills the field without a terminator.
+        std::memcpy(record.Name, name, std::min(std::strlen(name), sizeof record.Name));
+        const uint32_t time = modifiedTimes ? modifiedTimes[i] : 0;
+        for (int byte = 0; byte < 4; ++byte) record.ModifiedTime[byte] = static_cast<unsigned char>(time >> (8 * byte));
+        shape.records.push_back(record);
+    }
+    std::lock_guard guard(StateMutex());
+    ShapedJobTemplates() = std::move(shape);
+    return 0;
 }

@@ -1,6 +1,7 @@
 // INIT_* and DEV_* entry points, and corvane_free.
 #include <cstdlib>
 
+#include "shaped_lists.h"
 #include "state.h"
 
 using namespace corvanesim;
@@ -80,6 +81,7 @@ CORVANE_SIM_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*
     if (names == nullptr || count == nullptr) return code::kBadParam;
     const Server* connected = ServerOf(server);
     if (connected == nullptr) return code::kInvalidHandle;
+    if (ServeShapedDeviceList(names, count)) return 0;
     const auto& list = GetState().deviceNameOverride.value_or(connected->printer.deviceNames);
     auto** array = static_cast<char**>(HandOutBlock(sizeof(char*) * list.size()));
     for (std::size_t i = 0; i < list.size(); ++i) array[i] = HandOutString(list[i]);

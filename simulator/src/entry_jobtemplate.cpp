@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "shaped_lists.h"
 #include "state.h"
 
 using namespace corvanesim;
@@ -37,6 +38,7 @@ CORVANE_SIM_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate*
     if (templates == nullptr || count == nullptr) return code::kBadParam;
     const Server* connected = ServerOf(server);
     if (connected == nullptr) return code::kInvalidHandle;
+    if (ServeShapedJobTemplates(templates, count)) return 0;
     std::vector<JobTemplate> records;
     for (const auto& entry : connected->printer.jobTemplates) records.push_back(ToRecord(entry));
     auto& slot = ListedTemplates()[server];

@@ -78,6 +78,18 @@ void SimulatorControl::SetDeviceNames(const std::vector<const char*>& names) {
         static_cast<int32_t>(names.size()), names.data());
 }
 
+void SimulatorControl::SetDeviceList(int32_t count, const std::vector<const char*>* names) {
+    As<decltype(&SimControl_SetDeviceList)>(Resolve("SimControl_SetDeviceList"))(
+        count, names ? static_cast<int32_t>(names->size()) : 0, names ? names->data() : nullptr);
+}
+
+void SimulatorControl::SetJobTemplates(int32_t count, const std::vector<const char*>* names,
+                                       const std::vector<uint32_t>* modifiedTimes) {
+    As<decltype(&SimControl_SetJobTemplates)>(Resolve("SimControl_SetJobTemplates"))(
+        count, names ? static_cast<int32_t>(names->size()) : 0, names ? names->data() : nullptr,
+        modifiedTimes ? modifiedTimes->data() : nullptr);
+}
+
 std::vector<std::string> SimulatorControl::Calls() const {
     const auto count = As<decltype(&SimControl_CallCount)>(Resolve("SimControl_CallCount"))();
     const auto get = As<decltype(&SimControl_GetCall)>(Resolve("SimControl_GetCall"));

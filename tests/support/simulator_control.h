@@ -25,6 +25,10 @@ public:
                       const std::vector<int32_t>* flags);
     void RemoveAttribute(const std::string& key);
     void SetDeviceNames(const std::vector<const char*>& names);
+    // Hostile shapes: `names` null gives a null array; `count` is reported.
+    void SetDeviceList(int32_t count, const std::vector<const char*>* names);
+    void SetJobTemplates(int32_t count, const std::vector<const char*>* names,
+                         const std::vector<uint32_t>* modifiedTimes = nullptr);
 
     // Recorded calls, oldest first.
     std::vector<std::string> Calls() const;

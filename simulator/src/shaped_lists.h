@@ -1,0 +1,37 @@
+// Lists served exactly as a test shapes them, whatever the model holds: a null
+// array, null entries, records without a terminator, and a reported count that
+// differs from what the array holds. Used under the state lock.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "comm_library.h"
+
+namespace corvanesim {
+
+struct ShapedList {
+    bool nullArray = false;
+    std::vector<std::optional<std::string>> entries;  // nullopt serves a null entry
+    int32_t reportedCount = 0;
+};
+
+struct ShapedTemplates {
+    bool nullArray = false;
+    std::vector<JobTemplate> records;
+    int32_t reportedCount = 0;
+};
+
+std::optional<ShapedList>& ShapedDeviceList();
+std::optional<ShapedTemplates>& ShapedJobTemplates();
+void ForgetShapedLists();
+
+// Fill the outputs from the shaped list, when there is one: true then. The
+// device list is handed out (released through corvane_free); the template
+// records stay owned by the simulator until the shape changes.
+bool ServeShapedDeviceList(char*** names, int32_t* count);
+bool ServeShapedJobTemplates(JobTemplate** templates, int32_t* count);
+
+}  // namespace corvanesim
