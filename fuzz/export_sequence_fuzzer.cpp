@@ -122,14 +122,46 @@ void ScriptFailure(Driver& d) {
     d.sim().ScriptResult(entryPoint, nullptr, code, d.data().ConsumeIntegralInRange(1, 3));
 }
 
-void ServeDeviceNames(Driver& d) {
-    std::vector<std::string> names(d.data().ConsumeIntegralInRange(0, 4));
-    std::vector<const char*> pointers;
-    for (auto& name : names) {
-        name = d.data().ConsumeBool() ? "ZID" : d.Text();
-        pointers.push_back(d.data().ConsumeBool() ? nullptr : name.c_str());
+// Texts for a list the simulator serves; entries may be null.
+class ServedTexts {
+public:
+    ServedTexts(Driver& d, int most) : texts_(d.data().ConsumeIntegralInRange(0, most)) {
+        for (auto& text : texts_) {
+            text = d.data().ConsumeBool() ? "ZID" : d.Text();
+            pointers_.push_back(d.data().ConsumeBool() ? nullptr : text.c_str());
+        }
     }
-    d.sim().SetDeviceNames(static_cast<int32_t>(pointers.size()), pointers.data());
+    int32_t size() const { return static_cast<int32_t>(pointers_.size()); }
+    const char* const* data() const { return pointers_.data(); }
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<const char*> pointers_;
+};
+
+// A reported count the library can stand by: from -1 up to what it holds (a
+// library reporting more than it holds cannot be defended against).
+int32_t HonestCount(Driver& d, int32_t held) { return d.data().ConsumeIntegralInRange(-1, held); }
+
+void ServeDeviceNames(Driver& d) {
+    const ServedTexts names(d, 4);
+    d.sim().SetDeviceNames(names.size(), names.data());
+}
+
+void ServeDeviceList(Driver& d) {
+    const ServedTexts names(d, 4);
+    const bool nullList = d.data().ConsumeBool();
+    d.sim().SetDeviceList(nullList ? d.data().ConsumeIntegral<int32_t>() : HonestCount(d, names.size()),
+                          nullList ? 0 : names.size(), nullList ? nullptr : names.data());
+}
+
+void ServeJobTemplates(Driver& d) {
+    const ServedTexts names(d, 4);
+    std::vector<uint32_t> times;
+    for (int32_t i = 0; i < names.size(); ++i) times.push_back(d.data().ConsumeIntegral<uint32_t>());
+    const bool nullArray = d.data().ConsumeBool();
+    d.sim().SetJobTemplates(nullArray ? d.data().ConsumeIntegral<int32_t>() : HonestCount(d, names.size()),
+                            nullArray ? 0 : names.size(), nullArray ? nullptr : names.data(), times.data());
 }
 
 // ---- Exports ----------------------------------------------------------------
@@ -163,8 +195,9 @@ void InitializeAnother(Driver& d) {
 }
 
 using Step = void (*)(Driver&);
-constexpr std::array<Step, 5> kSteps = {
-    ScriptFailure, ServeDeviceNames, Connect, Disconnect, InitializeAnother,
+constexpr std::array<Step, 7> kSteps = {
+    ScriptFailure, ServeDeviceNames, ServeDeviceList, ServeJobTemplates, Connect, Disconnect,
+    InitializeAnother,
 };
 
 constexpr int kMostSteps = 64;
