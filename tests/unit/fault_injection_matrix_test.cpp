@@ -103,13 +103,10 @@ Expected ExpectedFor(Reporting reporting, int32_t code) {
     return {};
 }
 
-using FaultCase = std::tuple<FaultRow, int32_t>;
-
-std::string CaseName(const ::testing::TestParamInfo<FaultCase>& info) {
-    const auto& [row, code] = info.param;
+std::string CaseName(const ::testing::TestParamInfo<FaultRow>& info) {
+    const FaultRow& row = info.param;
     std::string name = std::string(row.exportName) + "_" + row.entryPoint;
     if (row.match) name += std::string("_") + row.match;
-    name += code < 0 ? "_minus" + std::to_string(-static_cast<int64_t>(code)) : "_" + std::to_string(code);
     for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     }
@@ -118,18 +115,29 @@ std::string CaseName(const ::testing::TestParamInfo<FaultCase>& info) {
 
 void PrintTo(const FaultRow& row, std::ostream* out) { *out << row.exportName << " / " << row.entryPoint; }
 
-class FaultInjectionTest : public ContextTest, public ::testing::WithParamInterface<FaultCase> {
+// One process per row; each code runs on a fresh context, so that the codes
+// cannot influence each other.
+class FaultInjectionTest : public ContextTest, public ::testing::WithParamInterface<FaultRow> {
 protected:
     void SetUp() override {
         ContextTest::SetUp();
-        Connect();
         platform.profile["ErrorEnabled"] = "on";
-        sim.ClearCalls();
     }
+
+    // A fresh context, connected, with the sessions the exports work on.
+    void Prepare() {
+        if (handle != nullptr) VezAvodi_Terminate(&handle);
+        sim.Reset();
+        ASSERT_EQ(VezAvodi_Initialize(&handle, folder.ppdPath().c_str()), QUERY_RESULT_OK);
+        Connect();
+        sim.ClearCalls();
+        platform.errorBoxes.clear();
+    }
+
+    void InjectAndCheck(const FaultRow& row, int32_t code);
 };
 
-TEST_P(FaultInjectionTest, ReportsAsTheRulesSayAndKeepsTheContextUsable) {
-    const auto& [row, code] = GetParam();
+void FaultInjectionTest::InjectAndCheck(const FaultRow& row, int32_t code) {
     if (row.match) {
         sim.ScriptResultFor(row.entryPoint, row.match, code);
     } else {
@@ -171,9 +179,17 @@ TEST_P(FaultInjectionTest, ReportsAsTheRulesSayAndKeepsTheContextUsable) {
     EXPECT_EQ(sim.LiveAllocations(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCall, FaultInjectionTest,
-                         ::testing::Combine(::testing::ValuesIn(Rows()), ::testing::ValuesIn(FailureCodes())),
-                         CaseName);
+TEST_P(FaultInjectionTest, EveryCodeIsReportedAsTheRulesSayAndTheContextStaysUsable) {
+    const FaultRow& row = GetParam();
+    for (const int32_t code : FailureCodes()) {
+        SCOPED_TRACE("library code " + std::to_string(code));
+        Prepare();
+        InjectAndCheck(row, code);
+        if (HasFatalFailure()) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCall, FaultInjectionTest, ::testing::ValuesIn(Rows()), CaseName);
 
 }  // namespace
 }  // namespace vezavodi
