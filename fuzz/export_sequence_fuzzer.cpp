@@ -151,7 +151,7 @@ void ServeDeviceNames(Driver& d) {
 void ServeDeviceList(Driver& d) {
     const ServedTexts names(d, 4);
     const bool nullList = d.data().ConsumeBool();
-    d.sim().SetDeviceList(nullList ? d.data().ConsumeIntegral<int32_t>() : HonestCount(d, names.size()),
+    d.sim().ShapeDeviceList(nullList ? d.data().ConsumeIntegral<int32_t>() : HonestCount(d, names.size()),
                           nullList ? 0 : names.size(), nullList ? nullptr : names.data());
 }
 
@@ -160,7 +160,7 @@ void ServeJobTemplates(Driver& d) {
     std::vector<uint32_t> times;
     for (int32_t i = 0; i < names.size(); ++i) times.push_back(d.data().ConsumeIntegral<uint32_t>());
     const bool nullArray = d.data().ConsumeBool();
-    d.sim().SetJobTemplates(nullArray ? d.data().ConsumeIntegral<int32_t>() : HonestCount(d, names.size()),
+    d.sim().ShapeJobTemplates(nullArray ? d.data().ConsumeIntegral<int32_t>() : HonestCount(d, names.size()),
                             nullArray ? 0 : names.size(), nullArray ? nullptr : names.data(), times.data());
 }
 

@@ -44,8 +44,8 @@ SimulatorCopy::SimulatorCopy() {
     Bind(*this, ClearCalls, "SimControl_ClearCalls");
     Bind(*this, LiveAllocations, "SimControl_LiveAllocations");
     Bind(*this, FreeErrors, "SimControl_FreeErrors");
-    Bind(*this, SetDeviceList, "SimControl_SetDeviceList");
-    Bind(*this, SetJobTemplates, "SimControl_SetJobTemplates");
+    Bind(*this, ShapeDeviceList, "SimControl_ShapeDeviceList");
+    Bind(*this, ShapeJobTemplates, "SimControl_ShapeJobTemplates");
 }
 
 // The copy stays loaded to the end of the process: unloading would drop the

@@ -32,8 +32,8 @@ public:
     decltype(&SimControl_ClearCalls) ClearCalls = nullptr;
     decltype(&SimControl_LiveAllocations) LiveAllocations = nullptr;
     decltype(&SimControl_FreeErrors) FreeErrors = nullptr;
-    decltype(&SimControl_SetDeviceList) SetDeviceList = nullptr;
-    decltype(&SimControl_SetJobTemplates) SetJobTemplates = nullptr;
+    decltype(&SimControl_ShapeDeviceList) ShapeDeviceList = nullptr;
+    decltype(&SimControl_ShapeJobTemplates) ShapeJobTemplates = nullptr;
 
     // Resolves a further control function by name (null when missing).
     void* Resolve(const char* name) const;

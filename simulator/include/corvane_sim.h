@@ -72,7 +72,7 @@ CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_FreeErrors(void);
  * `names` (NULL gives a null list; entries may be NULL) holds `stored`
  * entries and `count` is what the call reports. Takes precedence over
  * SimControl_SetDeviceNames until SimControl_Reset. */
-CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_SetDeviceList(int32_t count, int32_t stored,
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_ShapeDeviceList(int32_t count, int32_t stored,
                                                                      const char* const* names);
 
 /* The job-template array RQMM_getJobTemplates serves: `stored` records named
@@ -80,7 +80,7 @@ CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_SetDeviceList(int32_t cou
  * its field without a terminator) with the low 32 bits of their modified
  * times (`modifiedTimes` may be NULL: 0), and `count` is what the call
  * reports. Kept until SimControl_Reset or the next call of this function. */
-CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_SetJobTemplates(int32_t count, int32_t stored,
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_ShapeJobTemplates(int32_t count, int32_t stored,
                                                                        const char* const* names,
                                                                        const uint32_t* modifiedTimes);
 

@@ -100,7 +100,7 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_FreeErrors(void) {
     return GetState().freeErrors;
 }
 
-extern "C" int32_t CORVANE_SIM_CALL SimControl_SetDeviceList(int32_t count, int32_t stored,
+extern "C" int32_t CORVANE_SIM_CALL SimControl_ShapeDeviceList(int32_t count, int32_t stored,
                                                              const char* const* names) {
     if (stored < 0 || (names == nullptr && stored > 0)) return -1;
     ShapedList list;
@@ -114,7 +114,7 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_SetDeviceList(int32_t count, int3
     return 0;
 }
 
-extern "C" int32_t CORVANE_SIM_CALL SimControl_SetJobTemplates(int32_t count, int32_t stored,
+extern "C" int32_t CORVANE_SIM_CALL SimControl_ShapeJobTemplates(int32_t count, int32_t stored,
                                                                const char* const* names,
                                                                const uint32_t* modifiedTimes) {
     if (stored < 0 || (names == nullptr && stored > 0)) return -1;

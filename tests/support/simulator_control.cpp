@@ -78,14 +78,14 @@ void SimulatorControl::SetDeviceNames(const std::vector<const char*>& names) {
         static_cast<int32_t>(names.size()), names.data());
 }
 
-void SimulatorControl::SetDeviceList(int32_t count, const std::vector<const char*>* names) {
-    As<decltype(&SimControl_SetDeviceList)>(Resolve("SimControl_SetDeviceList"))(
+void SimulatorControl::ShapeDeviceList(int32_t count, const std::vector<const char*>* names) {
+    As<decltype(&SimControl_ShapeDeviceList)>(Resolve("SimControl_ShapeDeviceList"))(
         count, names ? static_cast<int32_t>(names->size()) : 0, names ? names->data() : nullptr);
 }
 
-void SimulatorControl::SetJobTemplates(int32_t count, const std::vector<const char*>* names,
+void SimulatorControl::ShapeJobTemplates(int32_t count, const std::vector<const char*>* names,
                                        const std::vector<uint32_t>* modifiedTimes) {
-    As<decltype(&SimControl_SetJobTemplates)>(Resolve("SimControl_SetJobTemplates"))(
+    As<decltype(&SimControl_ShapeJobTemplates)>(Resolve("SimControl_ShapeJobTemplates"))(
         count, names ? static_cast<int32_t>(names->size()) : 0, names ? names->data() : nullptr,
         modifiedTimes ? modifiedTimes->data() : nullptr);
 }

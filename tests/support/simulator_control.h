@@ -26,8 +26,8 @@ public:
     void RemoveAttribute(const std::string& key);
     void SetDeviceNames(const std::vector<const char*>& names);
     // Hostile shapes: `names` null gives a null array; `count` is reported.
-    void SetDeviceList(int32_t count, const std::vector<const char*>* names);
-    void SetJobTemplates(int32_t count, const std::vector<const char*>* names,
+    void ShapeDeviceList(int32_t count, const std::vector<const char*>* names);
+    void ShapeJobTemplates(int32_t count, const std::vector<const char*>* names,
                          const std::vector<uint32_t>* modifiedTimes = nullptr);
 
     // Recorded calls, oldest first.

@@ -50,7 +50,7 @@ class HostileDeviceListTest : public ContextTest, public ::testing::WithParamInt
 TEST_P(HostileDeviceListTest, ConnectTakesTheFirstDeviceOrReportsNone) {
     const DeviceListCase& c = GetParam();
     const auto pointers = c.entries ? Pointers(*c.entries) : std::vector<const char*>{};
-    sim.SetDeviceList(c.reportedCount, c.entries ? &pointers : nullptr);
+    sim.ShapeDeviceList(c.reportedCount, c.entries ? &pointers : nullptr);
     EXPECT_EQ(VezAvodi_Connect(&handle, "localhost", nullptr), c.result);
     EXPECT_EQ(std::string(context().deviceName, strnlen(context().deviceName, sizeof context().deviceName)),
               c.deviceName);
