@@ -148,11 +148,15 @@ void ServeDeviceNames(Driver& d) {
     d.sim().SetDeviceNames(names.size(), names.data());
 }
 
+// The device list is released by its count, so a list reporting fewer names
+// than it hands out leaks the rest whatever the caller does: the count is
+// either what the list holds or, for an empty list, 0 or -1.
 void ServeDeviceList(Driver& d) {
     const ServedTexts names(d, 4);
     const bool nullList = d.data().ConsumeBool();
-    d.sim().ShapeDeviceList(nullList ? d.data().ConsumeIntegral<int32_t>() : HonestCount(d, names.size()),
-                          nullList ? 0 : names.size(), nullList ? nullptr : names.data());
+    const int32_t count = names.size() == 0 ? d.data().ConsumeIntegralInRange(-1, 0) : names.size();
+    d.sim().ShapeDeviceList(nullList ? d.data().ConsumeIntegral<int32_t>() : count, nullList ? 0 : names.size(),
+                            nullList ? nullptr : names.data());
 }
 
 void ServeJobTemplates(Driver& d) {
