@@ -40,12 +40,14 @@ public:
     const char* in(int position, const char* value) const { return Null(position) ? nullptr : value; }
     const int32_t* index(int position, const int32_t& value) const { return Null(position) ? nullptr : &value; }
 
-    bool TextUntouched(int position) const {
-        for (char c : buffers_[position]) {
-            if (static_cast<unsigned char>(c) != kPattern) return false;
+    // True when nothing was written at or after byte `offset` of the buffer.
+    bool UntouchedFrom(int position, std::size_t offset) const {
+        for (std::size_t i = offset; i < kBufferSize; ++i) {
+            if (static_cast<unsigned char>(buffers_[position][i]) != kPattern) return false;
         }
         return true;
     }
+    bool TextUntouched(int position) const { return UntouchedFrom(position, 0); }
     bool NumberUntouched(int position) const { return numbers_[position] == Pattern32(); }
     bool SlotUntouched(int position) const { return TextUntouched(position) && NumberUntouched(position); }
 
