@@ -78,8 +78,7 @@ CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_FreeErrors(void);
  *   RQMM_getJobTemplateItem: `text` as the item and `length` as its length;
  *   RQMM_getJobTemplates: a null template array and `length` as the count.
  * A result scripted with SimControl_ScriptResult takes precedence. */
-CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_ScriptOutput(const char* entryPoint,
-                                                                    const char* match,
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_ScriptOutput(const char* entryPoint, const char* match,
                                                                     const char* text, int32_t length,
                                                                     int32_t times);
 

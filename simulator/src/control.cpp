@@ -103,10 +103,9 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_ScriptOutput(const char* entryPoi
                                                             const char* text, int32_t length, int32_t times) {
     if (entryPoint == nullptr || times == 0) return -1;
     std::lock_guard guard(StateMutex());
-    GetState().scriptedOutputs.push_back({entryPoint,
-                                          match ? std::optional<std::string>(match) : std::nullopt,
-                                          text ? std::optional<std::string>(text) : std::nullopt, length,
-                                          times});
+    GetState().scriptedOutputs.push_back(
+        {entryPoint, match ? std::optional<std::string>(match) : std::nullopt,
+         text ? std::optional<std::string>(text) : std::nullopt, length, times});
     return 0;
 }
 

@@ -34,7 +34,8 @@ CORVANE_SIM_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate*
     if (auto scripted = Enter("RQMM_getJobTemplates", nullptr, server, templates, count, reserved)) {
         return *scripted;
     }
-    if (auto output = templates && count ? TakeScriptedOutput("RQMM_getJobTemplates", nullptr) : std::nullopt) {
+    if (auto output =
+            templates && count ? TakeScriptedOutput("RQMM_getJobTemplates", nullptr) : std::nullopt) {
         *templates = nullptr;
         *count = output->length;
         return 0;
@@ -58,7 +59,8 @@ CORVANE_SIM_ENTRY RQMM_getJobTemplateItem(CorvaneServerHandle* server, int32_t i
     if (auto scripted = Enter("RQMM_getJobTemplateItem", nullptr, server, index, text, length, reserved)) {
         return *scripted;
     }
-    if (auto output = text && length ? TakeScriptedOutput("RQMM_getJobTemplateItem", nullptr) : std::nullopt) {
+    if (auto output =
+            text && length ? TakeScriptedOutput("RQMM_getJobTemplateItem", nullptr) : std::nullopt) {
         *text = HandOutScripted(*output);
         *length = output->length;
         return 0;

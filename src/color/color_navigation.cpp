@@ -122,20 +122,22 @@ extern "C" int32_t VEZAVODI_CALL Color_SetKeyValue(VEZAVODI_HANDLE* handle, cons
     });
     // Only a change the library accepted is saved; a failed save undoes nothing.
     if (result != QUERY_RESULT_OK) return result;
-    return CallTracedAndMapped(SessionRecord(*context, kCaller, "fnCLDF_saveSettings"), ResultKind::ColorDefaults,
-                               [&] { return context->entryPoints.CLDF_saveSettings(&context->color, nullptr); });
+    return CallTracedAndMapped(
+        SessionRecord(*context, kCaller, "fnCLDF_saveSettings"), ResultKind::ColorDefaults,
+        [&] { return context->entryPoints.CLDF_saveSettings(&context->color, nullptr); });
 }
 
 extern "C" int32_t VEZAVODI_CALL Color_SetNextKey(VEZAVODI_HANDLE* handle) {
     WriteDebugLine("Color_SetNextKey\n");
     QueryContext* context = ContextFrom(handle);
     if (context == nullptr) return QUERY_RESULT_BAD_PARAM;
-    return CallTracedAndMapped(SessionRecord(*context, "Color_SetNextKey", "fnCLDF_setNextKey"),
-                               ResultKind::ColorDefaults,
-                               [&] { return context->entryPoints.CLDF_setNextKey(&context->color, nullptr); });
+    return CallTracedAndMapped(
+        SessionRecord(*context, "Color_SetNextKey", "fnCLDF_setNextKey"), ResultKind::ColorDefaults,
+        [&] { return context->entryPoints.CLDF_setNextKey(&context->color, nullptr); });
 }
 
-extern "C" int32_t VEZAVODI_CALL Color_GetNextOption(VEZAVODI_HANDLE* handle, char* option, char* displayText) {
+extern "C" int32_t VEZAVODI_CALL Color_GetNextOption(VEZAVODI_HANDLE* handle, char* option,
+                                                     char* displayText) {
     WriteDebugLine("Color_GetNextOption\n");
     QueryContext* context = ContextFrom(handle);
     if (context == nullptr || option == nullptr || displayText == nullptr) return QUERY_RESULT_BAD_PARAM;

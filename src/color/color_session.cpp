@@ -102,7 +102,8 @@ extern "C" int32_t VEZAVODI_CALL Color_CloseSession(VEZAVODI_HANDLE* handle) {
     QueryContext* context = ContextFrom(handle);
     if (context == nullptr) return QUERY_RESULT_BAD_PARAM;
     // Both closes share one pair of records; their results are not reported.
-    const TraceRecord record = SessionRecord(*context, kCloseCaller, "fnLOCL_closeSession & fnCLDF_closeSession");
+    const TraceRecord record =
+        SessionRecord(*context, kCloseCaller, "fnLOCL_closeSession & fnCLDF_closeSession");
     CallTraced(record, [&] {
         context->entryPoints.LOCL_closeSession(&context->local, nullptr);
         context->entryPoints.CLDF_closeSession(&context->color, nullptr);

@@ -39,7 +39,8 @@ extern "C" int32_t VEZAVODI_CALL JobTPlate_QueryTemplateNames(VEZAVODI_HANDLE* h
     if (context == nullptr || count == nullptr) return QUERY_RESULT_BAD_PARAM;
     JobTemplate* templates = nullptr;
     int32_t listed = 0;
-    const int32_t result = context->entryPoints.RQMM_getJobTemplates(&context->server, &templates, &listed, nullptr);
+    const int32_t result =
+        context->entryPoints.RQMM_getJobTemplates(&context->server, &templates, &listed, nullptr);
     if (result != 0) return result;
     // A negative count, or records promised without an array, names nothing
     // that can be read: kept as an empty listing.
@@ -74,8 +75,8 @@ extern "C" int32_t VEZAVODI_CALL JobTPlate_GetTemplateItems(VEZAVODI_HANDLE* han
     if (context == nullptr || text == nullptr || length == nullptr) return QUERY_RESULT_BAD_PARAM;
     char* item = nullptr;
     int32_t itemLength = 0;
-    const int32_t result =
-        context->entryPoints.RQMM_getJobTemplateItem(&context->server, itemIndex, &item, &itemLength, nullptr);
+    const int32_t result = context->entryPoints.RQMM_getJobTemplateItem(&context->server, itemIndex, &item,
+                                                                        &itemLength, nullptr);
     if (result != 0) return result;
     // The reported length is the caller's buffer size, terminator included:
     // at most length - 1 characters, up to the item's own terminator.

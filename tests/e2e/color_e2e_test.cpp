@@ -84,7 +84,8 @@ TEST_F(JobTemplateEndToEnd, ListsTemplatesAndReadsAnItem) {
         ASSERT_EQ(JobTPlate_GetTemplateNames(&handle, &index, name, &time), QUERY_RESULT_OK);
         entries.emplace_back(name, time);
     }
-    EXPECT_EQ(entries, (std::vector<std::pair<std::string, int32_t>>{{"Proof", 0x10}, {"Final", 2}, {"", 0}}));
+    EXPECT_EQ(entries,
+              (std::vector<std::pair<std::string, int32_t>>{{"Proof", 0x10}, {"Final", 2}, {"", 0}}));
 
     char text[VEZAVODI_TEXT_SIZE];
     int32_t length = 0;

@@ -80,8 +80,8 @@ void SimulatorControl::SetDeviceNames(const std::vector<const char*>& names) {
 
 void SimulatorControl::ScriptOutput(const std::string& entryPoint, const char* text, int32_t length,
                                     int32_t times, const char* match) {
-    As<decltype(&SimControl_ScriptOutput)>(Resolve("SimControl_ScriptOutput"))(entryPoint.c_str(), match, text,
-                                                                               length, times);
+    As<decltype(&SimControl_ScriptOutput)>(Resolve("SimControl_ScriptOutput"))(entryPoint.c_str(), match,
+                                                                               text, length, times);
 }
 
 void SimulatorControl::SetJobTemplates(const std::vector<JobTemplateEntry>& templates) {

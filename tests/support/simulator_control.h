@@ -27,8 +27,8 @@ public:
     void SetDeviceNames(const std::vector<const char*>& names);
     // String-handing entry points succeed with `text` (null: a null string);
     // see SimControl_ScriptOutput for what `length` means.
-    void ScriptOutput(const std::string& entryPoint, const char* text, int32_t length = 0,
-                      int32_t times = 1, const char* match = nullptr);
+    void ScriptOutput(const std::string& entryPoint, const char* text, int32_t length = 0, int32_t times = 1,
+                      const char* match = nullptr);
     struct JobTemplateEntry {
         const char* name;
         uint64_t modifiedTime;

@@ -11,7 +11,9 @@ namespace {
 
 using test::ColorTest;
 
-constexpr int32_t Code(uint32_t value) { return static_cast<int32_t>(value); }
+constexpr int32_t Code(uint32_t value) {
+    return static_cast<int32_t>(value);
+}
 constexpr int32_t kEndOfKeys = Code(0xA0000002);
 constexpr int32_t kEndOfOptions = Code(0xA0000003);
 
@@ -196,8 +198,8 @@ TEST_F(ColorNavigationTest, ColorDefaultsCodesOutsideTheTableComeBackUnchanged) 
     sim.ScriptResult("CLDF_getCurrentKey", -19);
     EXPECT_EQ(Color_GetCurrentKey(&handle, key, display), -19) << "no library-table mapping for CLDF calls";
     ASSERT_EQ(platform.errorBoxes.size(), 2u);
-    EXPECT_EQ(platform.errorBoxes[0], std::make_pair(std::string("New Corvane Error Code"),
-                                                     std::string("fnCLDF_setNextKey")));
+    EXPECT_EQ(platform.errorBoxes[0],
+              std::make_pair(std::string("New Corvane Error Code"), std::string("fnCLDF_setNextKey")));
     EXPECT_EQ(platform.errorBoxes[1].first, "New Corvane Error Code");
 }
 
@@ -231,20 +233,28 @@ TEST_P(NullArgumentTest, IsRefusedWithoutMovingTheLibrarysPosition) {
 INSTANTIATE_TEST_SUITE_P(
     Exports, NullArgumentTest,
     ::testing::Values(
-        NullArgument{"Color_GetCurrentKey", [](auto h, char*, char* b) { return Color_GetCurrentKey(h, nullptr, b); }},
-        NullArgument{"Color_GetCurrentKey", [](auto h, char* a, char*) { return Color_GetCurrentKey(h, a, nullptr); }},
-        NullArgument{"Color_SetCurrentKey", [](auto h, char*, char*) { return Color_SetCurrentKey(h, nullptr); }},
+        NullArgument{"Color_GetCurrentKey",
+                     [](auto h, char*, char* b) { return Color_GetCurrentKey(h, nullptr, b); }},
+        NullArgument{"Color_GetCurrentKey",
+                     [](auto h, char* a, char*) { return Color_GetCurrentKey(h, a, nullptr); }},
+        NullArgument{"Color_SetCurrentKey",
+                     [](auto h, char*, char*) { return Color_SetCurrentKey(h, nullptr); }},
         NullArgument{"Color_GetSelectedOption",
                      [](auto h, char* a, char* b) { return Color_GetSelectedOption(h, nullptr, a, b); }},
-        NullArgument{"Color_GetSelectedOption",
-                     [](auto h, char*, char* b) { return Color_GetSelectedOption(h, "Rendering", nullptr, b); }},
-        NullArgument{"Color_GetSelectedOption",
-                     [](auto h, char* a, char*) { return Color_GetSelectedOption(h, "Rendering", a, nullptr); }},
-        NullArgument{"Color_SetKeyValue", [](auto h, char*, char*) { return Color_SetKeyValue(h, nullptr, "Color"); }},
+        NullArgument{
+            "Color_GetSelectedOption",
+            [](auto h, char*, char* b) { return Color_GetSelectedOption(h, "Rendering", nullptr, b); }},
+        NullArgument{
+            "Color_GetSelectedOption",
+            [](auto h, char* a, char*) { return Color_GetSelectedOption(h, "Rendering", a, nullptr); }},
+        NullArgument{"Color_SetKeyValue",
+                     [](auto h, char*, char*) { return Color_SetKeyValue(h, nullptr, "Color"); }},
         NullArgument{"Color_SetKeyValue",
                      [](auto h, char*, char*) { return Color_SetKeyValue(h, "Rendering", nullptr); }},
-        NullArgument{"Color_GetNextOption", [](auto h, char*, char* b) { return Color_GetNextOption(h, nullptr, b); }},
-        NullArgument{"Color_GetNextOption", [](auto h, char* a, char*) { return Color_GetNextOption(h, a, nullptr); }}));
+        NullArgument{"Color_GetNextOption",
+                     [](auto h, char*, char* b) { return Color_GetNextOption(h, nullptr, b); }},
+        NullArgument{"Color_GetNextOption",
+                     [](auto h, char* a, char*) { return Color_GetNextOption(h, a, nullptr); }}));
 
 TEST_F(ColorNavigationTest, SetNextKeyWithoutAHandleWritesItsDebugLine) {
     VEZAVODI_HANDLE none = nullptr;
@@ -282,9 +292,9 @@ TEST_F(ColorNavigationTest, NavigationRecordsCarryTheSessionHandlesAndNoServer) 
     const auto records = Records();
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(CallLines(), (std::vector<std::string>{"About to call fnCLDF_getNextValue .",
-                                                      "After calling fnCLDF_getNextValue , return value is 0",
-                                                      "About to call fnLOCL_getString .",
-                                                      "After calling fnLOCL_getString , return value is 0"}));
+                                                     "After calling fnCLDF_getNextValue , return value is 0",
+                                                     "About to call fnLOCL_getString .",
+                                                     "After calling fnLOCL_getString , return value is 0"}));
     EXPECT_TRUE(Has(records[0], "        szValue = #######")) << "no option before the call";
     EXPECT_TRUE(Has(records[1], "        szValue = Color"));
     EXPECT_TRUE(Has(records[2], "        szKey = Color"));
@@ -292,7 +302,8 @@ TEST_F(ColorNavigationTest, NavigationRecordsCarryTheSessionHandlesAndNoServer) 
     EXPECT_TRUE(Has(records[3], "        szValue = Color"));
     for (const auto& record : records) {
         EXPECT_FALSE(Has(record, "    CorvaneServerHandle"));
-        EXPECT_TRUE(Has(record, "    ColorHandle, SecureHandle = " + std::to_string(context().color.SecureHandle) + " "));
+        EXPECT_TRUE(Has(
+            record, "    ColorHandle, SecureHandle = " + std::to_string(context().color.SecureHandle) + " "));
     }
 }
 
@@ -303,41 +314,40 @@ TEST_F(ColorNavigationTest, SetKeyValueTraceGolden) {
     const std::string local = std::to_string(context().local.SecureHandle);
     const std::string uid = std::to_string(context().server.UID);
     const auto record = [&](const std::string& call, const std::string& szKey, const char* tempStr1) {
-        std::vector<std::string> lines = {
-            std::string(63, '.'),
-            "Inside Function Color_SetKeyValue .",
-            call,
-            "Parameters...",
-            "{",
-            "    PPD Name = SAMPLE",
-            "    IP Address = localhost",
-            "    Device Name = ProductionColor 9000, Device Index = 0",
-            "    ColorHandle, SecureHandle = " + color + " ",
-            "    [",
-            "        Color -> CorvaneServerHandle",
-            "        (",
-            "        tHostName = localhost",
-            "            UserName = guest",
-            "            Password = #######",
-            "            UID = " + uid + " : Time Out = 30 : TRPC Version = 2",
-            "        )",
-            "    ]",
-            "    Local Handle, SecureHandle = " + local,
-            "    [",
-            "        Color -> CorvaneServerHandle",
-            "        (",
-            "            HostName = localhost",
-            "            UserName = guest",
-            "            Password = ########",
-            "            UID = " + uid + " : Time Out = 30 : TRPC Version = 2",
-            "        )",
-            "    ]",
-            "    LPARAM = 0",
-            "    Parameters",
-            "    [",
-            "        szKey = " + szKey,
-            "        Flags = ######",
-            "        Count = 0"};
+        std::vector<std::string> lines = {std::string(63, '.'),
+                                          "Inside Function Color_SetKeyValue .",
+                                          call,
+                                          "Parameters...",
+                                          "{",
+                                          "    PPD Name = SAMPLE",
+                                          "    IP Address = localhost",
+                                          "    Device Name = ProductionColor 9000, Device Index = 0",
+                                          "    ColorHandle, SecureHandle = " + color + " ",
+                                          "    [",
+                                          "        Color -> CorvaneServerHandle",
+                                          "        (",
+                                          "        tHostName = localhost",
+                                          "            UserName = guest",
+                                          "            Password = #######",
+                                          "            UID = " + uid + " : Time Out = 30 : TRPC Version = 2",
+                                          "        )",
+                                          "    ]",
+                                          "    Local Handle, SecureHandle = " + local,
+                                          "    [",
+                                          "        Color -> CorvaneServerHandle",
+                                          "        (",
+                                          "            HostName = localhost",
+                                          "            UserName = guest",
+                                          "            Password = ########",
+                                          "            UID = " + uid + " : Time Out = 30 : TRPC Version = 2",
+                                          "        )",
+                                          "    ]",
+                                          "    LPARAM = 0",
+                                          "    Parameters",
+                                          "    [",
+                                          "        szKey = " + szKey,
+                                          "        Flags = ######",
+                                          "        Count = 0"};
         if (tempStr1 != nullptr) lines.push_back(std::string("        TempStr 1 = ") + tempStr1);
         lines.insert(lines.end(), {"    ]", "}"});
         return lines;

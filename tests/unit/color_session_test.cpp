@@ -8,7 +8,9 @@ namespace {
 using test::ColorTest;
 using ColorSessionTest = ColorTest;
 
-constexpr int32_t Code(uint32_t value) { return static_cast<int32_t>(value); }
+constexpr int32_t Code(uint32_t value) {
+    return static_cast<int32_t>(value);
+}
 
 TEST_F(ColorSessionTest, OpensBothSessionsPassingTheArgumentsAndTheLocaleDefaults) {
     context().local = LocalHandle{999, nullptr};  // as an attribute session leaves it
@@ -17,7 +19,8 @@ TEST_F(ColorSessionTest, OpensBothSessionsPassingTheArgumentsAndTheLocaleDefault
     const auto calls = sim.Calls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].rfind("CLDF_openSession(@", 0), 0u) << calls[0];
-    EXPECT_NE(calls[0].find(", \"ProductionColor 9000\", \"first\", null, \"third\", 77, 2, @"), std::string::npos)
+    EXPECT_NE(calls[0].find(", \"ProductionColor 9000\", \"first\", null, \"third\", 77, 2, @"),
+              std::string::npos)
         << calls[0];
     EXPECT_EQ(calls[1].rfind("LOCL_openSession(@", 0), 0u) << calls[1];
     EXPECT_NE(calls[1].find(", 0, \"en\", \"Cp1252\", @"), std::string::npos) << calls[1];
@@ -34,10 +37,11 @@ TEST_F(ColorSessionTest, TracesBothOpenCallsWithArgumentsLocaleAndEncoding) {
     ASSERT_EQ(Color_OpenSession(&handle, nullptr, "second", nullptr, 0, "de", nullptr), QUERY_RESULT_OK);
     const auto records = Records();
     ASSERT_EQ(records.size(), 4u);
-    EXPECT_EQ(CallLines(), (std::vector<std::string>{"About to call fnCLDF_openSession .",
-                                                      "After calling fnCLDF_openSession , return value is 0",
-                                                      "About to call fnLOCL_openSession .",
-                                                      "After calling fnLOCL_openSession , return value is 0"}));
+    EXPECT_EQ(
+        CallLines(),
+        (std::vector<std::string>{
+            "About to call fnCLDF_openSession .", "After calling fnCLDF_openSession , return value is 0",
+            "About to call fnLOCL_openSession .", "After calling fnLOCL_openSession , return value is 0"}));
     for (const auto& record : records) {
         EXPECT_EQ(record[1], "Inside Function Color_OpenSession .");
         EXPECT_TRUE(Has(record, "    Device Name = ProductionColor 9000, Device Index = 0"));
@@ -47,7 +51,8 @@ TEST_F(ColorSessionTest, TracesBothOpenCallsWithArgumentsLocaleAndEncoding) {
     for (int i : {0, 1}) {
         EXPECT_TRUE(Has(records[i], "        TempStr 1 = second"));
         for (const auto& line : records[i]) {
-            EXPECT_EQ(line.rfind("        TempStr 2", 0), std::string::npos) << "a null third argument has no line";
+            EXPECT_EQ(line.rfind("        TempStr 2", 0), std::string::npos)
+                << "a null third argument has no line";
         }
     }
     for (int i : {2, 3}) {
@@ -63,7 +68,8 @@ TEST_F(ColorSessionTest, LocalizationAfterRecordShowsTheReceivedHandle) {
     const auto records = Records();
     ASSERT_EQ(records.size(), 4u);
     const std::string before = "    Local Handle, SecureHandle = 4321";
-    const std::string after = "    Local Handle, SecureHandle = " + std::to_string(context().local.SecureHandle);
+    const std::string after =
+        "    Local Handle, SecureHandle = " + std::to_string(context().local.SecureHandle);
     EXPECT_FALSE(Has(records[0], before)) << "the first record shows no local handle";
     EXPECT_TRUE(Has(records[1], before));
     EXPECT_TRUE(Has(records[2], before));
@@ -99,17 +105,19 @@ class ColorOpenFailureTest : public ColorTest, public ::testing::WithParamInterf
 TEST_P(ColorOpenFailureTest, ColorDefaultsRefusalOpensNoLocalization) {
     platform.profile["ErrorEnabled"] = "on";
     sim.ScriptResult("CLDF_openSession", GetParam().code);
-    EXPECT_EQ(Color_OpenSession(&handle, nullptr, nullptr, nullptr, 0, nullptr, nullptr), GetParam().expected);
+    EXPECT_EQ(Color_OpenSession(&handle, nullptr, nullptr, nullptr, 0, nullptr, nullptr),
+              GetParam().expected);
     EXPECT_TRUE(sim.CallsOf("LOCL_openSession").empty());
     EXPECT_TRUE(sim.CallsOf("CLDF_closeSession").empty());
     ASSERT_EQ(platform.errorBoxes.size(), 1u);
-    EXPECT_EQ(platform.errorBoxes[0], std::make_pair(std::string(GetParam().boxText),
-                                                     std::string("fnCLDF_openSession")));
+    EXPECT_EQ(platform.errorBoxes[0],
+              std::make_pair(std::string(GetParam().boxText), std::string("fnCLDF_openSession")));
     EXPECT_EQ(Records().size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, ColorOpenFailureTest,
-                         ::testing::Values(ColorOpenFailure{7, Code(0xA0000007), "COLOR_DEFAULT_UNKNOWN_DEVICE"},
+                         ::testing::Values(ColorOpenFailure{7, Code(0xA0000007),
+                                                            "COLOR_DEFAULT_UNKNOWN_DEVICE"},
                                            ColorOpenFailure{-12, -12, "New Corvane Error Code"},
                                            ColorOpenFailure{10, 10, "New Corvane Error Code"}));
 
@@ -119,7 +127,8 @@ TEST_P(LocalizationRefusedTest, ClosesTheColorSessionUntracedAndFails) {
     platform.profile["ErrorEnabled"] = "on";
     context().local = LocalHandle{999, &context().server};
     sim.ScriptResult("LOCL_openSession", GetParam().code);
-    EXPECT_EQ(Color_OpenSession(&handle, nullptr, nullptr, nullptr, 0, nullptr, nullptr), GetParam().expected);
+    EXPECT_EQ(Color_OpenSession(&handle, nullptr, nullptr, nullptr, 0, nullptr, nullptr),
+              GetParam().expected);
 
     const auto calls = sim.Calls();
     ASSERT_EQ(calls.size(), 3u);
@@ -152,8 +161,9 @@ TEST_F(ColorSessionTest, CloseOnANeverOpenedContextCallsBothClosesWithZeroHandle
     EXPECT_EQ(calls[0].rfind("LOCL_closeSession(", 0), 0u);
     EXPECT_EQ(calls[1].rfind("CLDF_closeSession(", 0), 0u);
     EXPECT_EQ(CallLines(),
-              (std::vector<std::string>{"About to call fnLOCL_closeSession & fnCLDF_closeSession .",
-                                        "After calling fnLOCL_closeSession & fnCLDF_closeSession , return value is 0"}));
+              (std::vector<std::string>{
+                  "About to call fnLOCL_closeSession & fnCLDF_closeSession .",
+                  "After calling fnLOCL_closeSession & fnCLDF_closeSession , return value is 0"}));
     for (const auto& record : Records()) {
         EXPECT_EQ(record[1], "Inside Function Color_CloseSession .");
         EXPECT_TRUE(Has(record, "    ColorHandle, SecureHandle = 0 "));

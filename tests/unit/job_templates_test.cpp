@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, MalformedListingTest, ::testing::Values(3, -4))
 
 struct ItemCase {
     const char* name;
-    const char* text;  // what the library hands out
-    int32_t length;    // what it reports
+    const char* text;      // what the library hands out
+    int32_t length;        // what it reports
     const char* expected;  // null: the buffer is not written
 };
 
@@ -124,16 +124,15 @@ TEST_P(TemplateItemTest, CopiesAtMostLengthMinusOneCharacters) {
     EXPECT_EQ(sim.FreeErrors(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, TemplateItemTest,
-    ::testing::Values(ItemCase{"Whole", "Copies=2", 9, "Copies=2"},
-                      ItemCase{"CutToLength", "abcdef", 4, "abc"},
-                      ItemCase{"LengthPastTheText", "ab", 50, "ab"},
-                      ItemCase{"LengthOne", "abc", 1, ""},
-                      ItemCase{"LengthZero", "abc", 0, nullptr},
-                      ItemCase{"NegativeLength", "abc", -4, nullptr},
-                      ItemCase{"NullText", nullptr, 5, nullptr}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lengths, TemplateItemTest,
+                         ::testing::Values(ItemCase{"Whole", "Copies=2", 9, "Copies=2"},
+                                           ItemCase{"CutToLength", "abcdef", 4, "abc"},
+                                           ItemCase{"LengthPastTheText", "ab", 50, "ab"},
+                                           ItemCase{"LengthOne", "abc", 1, ""},
+                                           ItemCase{"LengthZero", "abc", 0, nullptr},
+                                           ItemCase{"NegativeLength", "abc", -4, nullptr},
+                                           ItemCase{"NullText", nullptr, 5, nullptr}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(JobTemplateTest, ReadsAnItemOfTheServer) {
     char text[VEZAVODI_TEXT_SIZE] = "";
