@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ constexpr std::array kCalledEntryPoints = {
 // How an export reports a failure of the library.
 enum class Reporting {
     Mapped,          // through MapResult kind 1: no code with a row comes back raw
-    MappedColor,     // kinds 1 and 2: no code with a row in either table comes back raw
+    MappedByCall,    // kind 2 for CLDF_* calls, kind 1 for the others: a code of either
+                     // table may come back raw from a call of the other kind
     Unchanged,       // the library's code as it is
     NeverFails,      // 0, or QUERY_RESULT_BAD_PARAM for a bad argument
 };
@@ -65,12 +67,10 @@ public:
     // Checks one export's result and what it left behind.
     void Check(int32_t result, Reporting reporting) {
         switch (reporting) {
-            case Reporting::MappedColor:
-                Require(!FindResultRow(2, result), "a color-defaults code came back unmapped");
-                [[fallthrough]];
             case Reporting::Mapped:
                 Require(result == 0 || !FindResultRow(1, result), "a library code came back unmapped");
                 break;
+            case Reporting::MappedByCall:
             case Reporting::Unchanged: break;
             case Reporting::NeverFails:
                 Require(result == 0 || result == QUERY_RESULT_BAD_PARAM, "a failure was reported");
@@ -168,7 +168,124 @@ void ServeJobTemplates(Driver& d) {
                             nullArray ? 0 : names.size(), nullArray ? nullptr : names.data(), times.data());
 }
 
+// Strings the library hands out, for the entry points that hand out one: any
+// text or null; for template items also the reported length, which the
+// caller's buffer (kItemBufferSize) must hold.
+constexpr int32_t kItemBufferSize = 8192;
+constexpr std::array kStringEntryPoints = {
+    "LOCL_getString", "CLDF_getNextValue", "CLDF_setCurrentKey_getDefaultValue", "CLDF_getCurrentKey",
+    "RQMM_getJobTemplateItem", "RQMM_getJobTemplates",
+};
+
+void ScriptOutput(Driver& d) {
+    const char* entryPoint = d.data().PickValueInArray(kStringEntryPoints);
+    const std::string text = d.Text();
+    const bool nullText = d.data().ConsumeBool();
+    const bool templates = std::strcmp(entryPoint, "RQMM_getJobTemplates") == 0;
+    const int32_t length = templates ? d.data().ConsumeIntegral<int32_t>()
+                                     : d.data().ConsumeIntegralInRange<int32_t>(-1, kItemBufferSize);
+    d.sim().ScriptOutput(entryPoint, nullptr, nullText ? nullptr : text.c_str(), length,
+                         d.data().ConsumeIntegralInRange(1, 3));
+}
+
 // ---- Exports ----------------------------------------------------------------
+
+// A caller buffer of exactly the documented size on the heap, so that a write
+// past it is caught; it starts unterminated.
+class ExactBuffer {
+public:
+    explicit ExactBuffer(std::size_t size) : data_(new char[size]), size_(size) {
+        std::memset(data_.get(), 'x', size);
+    }
+    char* get() { return data_.get(); }
+    bool Terminated() const { return strnlen(data_.get(), size_) < size_; }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_;
+};
+
+// A text argument: any text, or null now and then.
+class TextArgument {
+public:
+    explicit TextArgument(Driver& d) : text_(d.Text()), null_(d.data().ConsumeIntegralInRange(0, 7) == 0) {}
+    const char* get() const { return null_ ? nullptr : text_.c_str(); }
+
+private:
+    std::string text_;
+    bool null_;
+};
+
+constexpr std::array kColorKeys = {"ColorMode", "Rendering", "Color", "Grayscale", "Perceptual"};
+
+// A key or option: one the sample printer knows, or any text.
+std::string KeyText(Driver& d) { return d.data().ConsumeBool() ? d.data().PickValueInArray(kColorKeys) : d.Text(); }
+
+void ColorOpen(Driver& d) {
+    const TextArgument one(d), two(d), three(d), locale(d), encoding(d);
+    d.Check(Color_OpenSession(d.handle(), one.get(), two.get(), three.get(), d.data().ConsumeIntegral<int32_t>(),
+                              locale.get(), encoding.get()),
+            Reporting::MappedByCall);
+}
+
+void ColorClose(Driver& d) { d.Check(Color_CloseSession(d.handle()), Reporting::NeverFails); }
+
+// Runs a color export that fills an option or key and a display text.
+template <typename Export>
+void ColorTexts(Driver& d, Export&& call) {
+    ExactBuffer first(VEZAVODI_TEXT_SIZE), display(VEZAVODI_TEXT_SIZE);
+    const int32_t result = call(first.get(), display.get());
+    d.Check(result, Reporting::MappedByCall);
+    if (result == QUERY_RESULT_OK) Require(first.Terminated() && display.Terminated(), "color text overrun");
+}
+
+void ColorCurrentKey(Driver& d) {
+    ColorTexts(d, [&](char* key, char* display) { return Color_GetCurrentKey(d.handle(), key, display); });
+}
+
+void ColorSelectedOption(Driver& d) {
+    const std::string key = KeyText(d);
+    ColorTexts(d, [&](char* option, char* display) {
+        return Color_GetSelectedOption(d.handle(), key.c_str(), option, display);
+    });
+}
+
+void ColorNextOption(Driver& d) {
+    ColorTexts(d, [&](char* option, char* display) { return Color_GetNextOption(d.handle(), option, display); });
+}
+
+void ColorSetCurrentKey(Driver& d) {
+    d.Check(Color_SetCurrentKey(d.handle(), KeyText(d).c_str()), Reporting::MappedByCall);
+}
+
+void ColorSetKeyValue(Driver& d) {
+    const std::string key = KeyText(d), option = KeyText(d);
+    d.Check(Color_SetKeyValue(d.handle(), key.c_str(), option.c_str()), Reporting::MappedByCall);
+}
+
+void ColorSetNextKey(Driver& d) { d.Check(Color_SetNextKey(d.handle()), Reporting::MappedByCall); }
+
+void JobQuery(Driver& d) {
+    int32_t count = 0;
+    const int32_t result = JobTPlate_QueryTemplateNames(d.handle(), &count);
+    d.Check(result, Reporting::Unchanged);
+    if (result == QUERY_RESULT_OK) Require(count >= 0, "a negative template count");
+}
+
+void JobNames(Driver& d) {
+    const int32_t index = d.data().ConsumeBool() ? d.data().ConsumeIntegralInRange(-1, 5) : d.data().ConsumeIntegral<int32_t>();
+    ExactBuffer name(VEZAVODI_TEMPLATE_NAME_SIZE);
+    int32_t time = 7;
+    d.Check(JobTPlate_GetTemplateNames(d.handle(), &index, name.get(), &time), Reporting::NeverFails);
+    Require(name.Terminated(), "template name overrun");
+}
+
+void JobItems(Driver& d) {
+    ExactBuffer text(kItemBufferSize);
+    int32_t length = 0;
+    d.Check(JobTPlate_GetTemplateItems(d.handle(), d.data().ConsumeIntegralInRange(-2, 3), text.get(), &length),
+            Reporting::Unchanged);
+}
 
 constexpr std::array kAddresses = {"localhost", "127.0.0.1", "printer.invalid"};
 
@@ -199,9 +316,10 @@ void InitializeAnother(Driver& d) {
 }
 
 using Step = void (*)(Driver&);
-constexpr std::array<Step, 7> kSteps = {
-    ScriptFailure, ServeDeviceNames, ServeDeviceList, ServeJobTemplates, Connect, Disconnect,
-    InitializeAnother,
+constexpr std::array<Step, 19> kSteps = {
+    ScriptFailure, ServeDeviceNames, ServeDeviceList, ServeJobTemplates, ScriptOutput, Connect, Disconnect,
+    InitializeAnother, ColorOpen, ColorClose, ColorCurrentKey, ColorSelectedOption, ColorNextOption,
+    ColorSetCurrentKey, ColorSetKeyValue, ColorSetNextKey, JobQuery, JobNames, JobItems,
 };
 
 constexpr int kMostSteps = 64;

@@ -136,11 +136,17 @@ VEZAVODI_EXPORT int32_t VEZAVODI_CALL Misc_GetEMail_Notification(VEZAVODI_HANDLE
                                                                  int32_t* enabled);
 
 /* ---- Color defaults ------------------------------------------------------
- * Keys, options and display texts are VEZAVODI_TEXT_SIZE-byte buffers. */
+ * Need a connected context with an open color session. Keys, options and
+ * display texts are VEZAVODI_TEXT_SIZE-byte buffers; longer texts are cut. A
+ * library failure is returned mapped (CLDF calls 0xA00000xx, localization
+ * 0x900000xx); a null pointer argument returns QUERY_RESULT_BAD_PARAM before
+ * the library is called, so its position does not move. */
 
 /* Opens the color-defaults session (device from the connection; arguments 1 to
- * 4 passed to the library unchanged) and its localization session. locale and
- * encoding as for Attribute_OpenSession. */
+ * 4 passed to the library unchanged) and its localization session, which
+ * replaces the one an attribute session may hold. locale and encoding as for
+ * Attribute_OpenSession. When the localization session cannot be opened the
+ * color session is closed again and the open fails. */
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_OpenSession(VEZAVODI_HANDLE* handle,
                                                         const char* argument1,
                                                         const char* argument2,
@@ -148,12 +154,13 @@ VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_OpenSession(VEZAVODI_HANDLE* handle,
                                                         const char* locale, const char* encoding);
 /* Closes both sessions; returns 0 whenever it reaches the library. */
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_CloseSession(VEZAVODI_HANDLE* handle);
-/* The current key and its display text. */
+/* The current key and its display text. Both buffers are emptied first. */
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_GetCurrentKey(VEZAVODI_HANDLE* handle, char* key,
                                                           char* displayText);
 /* Makes `key` the current key. */
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_SetCurrentKey(VEZAVODI_HANDLE* handle, const char* key);
-/* Makes `key` current; its selected option and the option's display text. */
+/* Makes `key` current; its selected option and the option's display text.
+ * The buffers are written only on success. */
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_GetSelectedOption(VEZAVODI_HANDLE* handle,
                                                               const char* key, char* option,
                                                               char* displayText);
@@ -169,7 +176,11 @@ VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_GetNextOption(VEZAVODI_HANDLE* handl
 /* ---- Job templates ------------------------------------------------------
  * Need a connected context. Library failures are returned unchanged. */
 
-/* Lists the server's job templates into the context; *count receives their number. */
+/* Lists the server's job templates into the context; *count receives their
+ * number. The list belongs to the communication library, which keeps it until
+ * the next listing replaces it: it is never released by the caller or by
+ * VEZAVODI. A listing reporting a negative count or no records is kept as
+ * empty (*count 0). */
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL JobTPlate_QueryTemplateNames(VEZAVODI_HANDLE* handle,
                                                                    int32_t* count);
 /* Entry *index of the last listing: name (VEZAVODI_TEMPLATE_NAME_SIZE bytes)
@@ -180,7 +191,7 @@ VEZAVODI_EXPORT int32_t VEZAVODI_CALL JobTPlate_GetTemplateNames(VEZAVODI_HANDLE
                                                                  int32_t* modifiedTime);
 /* Template item `itemIndex`: text receives at most *length - 1 characters and a
  * terminator, where *length is the length the library reports (the buffer must
- * hold that many bytes). */
+ * hold that many bytes); a length of 0 or less leaves text as it is. */
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL JobTPlate_GetTemplateItems(VEZAVODI_HANDLE* handle,
                                                                  int32_t itemIndex, char* text,
                                                                  int32_t* length);

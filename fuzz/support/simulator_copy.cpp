@@ -46,6 +46,7 @@ SimulatorCopy::SimulatorCopy() {
     Bind(*this, FreeErrors, "SimControl_FreeErrors");
     Bind(*this, ShapeDeviceList, "SimControl_ShapeDeviceList");
     Bind(*this, ShapeJobTemplates, "SimControl_ShapeJobTemplates");
+    Bind(*this, ScriptOutput, "SimControl_ScriptOutput");
 }
 
 // The copy stays loaded to the end of the process: unloading would drop the

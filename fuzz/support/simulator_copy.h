@@ -34,6 +34,7 @@ public:
     decltype(&SimControl_FreeErrors) FreeErrors = nullptr;
     decltype(&SimControl_ShapeDeviceList) ShapeDeviceList = nullptr;
     decltype(&SimControl_ShapeJobTemplates) ShapeJobTemplates = nullptr;
+    decltype(&SimControl_ScriptOutput) ScriptOutput = nullptr;
 
     // Resolves a further control function by name (null when missing).
     void* Resolve(const char* name) const;

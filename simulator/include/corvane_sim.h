@@ -68,6 +68,26 @@ CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_ClearCalls(void);
 CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_LiveAllocations(void);
 CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_FreeErrors(void);
 
+/* The next `times` calls of `entryPoint` (all calls when times < 0) whose
+ * string argument equals `match` (any call when match is NULL) succeed and hand
+ * out `text` (NULL: a null string) without doing anything else:
+ *   LOCL_getString, CLDF_getNextValue, CLDF_setCurrentKey_getDefaultValue:
+ *     `text` as the returned string;
+ *   CLDF_getCurrentKey: `text` written into the key buffer (cut to the
+ *     library's key size; NULL writes nothing);
+ *   RQMM_getJobTemplateItem: `text` as the item and `length` as its length;
+ *   RQMM_getJobTemplates: a null template array and `length` as the count.
+ * A result scripted with SimControl_ScriptResult takes precedence. */
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_ScriptOutput(const char* entryPoint, const char* match,
+                                                                    const char* text, int32_t length,
+                                                                    int32_t times);
+
+/* The job templates every server lists: `count` names with their 64-bit
+ * modified times. */
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_SetJobTemplates(int32_t count,
+                                                                       const char* const* names,
+                                                                       const uint64_t* modifiedTimes);
+
 /* The device list DEV_getPrettyDeviceNameList hands out, shaped exactly:
  * `names` (NULL gives a null list; entries may be NULL) holds `stored`
  * entries and `count` is what the call reports. Takes precedence over

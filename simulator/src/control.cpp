@@ -15,6 +15,7 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_Reset(void) {
     state.attributeOverrides.clear();
     state.deviceNameOverride.reset();
     state.scripts.clear();
+    state.scriptedOutputs.clear();
     state.calls.clear();
     state.freeErrors = 0;
     ForgetShapedLists();
@@ -98,6 +99,26 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_LiveAllocations(void) {
 extern "C" int32_t CORVANE_SIM_CALL SimControl_FreeErrors(void) {
     std::lock_guard guard(StateMutex());
     return GetState().freeErrors;
+}
+
+extern "C" int32_t CORVANE_SIM_CALL SimControl_ScriptOutput(const char* entryPoint, const char* match,
+                                                            const char* text, int32_t length, int32_t times) {
+    if (entryPoint == nullptr || times == 0) return -1;
+    std::lock_guard guard(StateMutex());
+    GetState().scriptedOutputs.push_back(
+        {entryPoint, match ? std::optional<std::string>(match) : std::nullopt,
+         text ? std::optional<std::string>(text) : std::nullopt, length, times});
+    return 0;
+}
+
+extern "C" int32_t CORVANE_SIM_CALL SimControl_SetJobTemplates(int32_t count, const char* const* names,
+                                                               const uint64_t* modifiedTimes) {
+    if (count < 0 || (count > 0 && (names == nullptr || modifiedTimes == nullptr))) return -1;
+    std::vector<JobTemplateEntry> templates;
+    for (int32_t i = 0; i < count; ++i) templates.push_back({names[i] ? names[i] : "", modifiedTimes[i]});
+    std::lock_guard guard(StateMutex());
+    for (auto& server : GetState().model.servers) server.printer.jobTemplates = templates;
+    return 0;
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_ShapeDeviceList(int32_t count, int32_t stored,

@@ -122,6 +122,10 @@ CORVANE_SIM_ENTRY LOCL_closeSession(LocalHandle* local, void* reserved) {
 CORVANE_SIM_ENTRY LOCL_getString(LocalHandle* local, const char* key, char** text, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("LOCL_getString", key, local, key, text, reserved)) return *scripted;
+    if (auto output = text ? TakeScriptedOutput("LOCL_getString", key) : std::nullopt) {
+        *text = HandOutScripted(*output);
+        return 0;
+    }
     if (key == nullptr || text == nullptr) return code::kBadParam;
     Session* session = local ? SessionOf(local->SecureHandle) : nullptr;
     if (session == nullptr) return code::kInvalidHandle;

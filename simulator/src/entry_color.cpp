@@ -97,6 +97,14 @@ CORVANE_SIM_ENTRY CLDF_getCurrentKey(ColorHandle* color, char* key, void* reserv
     if (auto scripted = Enter("CLDF_getCurrentKey", nullptr, color, static_cast<const void*>(key), reserved)) {
         return *scripted;
     }
+    if (auto output = key ? TakeScriptedOutput("CLDF_getCurrentKey", nullptr) : std::nullopt) {
+        if (output->text) {
+            const std::size_t length = std::min(output->text->size(), std::size_t{kCorvaneKeyBufferSize - 1});
+            std::memcpy(key, output->text->data(), length);
+            key[length] = '\0';
+        }
+        return 0;
+    }
     auto session = ColorSessionOf(color);
     if (!session) return cldf::kInvalidHandle;
     if (key == nullptr) return cldf::kNullKey;
@@ -130,6 +138,10 @@ CORVANE_SIM_ENTRY CLDF_setNextKey(ColorHandle* color, void* reserved) {
 CORVANE_SIM_ENTRY CLDF_getNextValue(ColorHandle* color, char** value, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("CLDF_getNextValue", nullptr, color, value, reserved)) return *scripted;
+    if (auto output = value ? TakeScriptedOutput("CLDF_getNextValue", nullptr) : std::nullopt) {
+        *value = HandOutScripted(*output);
+        return 0;
+    }
     auto session = ColorSessionOf(color);
     if (!session) return cldf::kInvalidHandle;
     if (value == nullptr) return cldf::kNullValue;
@@ -145,6 +157,10 @@ CORVANE_SIM_ENTRY CLDF_setCurrentKey_getDefaultValue(ColorHandle* color, const c
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("CLDF_setCurrentKey_getDefaultValue", key, color, key, value, reserved)) {
         return *scripted;
+    }
+    if (auto output = value ? TakeScriptedOutput("CLDF_setCurrentKey_getDefaultValue", key) : std::nullopt) {
+        *value = HandOutScripted(*output);
+        return 0;
     }
     auto session = ColorSessionOf(color);
     if (!session) return cldf::kInvalidHandle;

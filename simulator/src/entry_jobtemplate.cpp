@@ -35,6 +35,12 @@ CORVANE_SIM_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate*
     if (auto scripted = Enter("RQMM_getJobTemplates", nullptr, server, templates, count, reserved)) {
         return *scripted;
     }
+    if (auto output =
+            templates && count ? TakeScriptedOutput("RQMM_getJobTemplates", nullptr) : std::nullopt) {
+        *templates = nullptr;
+        *count = output->length;
+        return 0;
+    }
     if (templates == nullptr || count == nullptr) return code::kBadParam;
     const Server* connected = ServerOf(server);
     if (connected == nullptr) return code::kInvalidHandle;
@@ -54,6 +60,12 @@ CORVANE_SIM_ENTRY RQMM_getJobTemplateItem(CorvaneServerHandle* server, int32_t i
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("RQMM_getJobTemplateItem", nullptr, server, index, text, length, reserved)) {
         return *scripted;
+    }
+    if (auto output =
+            text && length ? TakeScriptedOutput("RQMM_getJobTemplateItem", nullptr) : std::nullopt) {
+        *text = HandOutScripted(*output);
+        *length = output->length;
+        return 0;
     }
     if (text == nullptr || length == nullptr) return code::kBadParam;
     const Server* connected = ServerOf(server);

@@ -77,4 +77,16 @@ std::optional<int32_t> RecordCall(const char* entryPoint, const char* match,
     return std::nullopt;
 }
 
+std::optional<ScriptedOutput> TakeScriptedOutput(const char* entryPoint, const char* match) {
+    auto& outputs = GetState().scriptedOutputs;
+    for (auto output = outputs.begin(); output != outputs.end(); ++output) {
+        if (output->entryPoint != entryPoint) continue;
+        if (output->match && (match == nullptr || *output->match != match)) continue;
+        ScriptedOutput taken = *output;
+        if (output->remaining > 0 && --output->remaining == 0) outputs.erase(output);
+        return taken;
+    }
+    return std::nullopt;
+}
+
 }  // namespace corvanesim

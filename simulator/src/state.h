@@ -36,6 +36,15 @@ struct ScriptedResult {
     int32_t remaining;  // < 0: forever
 };
 
+// A scripted success of an entry point that hands out a string.
+struct ScriptedOutput {
+    std::string entryPoint;
+    std::optional<std::string> match;
+    std::optional<std::string> text;  // nullopt: a null string
+    int32_t length;
+    int32_t remaining;  // < 0: forever
+};
+
 // A connection made through a server handle; the handle's strings point
 // into it.
 struct Connection {
@@ -63,6 +72,7 @@ struct State {
     std::map<int32_t, Connection> connections;  // server handle UID -> connection
     std::map<int32_t, Session> sessions;         // SecureHandle -> session
     int32_t nextId = 1;
+    std::vector<ScriptedOutput> scriptedOutputs;
 };
 
 // The state, to be used under the lock.
@@ -92,6 +102,14 @@ std::optional<int32_t> RecordCall(const char* entryPoint, const char* match,
 template <typename... Args>
 std::optional<int32_t> Enter(const char* entryPoint, const char* match, Args... args) {
     return RecordCall(entryPoint, match, {FormatArgument(args)...});
+}
+
+// The scripted output that answers this call of `entryPoint` (whose string
+// argument is `match`), if any; counts the call against the script.
+std::optional<ScriptedOutput> TakeScriptedOutput(const char* entryPoint, const char* match);
+// The scripted text handed out as the library's string (null for no text).
+inline char* HandOutScripted(const ScriptedOutput& output) {
+    return output.text ? HandOutString(*output.text) : nullptr;
 }
 
 }  // namespace corvanesim

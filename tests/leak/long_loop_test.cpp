@@ -25,7 +25,8 @@ std::size_t HeapInUse() { return mallinfo2().uordblks; }
 // Entry points a cycle makes fail now and then, so that failure paths are
 // repeated as often as the others.
 const std::vector<std::pair<const char*, int32_t>> kFailures = {
-    {"INIT_disconnectFromServer", -12},
+    {"INIT_disconnectFromServer", -12}, {"LOCL_getString", -33},          {"CLDF_getNextValue", 3},
+    {"LOCL_openSession", -32},          {"RQMM_getJobTemplateItem", -15},
 };
 
 class LongLoop : public ::testing::Test {
@@ -36,6 +37,25 @@ protected:
     }
     void TearDown() override { VezAvodi_Terminate(&handle); }
 
+    void ColorDefaults() {
+        char key[VEZAVODI_TEXT_SIZE], option[VEZAVODI_TEXT_SIZE], display[VEZAVODI_TEXT_SIZE];
+        if (Color_OpenSession(&handle, nullptr, nullptr, nullptr, 0, nullptr, nullptr) != QUERY_RESULT_OK) return;
+        Color_GetCurrentKey(&handle, key, display);
+        Color_GetSelectedOption(&handle, "ColorMode", option, display);
+        Color_GetNextOption(&handle, option, display);
+        Color_SetNextKey(&handle);
+        Color_CloseSession(&handle);
+    }
+
+    void JobTemplates() {
+        int32_t count = 0, time = 0, length = 0;
+        const int32_t first = 0;
+        char name[VEZAVODI_TEMPLATE_NAME_SIZE], item[VEZAVODI_TEXT_SIZE];
+        JobTPlate_QueryTemplateNames(&handle, &count);
+        JobTPlate_GetTemplateNames(&handle, &first, name, &time);
+        JobTPlate_GetTemplateItems(&handle, 0, item, &length);
+    }
+
     // One open/query/close cycle; every tenth one has one library call fail.
     void Cycle(int number) {
         if (number % 10 == 0) {
@@ -43,6 +63,8 @@ protected:
             sim.ScriptResult(entryPoint, code);
         }
         ASSERT_EQ(VezAvodi_Connect(&handle, "localhost", nullptr), QUERY_RESULT_OK);
+        ColorDefaults();
+        JobTemplates();
         VezAvodi_Disconnect(&handle);
         sim.ClearCalls();  // the simulator's own call log is not ours to count
     }

@@ -78,6 +78,23 @@ void SimulatorControl::SetDeviceNames(const std::vector<const char*>& names) {
         static_cast<int32_t>(names.size()), names.data());
 }
 
+void SimulatorControl::ScriptOutput(const std::string& entryPoint, const char* text, int32_t length,
+                                    int32_t times, const char* match) {
+    As<decltype(&SimControl_ScriptOutput)>(Resolve("SimControl_ScriptOutput"))(entryPoint.c_str(), match,
+                                                                               text, length, times);
+}
+
+void SimulatorControl::SetJobTemplates(const std::vector<JobTemplateEntry>& templates) {
+    std::vector<const char*> names;
+    std::vector<uint64_t> times;
+    for (const auto& entry : templates) {
+        names.push_back(entry.name);
+        times.push_back(entry.modifiedTime);
+    }
+    As<decltype(&SimControl_SetJobTemplates)>(Resolve("SimControl_SetJobTemplates"))(
+        static_cast<int32_t>(templates.size()), names.data(), times.data());
+}
+
 void SimulatorControl::ShapeDeviceList(int32_t count, const std::vector<const char*>* names) {
     As<decltype(&SimControl_ShapeDeviceList)>(Resolve("SimControl_ShapeDeviceList"))(
         count, names ? static_cast<int32_t>(names->size()) : 0, names ? names->data() : nullptr);

@@ -25,6 +25,15 @@ public:
                       const std::vector<int32_t>* flags);
     void RemoveAttribute(const std::string& key);
     void SetDeviceNames(const std::vector<const char*>& names);
+    // String-handing entry points succeed with `text` (null: a null string);
+    // see SimControl_ScriptOutput for what `length` means.
+    void ScriptOutput(const std::string& entryPoint, const char* text, int32_t length = 0, int32_t times = 1,
+                      const char* match = nullptr);
+    struct JobTemplateEntry {
+        const char* name;
+        uint64_t modifiedTime;
+    };
+    void SetJobTemplates(const std::vector<JobTemplateEntry>& templates);
     // Hostile shapes: `names` null gives a null array; `count` is reported.
     void ShapeDeviceList(int32_t count, const std::vector<const char*>* names);
     void ShapeJobTemplates(int32_t count, const std::vector<const char*>* names,

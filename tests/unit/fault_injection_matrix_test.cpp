@@ -54,6 +54,22 @@ const std::vector<FaultRow>& Rows() {
     static const Invoke connectFirstDevice = [](CallerStorage& s) {
         return VezAvodi_Connect(s.handle(), "localhost", nullptr);
     };
+    static const Invoke colorOpen = [](CallerStorage& s) {
+        return Color_OpenSession(s.handle(), "one", "two", "three", 4, nullptr, nullptr);
+    };
+    static const Invoke colorClose = [](CallerStorage& s) { return Color_CloseSession(s.handle()); };
+    static const Invoke currentKey = [](CallerStorage& s) {
+        return Color_GetCurrentKey(s.handle(), s.text(1), s.text(2));
+    };
+    static const Invoke selectedOption = [](CallerStorage& s) {
+        return Color_GetSelectedOption(s.handle(), "ColorMode", s.text(2), s.text(3));
+    };
+    static const Invoke setKeyValue = [](CallerStorage& s) {
+        return Color_SetKeyValue(s.handle(), "ColorMode", "Grayscale");
+    };
+    static const Invoke nextOption = [](CallerStorage& s) {
+        return Color_GetNextOption(s.handle(), s.text(1), s.text(2));
+    };
     static const std::vector<FaultRow> rows = {
         {"VezAvodi_Connect", "INIT_connectToNonStandardServer", nullptr, Reporting::Kind1,
          "fnINIT_connectToNonStandardServer", connectFirstDevice, {}},
@@ -61,6 +77,36 @@ const std::vector<FaultRow>& Rows() {
          connectFirstDevice, {}},
         {"VezAvodi_Disconnect", "INIT_disconnectFromServer", nullptr, Reporting::Kind1,
          "fnINIT_disconnectFromServer", [](CallerStorage& s) { return VezAvodi_Disconnect(s.handle()); }, {}},
+
+        {"Color_OpenSession", "CLDF_openSession", nullptr, Reporting::Kind2, "fnCLDF_openSession", colorOpen, {}},
+        {"Color_OpenSession", "LOCL_openSession", nullptr, Reporting::Kind1, "fnLOCL_openSession", colorOpen, {}},
+        {"Color_CloseSession", "LOCL_closeSession", nullptr, Reporting::Ignored, "", colorClose, {}},
+        {"Color_CloseSession", "CLDF_closeSession", nullptr, Reporting::Ignored, "", colorClose, {}},
+        {"Color_GetCurrentKey", "CLDF_getCurrentKey", nullptr, Reporting::Kind2, "fnCLDF_getCurrentKey",
+         currentKey, {{1, "", {}}, {2, "", {}}}},
+        {"Color_GetCurrentKey", "LOCL_getString", nullptr, Reporting::Kind1, "fnLOCL_getString", currentKey,
+         {{1, "ColorMode", {}}, {2, "", {}}}},
+        {"Color_SetCurrentKey", "CLDF_setCurrentKey", nullptr, Reporting::Kind2, "fnCLDF_setCurrentKey",
+         [](CallerStorage& s) { return Color_SetCurrentKey(s.handle(), "Rendering"); }, {}},
+        {"Color_GetSelectedOption", "CLDF_setCurrentKey_getDefaultValue", nullptr, Reporting::Kind2,
+         "fnCLDF_setCurrentKey_getDefaultValue", selectedOption, {}},
+        {"Color_GetSelectedOption", "LOCL_getString", nullptr, Reporting::Kind1, "fnLOCL_getString",
+         selectedOption, {{2, "Color", {}}}},
+        {"Color_SetKeyValue", "CLDF_setCurrentKey_setDefaultValue", nullptr, Reporting::Kind2,
+         "fnCLDF_setCurrentKey_setDefaultValue", setKeyValue, {}},
+        {"Color_SetKeyValue", "CLDF_saveSettings", nullptr, Reporting::Kind2, "fnCLDF_saveSettings", setKeyValue,
+         {}},
+        {"Color_SetNextKey", "CLDF_setNextKey", nullptr, Reporting::Kind2, "fnCLDF_setNextKey",
+         [](CallerStorage& s) { return Color_SetNextKey(s.handle()); }, {}},
+        {"Color_GetNextOption", "CLDF_getNextValue", nullptr, Reporting::Kind2, "fnCLDF_getNextValue", nextOption,
+         {}},
+        {"Color_GetNextOption", "LOCL_getString", nullptr, Reporting::Kind1, "fnLOCL_getString", nextOption,
+         {{1, "Color", {}}}},
+
+        {"JobTPlate_QueryTemplateNames", "RQMM_getJobTemplates", nullptr, Reporting::Unchanged, "",
+         [](CallerStorage& s) { return JobTPlate_QueryTemplateNames(s.handle(), s.number(1)); }, {}},
+        {"JobTPlate_GetTemplateItems", "RQMM_getJobTemplateItem", nullptr, Reporting::Unchanged, "",
+         [](CallerStorage& s) { return JobTPlate_GetTemplateItems(s.handle(), 1, s.text(1), s.number(2)); }, {}},
     };
     return rows;
 }
@@ -117,7 +163,7 @@ void PrintTo(const FaultRow& row, std::ostream* out) { *out << row.exportName <<
 
 // One process per row; each code runs on a fresh context, so that the codes
 // cannot influence each other.
-class FaultInjectionTest : public ContextTest, public ::testing::WithParamInterface<FaultRow> {
+class FaultInjectionMatrixTest : public ContextTest, public ::testing::WithParamInterface<FaultRow> {
 protected:
     void SetUp() override {
         ContextTest::SetUp();
@@ -130,6 +176,7 @@ protected:
         sim.Reset();
         ASSERT_EQ(VezAvodi_Initialize(&handle, folder.ppdPath().c_str()), QUERY_RESULT_OK);
         Connect();
+        ASSERT_EQ(Color_OpenSession(&handle, nullptr, nullptr, nullptr, 0, nullptr, nullptr), QUERY_RESULT_OK);
         sim.ClearCalls();
         platform.errorBoxes.clear();
     }
@@ -137,7 +184,7 @@ protected:
     void InjectAndCheck(const FaultRow& row, int32_t code);
 };
 
-void FaultInjectionTest::InjectAndCheck(const FaultRow& row, int32_t code) {
+void FaultInjectionMatrixTest::InjectAndCheck(const FaultRow& row, int32_t code) {
     if (row.match) {
         sim.ScriptResultFor(row.entryPoint, row.match, code);
     } else {
@@ -179,7 +226,7 @@ void FaultInjectionTest::InjectAndCheck(const FaultRow& row, int32_t code) {
     EXPECT_EQ(sim.LiveAllocations(), 0);
 }
 
-TEST_P(FaultInjectionTest, EveryCodeIsReportedAsTheRulesSayAndTheContextStaysUsable) {
+TEST_P(FaultInjectionMatrixTest, EveryCodeIsReportedAsTheRulesSayAndTheContextStaysUsable) {
     const FaultRow& row = GetParam();
     for (const int32_t code : FailureCodes()) {
         SCOPED_TRACE("library code " + std::to_string(code));
@@ -189,7 +236,7 @@ TEST_P(FaultInjectionTest, EveryCodeIsReportedAsTheRulesSayAndTheContextStaysUsa
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCall, FaultInjectionTest, ::testing::ValuesIn(Rows()), CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryCall, FaultInjectionMatrixTest, ::testing::ValuesIn(Rows()), CaseName);
 
 }  // namespace
 }  // namespace vezavodi

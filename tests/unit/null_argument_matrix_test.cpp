@@ -64,6 +64,52 @@ const std::vector<ExportRow>& Exports() {
          {1, 2},
          true},
         {"VezAvodi_Disconnect", [](CallerStorage& a) { return VezAvodi_Disconnect(a.handle()); }, {}, true},
+        {"Color_OpenSession",
+         [](CallerStorage& a) {
+             return Color_OpenSession(a.handle(), a.in(1, "one"), a.in(2, "two"), a.in(3, "three"), 4,
+                                      a.in(5, "en"), a.in(6, "Cp1252"));
+         },
+         {1, 2, 3, 5, 6},
+         true},
+        {"Color_CloseSession", [](CallerStorage& a) { return Color_CloseSession(a.handle()); }, {}, true},
+        {"Color_GetCurrentKey",
+         [](CallerStorage& a) { return Color_GetCurrentKey(a.handle(), a.text(1), a.text(2)); },
+         {1, 2},
+         true},
+        {"Color_SetCurrentKey",
+         [](CallerStorage& a) { return Color_SetCurrentKey(a.handle(), a.in(1, "ColorMode")); },
+         {1},
+         true},
+        {"Color_GetSelectedOption",
+         [](CallerStorage& a) {
+             return Color_GetSelectedOption(a.handle(), a.in(1, "ColorMode"), a.text(2), a.text(3));
+         },
+         {1, 2, 3},
+         true},
+        {"Color_SetKeyValue",
+         [](CallerStorage& a) { return Color_SetKeyValue(a.handle(), a.in(1, "ColorMode"), a.in(2, "Color")); },
+         {1, 2},
+         true},
+        {"Color_SetNextKey", [](CallerStorage& a) { return Color_SetNextKey(a.handle()); }, {}, true},
+        {"Color_GetNextOption",
+         [](CallerStorage& a) { return Color_GetNextOption(a.handle(), a.text(1), a.text(2)); },
+         {1, 2},
+         true},
+        {"JobTPlate_QueryTemplateNames",
+         [](CallerStorage& a) { return JobTPlate_QueryTemplateNames(a.handle(), a.number(1)); },
+         {1},
+         true},
+        {"JobTPlate_GetTemplateNames",
+         [](CallerStorage& a) {
+             static const int32_t first = 0;
+             return JobTPlate_GetTemplateNames(a.handle(), a.index(1, first), a.text(2), a.number(3));
+         },
+         {1, 2, 3},
+         true},
+        {"JobTPlate_GetTemplateItems",
+         [](CallerStorage& a) { return JobTPlate_GetTemplateItems(a.handle(), 0, a.text(2), a.number(3)); },
+         {2, 3},
+         true},
     };
     return rows;
 }
@@ -72,6 +118,13 @@ const std::vector<NullRule>& Rules() {
     static const std::vector<NullRule> rules = {
         {"VezAvodi_Initialize", 1, Outcome::Accepted},  // the fallback library
         {"VezAvodi_Connect", 2, Outcome::Accepted},     // the server's first device
+        // Open arguments 1 to 3 go to the library as they are; locale and
+        // encoding have defaults.
+        {"Color_OpenSession", 1, Outcome::Accepted},
+        {"Color_OpenSession", 2, Outcome::Accepted},
+        {"Color_OpenSession", 3, Outcome::Accepted},
+        {"Color_OpenSession", 5, Outcome::Accepted},
+        {"Color_OpenSession", 6, Outcome::Accepted},
     };
     return rules;
 }
@@ -117,7 +170,7 @@ bool OutputsUntouched(const CallerStorage& storage, int except = CallerStorage::
 
 void PrintTo(const NullCase& c, std::ostream* out) { *out << c.row->name << " position " << c.position; }
 
-class NullArgumentTest : public ContextTest, public ::testing::WithParamInterface<NullCase> {
+class NullArgumentMatrixTest : public ContextTest, public ::testing::WithParamInterface<NullCase> {
 protected:
     void SetUp() override {
         ContextTest::SetUp();
@@ -136,7 +189,7 @@ protected:
     }
 };
 
-TEST_P(NullArgumentTest, GivesTheDocumentedResult) {
+TEST_P(NullArgumentMatrixTest, GivesTheDocumentedResult) {
     const NullCase& c = GetParam();
     CallerStorage arguments(&handle, c.handle, c.position);
     const int32_t result = c.row->invoke(arguments);
@@ -179,7 +232,7 @@ TEST_P(NullArgumentTest, GivesTheDocumentedResult) {
     EXPECT_EQ(sim.FreeErrors(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryExport, NullArgumentTest, ::testing::ValuesIn(AllCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryExport, NullArgumentMatrixTest, ::testing::ValuesIn(AllCases()), CaseName);
 
 }  // namespace
 }  // namespace vezavodi

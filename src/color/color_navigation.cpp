@@ -1,0 +1,150 @@
+// The navigation over color-default keys and their options: each export makes
+// its library calls with trace records around them, copies keys, options and
+// display texts into the caller's VEZAVODI_TEXT_SIZE-byte buffers and gives
+// the library's strings back. The position (current key, next option) lives in
+// the library.
+#include "debug_line.h"
+#include "query_context.h"
+#include "result_codes.h"
+#include "text.h"
+#include "traced_call.h"
+
+namespace vezavodi {
+namespace {
+
+constexpr std::size_t kTextSize = VEZAVODI_TEXT_SIZE;
+
+// Copies a string the library handed out into a caller's buffer, then gives
+// it back. A null string writes the empty text, so the buffer never shows an
+// earlier call's text as this one's.
+void TakeLibraryString(const EntryPointTable& library, char* handedOut, char* destination) {
+    CopyBounded(destination, kTextSize, handedOut);
+    if (handedOut != nullptr) library.corvane_free(handedOut);
+}
+
+// Asks the localization session for the display text of `text` and copies it
+// into `displayText`. On failure the buffer is left as it is.
+int32_t FetchDisplayText(QueryContext& context, const char* callerName, const char* text, char* displayText) {
+    char* display = nullptr;
+    TraceRecord record = SessionRecord(context, callerName, "fnLOCL_getString");
+    record.szKey = text;
+    record.szValue = &display;
+    const int32_t result = CallTracedAndMapped(record, ResultKind::Library, [&] {
+        return context.entryPoints.LOCL_getString(&context.local, text, &display, nullptr);
+    });
+    if (result != QUERY_RESULT_OK) return result;
+    TakeLibraryString(context.entryPoints, display, displayText);
+    return QUERY_RESULT_OK;
+}
+
+// Fetches an option through `getOption` (traced under `label` with the key
+// `key`), copies it into `option` and its display text into `displayText`.
+template <typename GetOption>
+int32_t FetchOption(QueryContext& context, const char* callerName, const char* label, const char* key,
+                    GetOption&& getOption, char* option, char* displayText) {
+    char* received = nullptr;
+    TraceRecord record = SessionRecord(context, callerName, label);
+    record.szKey = key;
+    record.szValue = &received;
+    const int32_t result =
+        CallTracedAndMapped(record, ResultKind::ColorDefaults, [&] { return getOption(&received); });
+    if (result != QUERY_RESULT_OK) return result;
+    TakeLibraryString(context.entryPoints, received, option);
+    // The display text asked for is the option's, never the key's.
+    return FetchDisplayText(context, callerName, option, displayText);
+}
+
+}  // namespace
+}  // namespace vezavodi
+
+using namespace vezavodi;
+
+extern "C" int32_t VEZAVODI_CALL Color_GetCurrentKey(VEZAVODI_HANDLE* handle, char* key, char* displayText) {
+    constexpr const char* kCaller = "Color_GetCurrentKey";
+    WriteDebugLine("Color_GetCurrentKey\n");
+    QueryContext* context = ContextFrom(handle);
+    if (context == nullptr || key == nullptr || displayText == nullptr) return QUERY_RESULT_BAD_PARAM;
+    key[0] = '\0';
+    displayText[0] = '\0';
+    // The library writes the key into a buffer of the size it promises to
+    // keep to; the caller's buffer receives a bounded copy.
+    char current[kCorvaneKeyBufferSize] = {};
+    TraceRecord record = SessionRecord(*context, kCaller, "fnCLDF_getCurrentKey");
+    record.szKey = current;
+    const int32_t result = CallTracedAndMapped(record, ResultKind::ColorDefaults, [&] {
+        const int32_t called = context->entryPoints.CLDF_getCurrentKey(&context->color, current, nullptr);
+        current[kCorvaneKeyBufferSize - 1] = '\0';  // terminated whatever the library wrote
+        return called;
+    });
+    if (result != QUERY_RESULT_OK) return result;
+    CopyBounded(key, kTextSize, current);
+    return FetchDisplayText(*context, kCaller, key, displayText);
+}
+
+extern "C" int32_t VEZAVODI_CALL Color_SetCurrentKey(VEZAVODI_HANDLE* handle, const char* key) {
+    WriteDebugLine("Color_SetCurrentKey\n");
+    QueryContext* context = ContextFrom(handle);
+    if (context == nullptr || key == nullptr) return QUERY_RESULT_BAD_PARAM;
+    TraceRecord record = SessionRecord(*context, "Color_SetCurrentKey", "fnCLDF_setCurrentKey");
+    record.szKey = key;
+    return CallTracedAndMapped(record, ResultKind::ColorDefaults, [&] {
+        return context->entryPoints.CLDF_setCurrentKey(&context->color, key, nullptr);
+    });
+}
+
+extern "C" int32_t VEZAVODI_CALL Color_GetSelectedOption(VEZAVODI_HANDLE* handle, const char* key,
+                                                         char* option, char* displayText) {
+    WriteDebugLine("Color_GetSelectedOption\n");
+    QueryContext* context = ContextFrom(handle);
+    if (context == nullptr || key == nullptr || option == nullptr || displayText == nullptr) {
+        return QUERY_RESULT_BAD_PARAM;
+    }
+    return FetchOption(
+        *context, "Color_GetSelectedOption", "fnCLDF_setCurrentKey_getDefaultValue", key,
+        [&](char** received) {
+            return context->entryPoints.CLDF_setCurrentKey_getDefaultValue(&context->color, key, received,
+                                                                           nullptr);
+        },
+        option, displayText);
+}
+
+extern "C" int32_t VEZAVODI_CALL Color_SetKeyValue(VEZAVODI_HANDLE* handle, const char* key,
+                                                   const char* option) {
+    constexpr const char* kCaller = "Color_SetKeyValue";
+    WriteDebugLine("Color_SetKeyValue\n");
+    QueryContext* context = ContextFrom(handle);
+    if (context == nullptr || key == nullptr || option == nullptr) return QUERY_RESULT_BAD_PARAM;
+    TraceRecord record = SessionRecord(*context, kCaller, "fnCLDF_setCurrentKey_setDefaultValue");
+    record.szKey = key;
+    record.TempStr1 = option;
+    const int32_t result = CallTracedAndMapped(record, ResultKind::ColorDefaults, [&] {
+        return context->entryPoints.CLDF_setCurrentKey_setDefaultValue(&context->color, key, option, nullptr);
+    });
+    // Only a change the library accepted is saved; a failed save undoes nothing.
+    if (result != QUERY_RESULT_OK) return result;
+    return CallTracedAndMapped(
+        SessionRecord(*context, kCaller, "fnCLDF_saveSettings"), ResultKind::ColorDefaults,
+        [&] { return context->entryPoints.CLDF_saveSettings(&context->color, nullptr); });
+}
+
+extern "C" int32_t VEZAVODI_CALL Color_SetNextKey(VEZAVODI_HANDLE* handle) {
+    WriteDebugLine("Color_SetNextKey\n");
+    QueryContext* context = ContextFrom(handle);
+    if (context == nullptr) return QUERY_RESULT_BAD_PARAM;
+    return CallTracedAndMapped(
+        SessionRecord(*context, "Color_SetNextKey", "fnCLDF_setNextKey"), ResultKind::ColorDefaults,
+        [&] { return context->entryPoints.CLDF_setNextKey(&context->color, nullptr); });
+}
+
+extern "C" int32_t VEZAVODI_CALL Color_GetNextOption(VEZAVODI_HANDLE* handle, char* option,
+                                                     char* displayText) {
+    WriteDebugLine("Color_GetNextOption\n");
+    QueryContext* context = ContextFrom(handle);
+    if (context == nullptr || option == nullptr || displayText == nullptr) return QUERY_RESULT_BAD_PARAM;
+    return FetchOption(
+        *context, "Color_GetNextOption", "fnCLDF_getNextValue", nullptr,
+        [&](char** received) {
+            return context->entryPoints.CLDF_getNextValue(&context->color, received, nullptr);
+        },
+        option, displayText);
+}

@@ -1,0 +1,100 @@
+// Color defaults and job templates through the built VEZAVODI library and the
+// simulated controller.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "debug_output_capture.h"
+#include "simulator_control.h"
+#include "simulator_folder.h"
+#include "vezavodi.h"
+
+namespace vezavodi::test {
+namespace {
+
+class ConnectedLibrary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.loaded());
+        ASSERT_EQ(VezAvodi_Initialize(&handle, folder.ppdPath().c_str()), QUERY_RESULT_OK);
+        ASSERT_EQ(VezAvodi_Connect(&handle, "localhost", nullptr), QUERY_RESULT_OK);
+    }
+    void TearDown() override {
+        if (handle == nullptr) return;
+        EXPECT_EQ(VezAvodi_Disconnect(&handle), QUERY_RESULT_OK);
+        EXPECT_EQ(VezAvodi_Terminate(&handle), QUERY_RESULT_OK);
+        EXPECT_EQ(sim.LiveAllocations(), 0);
+        EXPECT_EQ(sim.FreeErrors(), 0);
+    }
+
+    SimulatorFolder folder;
+    SimulatorControl sim{folder.libraryPath()};
+    VEZAVODI_HANDLE handle = nullptr;
+};
+
+using ColorEndToEnd = ConnectedLibrary;
+using JobTemplateEndToEnd = ConnectedLibrary;
+using Texts = std::vector<std::pair<std::string, std::string>>;
+
+TEST_F(ColorEndToEnd, WalksKeysAndOptionsAndChangesASelection) {
+    DebugOutputCapture debug;
+    ASSERT_EQ(Color_OpenSession(&handle, nullptr, nullptr, nullptr, 0, "de", nullptr), QUERY_RESULT_OK);
+    char key[VEZAVODI_TEXT_SIZE];
+    char option[VEZAVODI_TEXT_SIZE];
+    char display[VEZAVODI_TEXT_SIZE];
+
+    Texts keys;
+    int32_t result = QUERY_RESULT_OK;
+    for (int guard = 0; guard < 10 && result == QUERY_RESULT_OK; ++guard) {
+        ASSERT_EQ(Color_GetCurrentKey(&handle, key, display), QUERY_RESULT_OK);
+        keys.emplace_back(key, display);
+        result = Color_SetNextKey(&handle);
+    }
+    EXPECT_EQ(result, static_cast<int32_t>(0xA0000002));
+    EXPECT_EQ(keys, (Texts{{"ColorMode", "Farbmodus"}, {"Rendering", "Wiedergabeabsicht"}}));
+
+    ASSERT_EQ(Color_SetKeyValue(&handle, "ColorMode", "Grayscale"), QUERY_RESULT_OK);
+    ASSERT_EQ(Color_GetSelectedOption(&handle, "ColorMode", option, display), QUERY_RESULT_OK);
+    EXPECT_EQ(Texts({{option, display}}), (Texts{{"Grayscale", "Graustufen"}}));
+    Texts options;
+    while (Color_GetNextOption(&handle, option, display) == QUERY_RESULT_OK && options.size() < 10) {
+        options.emplace_back(option, display);
+    }
+    EXPECT_EQ(options, (Texts{{"Color", "Farbe"}, {"Grayscale", "Graustufen"}}));
+
+    EXPECT_EQ(Color_SetCurrentKey(&handle, "Rendering"), QUERY_RESULT_OK);
+    EXPECT_EQ(Color_CloseSession(&handle), QUERY_RESULT_OK);
+    const auto lines = debug.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "Color_OpenSession\n");
+    EXPECT_EQ(lines.back(), "Color_CloseSession\n");
+}
+
+TEST_F(JobTemplateEndToEnd, ListsTemplatesAndReadsAnItem) {
+    sim.SetJobTemplates({{"Proof", 0x7'0000'0010ULL}, {"Final", 2}});
+    int32_t count = 0;
+    ASSERT_EQ(JobTPlate_QueryTemplateNames(&handle, &count), QUERY_RESULT_OK);
+    ASSERT_EQ(count, 2);
+    std::vector<std::pair<std::string, int32_t>> entries;
+    for (int32_t index = 0; index <= count; ++index) {
+        char name[VEZAVODI_TEMPLATE_NAME_SIZE];
+        int32_t time = -1;
+        ASSERT_EQ(JobTPlate_GetTemplateNames(&handle, &index, name, &time), QUERY_RESULT_OK);
+        entries.emplace_back(name, time);
+    }
+    EXPECT_EQ(entries,
+              (std::vector<std::pair<std::string, int32_t>>{{"Proof", 0x10}, {"Final", 2}, {"", 0}}));
+
+    char text[VEZAVODI_TEXT_SIZE];
+    int32_t length = 0;
+    ASSERT_EQ(JobTPlate_GetTemplateItems(&handle, 0, text, &length), QUERY_RESULT_OK);
+    EXPECT_STREQ(text, "Copies=1");
+    EXPECT_EQ(length, 9);
+    sim.ScriptResult("RQMM_getJobTemplates", -12);
+    EXPECT_EQ(JobTPlate_QueryTemplateNames(&handle, &count), -12);
+}
+
+}  // namespace
+}  // namespace vezavodi::test
