@@ -18,7 +18,7 @@ public:
             fits_ = false;
             return false;
         }
-        std::memcpy(path_ + length_, text.data(), text.size());
+        if (!text.empty()) std::memcpy(path_ + length_, text.data(), text.size());
         length_ += text.size();
         path_[length_] = '\0';
         return true;
