@@ -1,0 +1,39 @@
+#include "attribute_query.h"
+
+namespace vezavodi {
+
+TraceRecord ContextRecord(const QueryContext& context, const char* callerName, const char* callLabel) {
+    TraceRecord record;
+    record.CallerName = callerName;
+    record.CallLabel = callLabel;
+    record.PPDName = context.ppdName;
+    record.IPAddress = context.serverAddress;
+    record.DeviceName = context.deviceName;
+    record.DeviceIndex = context.deviceIndex;
+    return record;
+}
+
+int32_t QueryAttribute(QueryContext& context, const char* key, ValueList& list) {
+    return context.entryPoints.ATTR_getAttributeValues(&context.attribute, nullptr, key, &list.values,
+                                                       &list.flags, &list.count, nullptr);
+}
+
+int32_t QueryAttributeTraced(QueryContext& context, const char* callerName, const char* key,
+                             ValueList& list) {
+    TraceRecord record = ContextRecord(context, callerName, "fnATTR_GetAttributeValues");
+    record.Attribute = &context.attribute;
+    record.szKey = key;
+    record.Count = list.count;
+    record.Phase = kTraceBefore;
+    TraceCall(record);
+
+    record.Result = QueryAttribute(context, key, list);
+    record.Phase = kTraceAfter;
+    record.szValue = list.values;
+    record.Flags = list.flags;
+    record.Count = list.count;
+    TraceCall(record);
+    return record.Result;
+}
+
+}  // namespace vezavodi
