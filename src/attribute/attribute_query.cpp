@@ -2,17 +2,6 @@
 
 namespace vezavodi {
 
-TraceRecord ContextRecord(const QueryContext& context, const char* callerName, const char* callLabel) {
-    TraceRecord record;
-    record.CallerName = callerName;
-    record.CallLabel = callLabel;
-    record.PPDName = context.ppdName;
-    record.IPAddress = context.serverAddress;
-    record.DeviceName = context.deviceName;
-    record.DeviceIndex = context.deviceIndex;
-    return record;
-}
-
 int32_t QueryAttribute(QueryContext& context, const char* key, ValueList& list) {
     return context.entryPoints.ATTR_getAttributeValues(&context.attribute, nullptr, key, &list.values,
                                                        &list.flags, &list.count, nullptr);

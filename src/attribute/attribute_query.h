@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "query_context.h"
-#include "trace.h"
+#include "traced_call.h"
 
 namespace vezavodi {
 
@@ -21,24 +21,6 @@ struct ValueList {
 // value.
 inline const char* FirstValue(const ValueList& list) {
     return list.values != nullptr ? list.values[0] : nullptr;
-}
-
-// A trace record of `callerName` for the call `callLabel`, with the context's
-// PPD name, server address, device name and device index.
-TraceRecord ContextRecord(const QueryContext& context, const char* callerName, const char* callLabel);
-
-// Writes `record` as the "before" record (phase 1, result 0), runs `call` and
-// writes it again as the "after" record with the result. Returns the result.
-template <typename Call>
-int32_t TraceAround(TraceRecord record, Call call) {
-    record.Phase = kTraceBefore;
-    record.Result = 0;
-    TraceCall(record);
-    const int32_t result = call();
-    record.Phase = kTraceAfter;
-    record.Result = result;
-    TraceCall(record);
-    return result;
 }
 
 // Asks for `key` through the attribute session into `list`, as it stands (its

@@ -24,7 +24,7 @@ int32_t OpenAttributeSession(QueryContext& context) {
     record.CallLabel = "fnATTR_OpenSession";
     record.Server = &context.server;
     record.Attribute = &context.attribute;
-    return TraceAround(record, [&] {
+    return CallTraced(record, [&] {
         return context.entryPoints.ATTR_openSession(&context.server, &context.attribute, nullptr);
     });
 }
@@ -36,7 +36,7 @@ int32_t OpenLocalizationSession(QueryContext& context, SessionLocale& locale) {
     record.Local = &context.local;
     record.TempStr1 = locale.locale;
     record.TempStr2 = locale.encoding;
-    return TraceAround(record, [&] {
+    return CallTraced(record, [&] {
         return context.entryPoints.LOCL_openSession(&context.server, context.deviceIndex, locale.locale,
                                                     locale.encoding, &context.local, nullptr);
     });
@@ -46,7 +46,7 @@ int32_t OpenLocalizationSession(QueryContext& context, SessionLocale& locale) {
 void CloseAttributeSession(QueryContext& context, const char* callerName) {
     TraceRecord record = ContextRecord(context, callerName, "fnATTR_CloseSession");
     record.Attribute = &context.attribute;
-    TraceAround(record, [&] {
+    CallTraced(record, [&] {
         context.entryPoints.ATTR_closeSession(&context.attribute, nullptr);
         return 0;
     });
@@ -56,7 +56,7 @@ void CloseLocalizationSession(QueryContext& context) {
     TraceRecord record = ContextRecord(context, kCloseCaller, "fnLOCL_closeSession");
     record.LocalOpen = 1;
     record.Local = &context.local;
-    TraceAround(record, [&] {
+    CallTraced(record, [&] {
         context.entryPoints.LOCL_closeSession(&context.local, nullptr);
         return 0;
     });
