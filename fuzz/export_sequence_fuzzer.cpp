@@ -188,6 +188,36 @@ void ScriptOutput(Driver& d) {
                          d.data().ConsumeIntegralInRange(1, 3));
 }
 
+// Keys the attribute exports ask for (trays and colorants 1 and 2).
+constexpr std::array kAttributeKeys = {
+    "vidInputNumOfTrays", "vidMarkerColorantNumOfColorants", "vidPrinterFeatureSorter",
+    "vidPrinterFeatureDuplex", "vidFinisherType", "vidFinisherOptions", "vidInput1Name",
+    "vidInput1CurrentLevel", "vidInput1MaxCapacity", "vidMedia1Name", "vidInput1MediaName",
+    "vidInput1MediaType", "vidInput2Name", "vidMedia2Name", "vidMarkerColorant1Value",
+    "vidMarkerSupply1Level", "vidMarkerSupply1MaxCapacity", "MAIL_capable", "MAIL_enable",
+};
+
+// Any values for a key: a null array, null entries, null flags, any flags, and
+// a count from -1 up to what the arrays hold. A non-null array holds at least
+// one entry, since the first value is read whatever the count says.
+void ServeAttribute(Driver& d) {
+    const char* key = d.data().PickValueInArray(kAttributeKeys);
+    if (d.data().ConsumeIntegralInRange(0, 7) == 0) {
+        d.sim().RemoveAttribute(key);
+        return;
+    }
+    const ServedTexts values(d, 4);
+    if (values.size() == 0 || d.data().ConsumeIntegralInRange(0, 5) == 0) {
+        d.sim().SetAttribute(key, d.data().ConsumeIntegral<int32_t>(), 0, nullptr, nullptr);
+        return;
+    }
+    std::vector<int32_t> flags;
+    for (int32_t i = 0; i < values.size(); ++i) flags.push_back(d.data().ConsumeIntegralInRange(0, 7));
+    const bool nullFlags = d.data().ConsumeIntegralInRange(0, 5) == 0;
+    d.sim().SetAttribute(key, HonestCount(d, values.size()), values.size(), values.data(),
+                         nullFlags ? nullptr : flags.data());
+}
+
 // ---- Exports ----------------------------------------------------------------
 
 // A caller buffer of exactly the documented size on the heap, so that a write
@@ -220,6 +250,84 @@ constexpr std::array kColorKeys = {"ColorMode", "Rendering", "Color", "Grayscale
 
 // A key or option: one the sample printer knows, or any text.
 std::string KeyText(Driver& d) { return d.data().ConsumeBool() ? d.data().PickValueInArray(kColorKeys) : d.Text(); }
+
+void AttributeOpen(Driver& d) {
+    const TextArgument locale(d), encoding(d);
+    d.Check(Attribute_OpenSession(d.handle(), locale.get(), encoding.get()), Reporting::Mapped);
+}
+
+void AttributeClose(Driver& d) { d.Check(Attribute_CloseSession(d.handle()), Reporting::NeverFails); }
+
+void AttributeCount(Driver& d) {
+    int32_t count = 7;
+    const auto query = d.data().ConsumeBool() ? Attribute_GetNumTrays : Attribute_GetNumColors;
+    const int32_t result = query(d.handle(), &count);
+    d.Check(result, Reporting::Mapped);
+    if (result != QUERY_RESULT_OK) Require(count == 0, "a failed count left something else than 0");
+}
+
+constexpr std::array kFeatureExports = {
+    Attribute_GetSorter,     Attribute_GetDuplex,       Attribute_GetLowerTray,
+    Attribute_GetFax,        Attribute_GetFinisher,     Attribute_GetFaceDownUnit,
+    Attribute_GetFinisherType, Attribute_GetFinisherOption, Attribute_GetMFPOption,
+};
+
+void AttributeFeature(Driver& d) {
+    const auto feature = d.data().PickValueInArray(kFeatureExports);
+    ExactBuffer value(VEZAVODI_FEATURE_SIZE);
+    const bool withBuffer = d.data().ConsumeIntegralInRange(0, 5) != 0;
+    const int32_t result = feature(d.handle(), withBuffer ? value.get() : nullptr, d.data().ConsumeIntegral<int32_t>());
+    d.Check(result, Reporting::Mapped);
+    if (result == QUERY_RESULT_OK && withBuffer) Require(value.Terminated(), "feature value overrun");
+}
+
+int32_t AnyIndex(Driver& d) {
+    return d.data().ConsumeBool() ? d.data().ConsumeIntegralInRange(-1, 3) : d.data().ConsumeIntegral<int32_t>();
+}
+
+// An output of an indexed query: present or null, checked when it was filled.
+class OptionalText {
+public:
+    OptionalText(Driver& d, std::size_t size) : buffer_(size), present_(d.data().ConsumeIntegralInRange(0, 3) != 0) {}
+    char* get() { return present_ ? buffer_.get() : nullptr; }
+    bool FilledWell() const { return !present_ || buffer_.Terminated(); }
+
+private:
+    ExactBuffer buffer_;
+    bool present_;
+};
+
+void AttributeTrays(Driver& d) {
+    const int32_t index = AnyIndex(d);
+    OptionalText name(d, VEZAVODI_NAME_SIZE), pageSize(d, VEZAVODI_PAGE_SIZE_SIZE), mediaType(d, VEZAVODI_NAME_SIZE),
+        mediaName(d, VEZAVODI_NAME_SIZE);
+    int32_t level = 0, capacity = 0;
+    const int32_t result = Attribute_GetIndexedTrays(d.handle(), &index, name.get(), d.data().ConsumeBool() ? &level : nullptr,
+                                                     d.data().ConsumeBool() ? &capacity : nullptr, pageSize.get(),
+                                                     mediaType.get(), mediaName.get());
+    d.Check(result, Reporting::Mapped);
+    if (result == QUERY_RESULT_OK) {
+        Require(name.FilledWell() && pageSize.FilledWell() && mediaType.FilledWell() && mediaName.FilledWell(),
+                "tray text overrun");
+    }
+}
+
+void AttributeColorants(Driver& d) {
+    const int32_t index = AnyIndex(d);
+    OptionalText colorant(d, VEZAVODI_NAME_SIZE);
+    int32_t level = 0, capacity = 0;
+    const int32_t result = Attribute_GetIndexedColors(d.handle(), &index, colorant.get(),
+                                                      d.data().ConsumeBool() ? &level : nullptr,
+                                                      d.data().ConsumeBool() ? &capacity : nullptr);
+    d.Check(result, Reporting::Mapped);
+    if (result == QUERY_RESULT_OK) Require(colorant.FilledWell(), "colorant overrun");
+}
+
+void EMailNotification(Driver& d) {
+    int32_t enabled = 7;
+    d.Check(Misc_GetEMail_Notification(d.handle(), &enabled), Reporting::NeverFails);
+    Require(enabled == 0 || enabled == 1, "the e-mail answer is neither 0 nor 1");
+}
 
 void ColorOpen(Driver& d) {
     const TextArgument one(d), two(d), three(d), locale(d), encoding(d);
@@ -316,9 +424,10 @@ void InitializeAnother(Driver& d) {
 }
 
 using Step = void (*)(Driver&);
-constexpr std::array<Step, 19> kSteps = {
+constexpr std::array<Step, 27> kSteps = {
     ScriptFailure, ServeDeviceNames, ServeDeviceList, ServeJobTemplates, ScriptOutput, Connect, Disconnect,
-    InitializeAnother, ColorOpen, ColorClose, ColorCurrentKey, ColorSelectedOption, ColorNextOption,
+    InitializeAnother, ServeAttribute, AttributeOpen, AttributeClose, AttributeCount, AttributeFeature,
+    AttributeTrays, AttributeColorants, EMailNotification, ColorOpen, ColorClose, ColorCurrentKey, ColorSelectedOption, ColorNextOption,
     ColorSetCurrentKey, ColorSetKeyValue, ColorSetNextKey, JobQuery, JobNames, JobItems,
 };
 

@@ -96,7 +96,10 @@ VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_OpenSession(VEZAVODI_HANDLE* han
  * whenever it reaches the library. */
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_CloseSession(VEZAVODI_HANDLE* handle);
 
-/* Counts: *count receives the number (0 after any failure). */
+/* Counts: *count receives the number (0 after any failure), read from the
+ * attribute's first value as a decimal number: leading white space and one
+ * sign accepted, reading stops at the first non-digit, no digits give 0, and a
+ * number outside the int32 range reads as INT32_MIN or INT32_MAX. */
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetNumTrays(VEZAVODI_HANDLE* handle, int32_t* count);
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetNumColors(VEZAVODI_HANDLE* handle, int32_t* count);
 
@@ -118,8 +121,10 @@ VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetMFPOption(VEZAVODI_HANDLE* ha
 /* One input tray, named by *index. Every output may be NULL (that part is not
  * queried); the others are filled in this order, and the first failure ends
  * the call. Names and media type: VEZAVODI_NAME_SIZE bytes; page size:
- * VEZAVODI_PAGE_SIZE_SIZE bytes, looked up by media name in the page-size
- * file. Integer outputs are written only when their query succeeds. */
+ * VEZAVODI_PAGE_SIZE_SIZE bytes, looked up by the media name just read in the
+ * page-size file "<PPD base name>.pge" beside this library (empty when the
+ * media name is not asked for or has no entry; never a failure). Integer
+ * outputs are written only when their query succeeds. */
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetIndexedTrays(
     VEZAVODI_HANDLE* handle, const int32_t* index, char* trayName, int32_t* currentLevel,
     int32_t* maxCapacity, char* pageSize, char* mediaType, char* mediaName);
@@ -131,7 +136,8 @@ VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetIndexedColors(VEZAVODI_HANDLE
                                                                  int32_t* maxCapacity);
 
 /* *enabled receives 1 when e-mail notification is available and switched on,
- * else 0. Library failures read as 0; returns 0 or QUERY_RESULT_BAD_PARAM. */
+ * else 0 (also when handle is invalid). Library failures read as 0; returns 0
+ * or QUERY_RESULT_BAD_PARAM. */
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL Misc_GetEMail_Notification(VEZAVODI_HANDLE* handle,
                                                                  int32_t* enabled);
 

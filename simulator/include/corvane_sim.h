@@ -87,6 +87,15 @@ CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_ScriptOutput(const char* 
 CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_SetJobTemplates(int32_t count,
                                                                        const char* const* names,
                                                                        const uint64_t* modifiedTimes);
+/* Replaces the model by the one printer of a model file (see the README), with
+ * its saved color defaults from the state folder laid over it. Returns -2, and
+ * writes the reason to stderr, when the file is refused; the model stays. */
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_LoadModel(const char* path);
+
+/* The folder CLDF_saveSettings writes saved color defaults to and
+ * SimControl_LoadModel reads them from; NULL restores the default
+ * ($CORVANE_SIM_STATE, else the user's state folder). */
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_SetStateFolder(const char* path);
 
 /* The device list DEV_getPrettyDeviceNameList hands out, shaped exactly:
  * `names` (NULL gives a null list; entries may be NULL) holds `stored`

@@ -1,9 +1,12 @@
 // The control interface tests use to script the simulator and read its calls.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "corvane_sim.h"
+#include "model_file.h"
 #include "shaped_lists.h"
+#include "startup.h"
 #include "state.h"
 
 using namespace corvanesim;
@@ -119,6 +122,38 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_SetJobTemplates(int32_t count, co
     std::lock_guard guard(StateMutex());
     for (auto& server : GetState().model.servers) server.printer.jobTemplates = templates;
     return 0;
+}
+
+extern "C" int32_t CORVANE_SIM_CALL SimControl_LoadModel(const char* path) {
+    if (path == nullptr) return -1;
+    try {
+        ModelFileResult loaded = LoadPrinterModelFile(path);
+        if (!loaded.server) {
+            std::fprintf(stderr, "corvanesim: %s\n", loaded.error.c_str());
+            return -2;
+        }
+        std::lock_guard guard(StateMutex());
+        State& state = GetState();
+        Model model;
+        model.servers.push_back(std::move(*loaded.server));
+        std::vector<std::string> warnings;
+        ApplySavedSelections(model, state.stateFolder, warnings);
+        for (const auto& warning : warnings) std::fprintf(stderr, "corvanesim: %s\n", warning.c_str());
+        state.model = std::move(model);
+        return 0;
+    } catch (const std::exception&) {
+        return -2;
+    }
+}
+
+extern "C" int32_t CORVANE_SIM_CALL SimControl_SetStateFolder(const char* path) {
+    try {
+        std::lock_guard guard(StateMutex());
+        GetState().stateFolder = path ? path : DefaultStateFolder();
+        return 0;
+    } catch (const std::exception&) {
+        return -1;
+    }
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_ShapeDeviceList(int32_t count, int32_t stored,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "settings_store.h"
 #include "state.h"
 
 using namespace corvanesim;
@@ -18,6 +19,7 @@ constexpr int32_t kNullKey = 4;
 constexpr int32_t kNullValue = 5;
 constexpr int32_t kUnknownDevice = 7;
 constexpr int32_t kInvalidHandle = 8;
+constexpr int32_t kInternalError = 9;
 }  // namespace cldf
 
 struct ColorSession {
@@ -85,10 +87,22 @@ CORVANE_SIM_ENTRY CLDF_closeSession(ColorHandle* color, void* reserved) {
     return 0;
 }
 
+// Persists the printer's selected options (settings_store.h); the built-in
+// printer keeps them in memory only.
 CORVANE_SIM_ENTRY CLDF_saveSettings(ColorHandle* color, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("CLDF_saveSettings", nullptr, color, reserved)) return *scripted;
-    return ColorSessionOf(color) ? 0 : cldf::kInvalidHandle;
+    auto session = ColorSessionOf(color);
+    if (!session) return cldf::kInvalidHandle;
+    const Printer& printer = *session->printer;
+    if (printer.stateName.empty()) return 0;
+    try {
+        const std::string error = SaveSelections(GetState().stateFolder, printer.stateName, SelectionsOf(printer));
+        if (error.empty()) return 0;
+        std::fprintf(stderr, "corvanesim: saving color defaults: %s\n", error.c_str());
+    } catch (const std::exception&) {
+    }
+    return cldf::kInternalError;
 }
 
 // Writes at most kCorvaneKeyBufferSize bytes, terminator included.

@@ -30,6 +30,9 @@ struct JobTemplateEntry {
 };
 
 struct Printer {
+    // Name of the file that keeps this printer's saved color defaults; empty
+    // for the built-in printer, whose changes live in memory only.
+    std::string stateName;
     std::vector<std::string> deviceNames;  // as DEV_getPrettyDeviceNameList lists them
     std::map<std::string, AttributeValues> attributes;
     int32_t localizationResult = 0;  // what LOCL_openSession answers (-37, -100: none)
@@ -50,8 +53,8 @@ struct Model {
     std::vector<Server> servers;
 };
 
-// The model the simulator starts with: one colour production printer at
-// "localhost" and "127.0.0.1".
+// The built-in sample: one colour production printer at "localhost" and
+// "127.0.0.1". The simulator falls back to it when no model file is found.
 Model BuiltInModel();
 
 }  // namespace corvanesim

@@ -3,10 +3,36 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "startup.h"
+
 namespace corvanesim {
+namespace {
+
+void Warn(const std::vector<std::string>& warnings) {
+    for (const auto& warning : warnings) std::fprintf(stderr, "corvanesim: %s\n", warning.c_str());
+}
+
+State StartupState() {
+    try {
+        std::vector<std::string> warnings;
+        State state;
+        state.stateFolder = DefaultStateFolder();
+        state.model = LoadStartupModel(state.stateFolder, warnings);
+        if (const char* failures = std::getenv("CORVANE_SIM_FAIL")) {
+            state.scripts = ParseInjectedFailures(failures, warnings);
+        }
+        Warn(warnings);
+        return state;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "corvanesim: %s: using the built-in printer\n", e.what());
+        return State{};
+    }
+}
+
+}  // namespace
 
 State& GetState() {
-    static State state;
+    static State state = StartupState();
     return state;
 }
 
@@ -38,9 +64,11 @@ Server* ServerOf(const CorvaneServerHandle* server) {
 }
 
 Session* SessionOf(int32_t secureHandle) {
-    auto& sessions = GetState().sessions;
-    const auto found = sessions.find(secureHandle);
-    return found == sessions.end() ? nullptr : &found->second;
+    State& state = GetState();
+    const auto found = state.sessions.find(secureHandle);
+    // A session of a server the current model no longer has is gone.
+    if (found == state.sessions.end() || found->second.server >= state.model.servers.size()) return nullptr;
+    return &found->second;
 }
 
 std::string FormatArgument(const char* text) {

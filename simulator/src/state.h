@@ -63,6 +63,7 @@ struct Session {
 
 struct State {
     Model model = BuiltInModel();
+    std::string stateFolder;  // where CLDF_saveSettings keeps saved color defaults
     std::map<std::string, AttributeValues> attributeOverrides;
     std::optional<std::vector<std::string>> deviceNameOverride;
     std::vector<ScriptedResult> scripts;
@@ -75,7 +76,8 @@ struct State {
     std::vector<ScriptedOutput> scriptedOutputs;
 };
 
-// The state, to be used under the lock.
+// The state, to be used under the lock. The first use loads the model files,
+// the saved color defaults and the injected failures (startup.h).
 State& GetState();
 std::recursive_mutex& StateMutex();
 

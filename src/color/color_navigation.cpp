@@ -7,7 +7,7 @@
 #include "query_context.h"
 #include "result_codes.h"
 #include "text.h"
-#include "traced_call.h"
+#include "color_call.h"
 
 namespace vezavodi {
 namespace {

@@ -4,7 +4,7 @@
 #include "query_context.h"
 #include "result_codes.h"
 #include "session_locale.h"
-#include "traced_call.h"
+#include "color_call.h"
 
 namespace vezavodi {
 namespace {

@@ -48,7 +48,37 @@ struct FaultRow {
     const char* caption;
     Invoke invoke;
     std::vector<Written> written;
+    const char* retryCaption = nullptr;  // the caption when -18 made the export retry with another key
 };
+
+// A feature export: its key is the caption, and its buffer stays untouched.
+FaultRow FeatureRow(const char* exportName, const char* key, Invoke invoke) {
+    return {exportName, "ATTR_getAttributeValues", nullptr, Reporting::Kind1, key, invoke, {}};
+}
+
+// One sub-query of tray 1 made to fail; `written` are the outputs of the
+// sub-queries before it. -18 for the media name is retried with the second
+// key, which the sample printer lacks: that key is then the caption.
+FaultRow TrayRow(const char* key, std::vector<Written> written, const char* retryKey = nullptr) {
+    static const Invoke trays = [](CallerStorage& s) {
+        static const int32_t tray = 1;
+        return Attribute_GetIndexedTrays(s.handle(), &tray, s.text(2), s.number(3), s.number(4), s.text(5),
+                                         s.text(6), s.text(7));
+    };
+    FaultRow row{"Attribute_GetIndexedTrays", "ATTR_getAttributeValues", key, Reporting::Kind1, key, trays,
+                 std::move(written)};
+    row.retryCaption = retryKey;
+    return row;
+}
+
+FaultRow ColorantRow(const char* key, std::vector<Written> written) {
+    static const Invoke colorants = [](CallerStorage& s) {
+        static const int32_t colorant = 1;
+        return Attribute_GetIndexedColors(s.handle(), &colorant, s.text(2), s.number(3), s.number(4));
+    };
+    return {"Attribute_GetIndexedColors", "ATTR_getAttributeValues", key, Reporting::Kind1, key, colorants,
+            std::move(written)};
+}
 
 const std::vector<FaultRow>& Rows() {
     static const Invoke connectFirstDevice = [](CallerStorage& s) {
@@ -70,6 +100,11 @@ const std::vector<FaultRow>& Rows() {
     static const Invoke nextOption = [](CallerStorage& s) {
         return Color_GetNextOption(s.handle(), s.text(1), s.text(2));
     };
+    static const Invoke attributeOpen = [](CallerStorage& s) {
+        return Attribute_OpenSession(s.handle(), nullptr, nullptr);
+    };
+    static const Invoke attributeClose = [](CallerStorage& s) { return Attribute_CloseSession(s.handle()); };
+    static const Invoke email = [](CallerStorage& s) { return Misc_GetEMail_Notification(s.handle(), s.number(1)); };
     static const std::vector<FaultRow> rows = {
         {"VezAvodi_Connect", "INIT_connectToNonStandardServer", nullptr, Reporting::Kind1,
          "fnINIT_connectToNonStandardServer", connectFirstDevice, {}},
@@ -107,6 +142,49 @@ const std::vector<FaultRow>& Rows() {
          [](CallerStorage& s) { return JobTPlate_QueryTemplateNames(s.handle(), s.number(1)); }, {}},
         {"JobTPlate_GetTemplateItems", "RQMM_getJobTemplateItem", nullptr, Reporting::Unchanged, "",
          [](CallerStorage& s) { return JobTPlate_GetTemplateItems(s.handle(), 1, s.text(1), s.number(2)); }, {}},
+        {"Attribute_OpenSession", "ATTR_openSession", nullptr, Reporting::Kind1, "fnATTR_OpenSession", attributeOpen,
+         {}},
+        {"Attribute_OpenSession", "LOCL_openSession", nullptr, Reporting::LocalizationOptional, "fnLOCL_openSession",
+         attributeOpen, {}},
+        {"Attribute_CloseSession", "LOCL_closeSession", nullptr, Reporting::Ignored, "", attributeClose, {}},
+        {"Attribute_CloseSession", "ATTR_closeSession", nullptr, Reporting::Ignored, "", attributeClose, {}},
+        {"Attribute_GetNumTrays", "ATTR_getAttributeValues", nullptr, Reporting::Kind1, "vidInputNumOfTrays",
+         [](CallerStorage& s) { return Attribute_GetNumTrays(s.handle(), s.number(1)); }, {{1, {}, 0}}},
+        {"Attribute_GetNumColors", "ATTR_getAttributeValues", nullptr, Reporting::Kind1,
+         "vidMarkerColorantNumOfColorants",
+         [](CallerStorage& s) { return Attribute_GetNumColors(s.handle(), s.number(1)); }, {{1, {}, 0}}},
+        FeatureRow("Attribute_GetSorter", "vidPrinterFeatureSorter",
+                   [](CallerStorage& s) { return Attribute_GetSorter(s.handle(), s.text(1), 0); }),
+        FeatureRow("Attribute_GetDuplex", "vidPrinterFeatureDuplex",
+                   [](CallerStorage& s) { return Attribute_GetDuplex(s.handle(), s.text(1), 0); }),
+        FeatureRow("Attribute_GetLowerTray", "vidPrinterFeatureLowerTray",
+                   [](CallerStorage& s) { return Attribute_GetLowerTray(s.handle(), s.text(1), 0); }),
+        FeatureRow("Attribute_GetFax", "vidPrinterFeatureFax",
+                   [](CallerStorage& s) { return Attribute_GetFax(s.handle(), s.text(1), 0); }),
+        FeatureRow("Attribute_GetFinisher", "vidPrinterFeatureFinisher",
+                   [](CallerStorage& s) { return Attribute_GetFinisher(s.handle(), s.text(1), 0); }),
+        FeatureRow("Attribute_GetFaceDownUnit", "vidPrinterFeatureFaceDownUnit",
+                   [](CallerStorage& s) { return Attribute_GetFaceDownUnit(s.handle(), s.text(1), 0); }),
+        FeatureRow("Attribute_GetFinisherType", "vidFinisherType",
+                   [](CallerStorage& s) { return Attribute_GetFinisherType(s.handle(), s.text(1), 0); }),
+        FeatureRow("Attribute_GetFinisherOption", "vidFinisherOptions",
+                   [](CallerStorage& s) { return Attribute_GetFinisherOption(s.handle(), s.text(1), 0); }),
+        FeatureRow("Attribute_GetMFPOption", "vidFinisherOptions",
+                   [](CallerStorage& s) { return Attribute_GetMFPOption(s.handle(), s.text(1), 0); }),
+        // Tray 1 in sub-query order; each failure leaves the earlier outputs.
+        TrayRow("vidInput1Name", {}),
+        TrayRow("vidInput1CurrentLevel", {{2, "Tray 1", {}}}),
+        TrayRow("vidInput1MaxCapacity", {{2, "Tray 1", {}}, {3, {}, 250}}),
+        TrayRow("vidMedia1Name", {{2, "Tray 1", {}}, {3, {}, 250}, {4, {}, 500}}, "vidInput1MediaName"),
+        TrayRow("vidInput1MediaType", {{2, "Tray 1", {}}, {3, {}, 250}, {4, {}, 500}, {5, "", {}}, {7, "A4 Plain", {}}}),
+        ColorantRow("vidMarkerColorant1Value", {}),
+        ColorantRow("vidMarkerSupply1Level", {{2, "Cyan", {}}}),
+        ColorantRow("vidMarkerSupply1MaxCapacity", {{2, "Cyan", {}}, {3, {}, 70}}),
+        // Whatever fails reads as "no".
+        {"Misc_GetEMail_Notification", "ATTR_getAttributeValues", "MAIL_capable", Reporting::Ignored, "", email,
+         {{1, {}, 0}}},
+        {"Misc_GetEMail_Notification", "ATTR_getAttributeValues", "MAIL_enable", Reporting::Ignored, "", email,
+         {{1, {}, 0}}},
     };
     return rows;
 }
@@ -176,6 +254,7 @@ protected:
         sim.Reset();
         ASSERT_EQ(VezAvodi_Initialize(&handle, folder.ppdPath().c_str()), QUERY_RESULT_OK);
         Connect();
+        ASSERT_EQ(Attribute_OpenSession(&handle, nullptr, nullptr), QUERY_RESULT_OK);
         ASSERT_EQ(Color_OpenSession(&handle, nullptr, nullptr, nullptr, 0, nullptr, nullptr), QUERY_RESULT_OK);
         sim.ClearCalls();
         platform.errorBoxes.clear();
@@ -198,7 +277,8 @@ void FaultInjectionMatrixTest::InjectAndCheck(const FaultRow& row, int32_t code)
     if (expected.boxText) {
         ASSERT_EQ(platform.errorBoxes.size(), 1u);
         EXPECT_EQ(platform.errorBoxes[0].first, *expected.boxText);
-        EXPECT_EQ(platform.errorBoxes[0].second, row.caption);
+        const bool retried = row.retryCaption && code == corvane::kKeyNotFound;
+        EXPECT_EQ(platform.errorBoxes[0].second, retried ? row.retryCaption : row.caption);
     } else {
         EXPECT_TRUE(platform.errorBoxes.empty()) << platform.errorBoxes[0].first;
     }

@@ -223,5 +223,105 @@ TEST_F(HostileTemplateListTest, EmptyNullAndUnterminatedListings) {
     }
 }
 
+// ---- Attribute values ---------------------------------------------------------
+
+struct ValueCase {
+    const char* name;
+    const char* key;
+    std::optional<Entries> values;  // nothing: a null value array
+    bool nullFlags;
+    int32_t count;  // as the library reports it
+    int32_t (*invoke)(CallerStorage&);
+    int32_t result;
+    std::optional<std::string> text;  // output 1 afterwards; nothing: untouched
+    std::optional<int32_t> number;    // output 1 afterwards (counts, e-mail)
+    std::size_t outputSize = VEZAVODI_FEATURE_SIZE;
+};
+
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
+
+class HostileValueTest : public ContextTest, public ::testing::WithParamInterface<ValueCase> {
+protected:
+    void SetUp() override {
+        ContextTest::SetUp();
+        Connect();
+        ASSERT_EQ(Attribute_OpenSession(&handle, nullptr, nullptr), QUERY_RESULT_OK);
+    }
+};
+
+TEST_P(HostileValueTest, GivesTheDocumentedOrChosenResult) {
+    const ValueCase& c = GetParam();
+    const auto pointers = c.values ? Pointers(*c.values) : std::vector<const char*>{};
+    const std::vector<int32_t> flags(c.values ? c.values->size() : 1, 1);
+    // A null value array still comes with its flags, so that only the values are missing.
+    if (c.values) {
+        sim.SetAttribute(c.key, c.count, &pointers, c.nullFlags ? nullptr : &flags);
+    } else {
+        sim.SetAttribute(c.key, c.count, nullptr, &flags);
+    }
+    CallerStorage storage(&handle);
+    EXPECT_EQ(c.invoke(storage), c.result);
+    if (c.text) {
+        EXPECT_EQ(storage.TextAt(1), *c.text);
+        EXPECT_TRUE(storage.UntouchedFrom(1, c.outputSize)) << "written past the output";
+    } else if (!c.number) {
+        EXPECT_TRUE(storage.TextUntouched(1));
+    }
+    if (c.number) {
+        EXPECT_EQ(storage.NumberAt(1), *c.number);
+    }
+    EXPECT_EQ(sim.LiveAllocations(), 0);
+    EXPECT_EQ(sim.FreeErrors(), 0);
+}
+
+int32_t Sorter(CallerStorage& s) { return Attribute_GetSorter(s.handle(), s.text(1), 0); }
+int32_t MfpOption(CallerStorage& s) { return Attribute_GetMFPOption(s.handle(), s.text(1), 0); }
+int32_t NumTrays(CallerStorage& s) { return Attribute_GetNumTrays(s.handle(), s.number(1)); }
+int32_t TrayName(CallerStorage& s) {
+    static const int32_t tray = 1;
+    return Attribute_GetIndexedTrays(s.handle(), &tray, s.text(1), nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+int32_t Email(CallerStorage& s) { return Misc_GetEMail_Notification(s.handle(), s.number(1)); }
+
+std::vector<ValueCase> ValueCases() {
+    constexpr int32_t kNoValue = QUERY_RESULT_VALUE_NOT_FOUND;
+    const std::string digits(1 << 20, '9');
+    Entries thousand(999, std::string("NO"));
+    thousand.emplace_back("yes");
+    Entries second(1000, std::string("first"));
+    second[1] = "second";
+    return {
+        {"FeatureNullValueArray", "vidPrinterFeatureSorter", std::nullopt, false, 1, Sorter, kNoValue, {}, {}},
+        {"FeatureNullFirstValue", "vidPrinterFeatureSorter", Entries{std::nullopt}, false, 1, Sorter, kNoValue, {}, {}},
+        {"FeatureNullFlags", "vidPrinterFeatureSorter", Entries{"Yes"}, true, 1, Sorter, QUERY_RESULT_OK, "Yes", {}},
+        // The first value is read whatever the count says.
+        {"FeatureCountZero", "vidPrinterFeatureSorter", Entries{"Yes"}, false, 0, Sorter, QUERY_RESULT_OK, "Yes", {}},
+        {"FeatureCountMinusOne", "vidPrinterFeatureSorter", Entries{"Yes"}, false, -1, Sorter, QUERY_RESULT_OK, "Yes",
+         {}},
+        {"FeatureMebibyte", "vidPrinterFeatureSorter", Entries{kMebibyte}, false, 1, Sorter, QUERY_RESULT_OK,
+         std::string(VEZAVODI_FEATURE_SIZE - 1, 'm'), {}},
+        {"MfpNullSecond", "vidFinisherOptions", Entries{"A", std::nullopt}, false, 2, MfpOption, QUERY_RESULT_OK, "A",
+         {}},
+        {"MfpCountMinusOne", "vidFinisherOptions", Entries{"A", "B"}, false, -1, MfpOption, QUERY_RESULT_OK, "A", {}},
+        {"MfpThousandValues", "vidFinisherOptions", second, false, 1000, MfpOption, QUERY_RESULT_OK, "second", {}},
+        {"CountNullValueArray", "vidInputNumOfTrays", std::nullopt, false, 1, NumTrays, kNoValue, {}, 0},
+        {"CountMebibyteOfDigits", "vidInputNumOfTrays", Entries{digits}, false, 1, NumTrays, QUERY_RESULT_OK, {},
+         INT32_MAX},
+        {"CountMebibyteOfLetters", "vidInputNumOfTrays", Entries{kMebibyte}, false, 1, NumTrays, QUERY_RESULT_OK, {}, 0},
+        {"TrayNameMebibyte", "vidInput1Name", Entries{kMebibyte}, false, 1, TrayName, QUERY_RESULT_OK,
+         std::string(VEZAVODI_NAME_SIZE - 1, 'm'), {}, VEZAVODI_NAME_SIZE},
+        // The e-mail query reads by count: the simulator holds every value it reports.
+        {"EmailLastOfThousand", "MAIL_capable", thousand, false, 1000, Email, QUERY_RESULT_OK, {}, 1},
+        {"EmailCountZero", "MAIL_capable", Entries{"YES"}, false, 0, Email, QUERY_RESULT_OK, {}, 0},
+        {"EmailCountMinusOne", "MAIL_capable", Entries{"YES"}, false, -1, Email, QUERY_RESULT_OK, {}, 0},
+        {"EmailNullFlags", "MAIL_capable", Entries{"YES"}, true, 1, Email, QUERY_RESULT_OK, {}, 0},
+        {"EmailNullValueArray", "MAIL_capable", std::nullopt, false, 1, Email, QUERY_RESULT_OK, {}, 0},
+        {"EmailMebibyte", "MAIL_capable", Entries{"YES" + kMebibyte}, false, 1, Email, QUERY_RESULT_OK, {}, 0},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, HostileValueTest, ::testing::ValuesIn(ValueCases()),
+                         [](const auto& shape) { return std::string(shape.param.name); });
+
 }  // namespace
 }  // namespace vezavodi

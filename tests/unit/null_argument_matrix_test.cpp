@@ -64,6 +64,50 @@ const std::vector<ExportRow>& Exports() {
          {1, 2},
          true},
         {"VezAvodi_Disconnect", [](CallerStorage& a) { return VezAvodi_Disconnect(a.handle()); }, {}, true},
+        {"Attribute_OpenSession",
+         [](CallerStorage& a) { return Attribute_OpenSession(a.handle(), a.in(1, "en"), a.in(2, "Cp1252")); },
+         {1, 2},
+         false},
+        {"Attribute_CloseSession", [](CallerStorage& a) { return Attribute_CloseSession(a.handle()); }, {}, false},
+        {"Attribute_GetNumTrays", [](CallerStorage& a) { return Attribute_GetNumTrays(a.handle(), a.number(1)); },
+         {1}, false},
+        {"Attribute_GetNumColors",
+         [](CallerStorage& a) { return Attribute_GetNumColors(a.handle(), a.number(1)); }, {1}, false},
+        {"Attribute_GetSorter", [](CallerStorage& a) { return Attribute_GetSorter(a.handle(), a.text(1), 0); },
+         {1}, false},
+        {"Attribute_GetDuplex", [](CallerStorage& a) { return Attribute_GetDuplex(a.handle(), a.text(1), 0); },
+         {1}, false},
+        {"Attribute_GetLowerTray",
+         [](CallerStorage& a) { return Attribute_GetLowerTray(a.handle(), a.text(1), 0); }, {1}, false},
+        {"Attribute_GetFax", [](CallerStorage& a) { return Attribute_GetFax(a.handle(), a.text(1), 0); }, {1},
+         false},
+        {"Attribute_GetFinisher",
+         [](CallerStorage& a) { return Attribute_GetFinisher(a.handle(), a.text(1), 0); }, {1}, false},
+        {"Attribute_GetFaceDownUnit",
+         [](CallerStorage& a) { return Attribute_GetFaceDownUnit(a.handle(), a.text(1), 0); }, {1}, false},
+        {"Attribute_GetFinisherType",
+         [](CallerStorage& a) { return Attribute_GetFinisherType(a.handle(), a.text(1), 0); }, {1}, false},
+        {"Attribute_GetFinisherOption",
+         [](CallerStorage& a) { return Attribute_GetFinisherOption(a.handle(), a.text(1), 0); }, {1}, false},
+        {"Attribute_GetMFPOption",
+         [](CallerStorage& a) { return Attribute_GetMFPOption(a.handle(), a.text(1), 0); }, {1}, false},
+        {"Attribute_GetIndexedTrays",
+         [](CallerStorage& a) {
+             static const int32_t first = 1;
+             return Attribute_GetIndexedTrays(a.handle(), a.index(1, first), a.text(2), a.number(3), a.number(4),
+                                              a.text(5), a.text(6), a.text(7));
+         },
+         {1, 2, 3, 4, 5, 6, 7},
+         false},
+        {"Attribute_GetIndexedColors",
+         [](CallerStorage& a) {
+             static const int32_t first = 1;
+             return Attribute_GetIndexedColors(a.handle(), a.index(1, first), a.text(2), a.number(3), a.number(4));
+         },
+         {1, 2, 3, 4},
+         false},
+        {"Misc_GetEMail_Notification",
+         [](CallerStorage& a) { return Misc_GetEMail_Notification(a.handle(), a.number(1)); }, {1}, false},
         {"Color_OpenSession",
          [](CallerStorage& a) {
              return Color_OpenSession(a.handle(), a.in(1, "one"), a.in(2, "two"), a.in(3, "three"), 4,
@@ -118,6 +162,30 @@ const std::vector<NullRule>& Rules() {
     static const std::vector<NullRule> rules = {
         {"VezAvodi_Initialize", 1, Outcome::Accepted},  // the fallback library
         {"VezAvodi_Connect", 2, Outcome::Accepted},     // the server's first device
+        {"Attribute_OpenSession", 1, Outcome::Accepted},  // "en"
+        {"Attribute_OpenSession", 2, Outcome::Accepted},  // "Cp1252"
+        // A feature export without a buffer tells whether the printer has it.
+        {"Attribute_GetSorter", 1, Outcome::QueryRuns},
+        {"Attribute_GetDuplex", 1, Outcome::QueryRuns},
+        {"Attribute_GetLowerTray", 1, Outcome::QueryRuns},
+        {"Attribute_GetFax", 1, Outcome::QueryRuns},
+        {"Attribute_GetFinisher", 1, Outcome::QueryRuns},
+        {"Attribute_GetFaceDownUnit", 1, Outcome::QueryRuns},
+        {"Attribute_GetFinisherType", 1, Outcome::QueryRuns},
+        {"Attribute_GetFinisherOption", 1, Outcome::QueryRuns},
+        {"Attribute_GetMFPOption", 1, Outcome::QueryRuns},
+        // A null output of an indexed query switches its sub-query off.
+        {"Attribute_GetIndexedTrays", 2, Outcome::SubQuerySkipped, "vidInput1Name"},
+        {"Attribute_GetIndexedTrays", 3, Outcome::SubQuerySkipped, "vidInput1CurrentLevel"},
+        {"Attribute_GetIndexedTrays", 4, Outcome::SubQuerySkipped, "vidInput1MaxCapacity"},
+        {"Attribute_GetIndexedTrays", 5, Outcome::SubQuerySkipped},
+        {"Attribute_GetIndexedTrays", 6, Outcome::SubQuerySkipped, "vidInput1MediaType"},
+        {"Attribute_GetIndexedTrays", 7, Outcome::SubQuerySkipped, "vidMedia1Name"},
+        {"Attribute_GetIndexedColors", 2, Outcome::SubQuerySkipped, "vidMarkerColorant1Value"},
+        {"Attribute_GetIndexedColors", 3, Outcome::SubQuerySkipped, "vidMarkerSupply1Level"},
+        {"Attribute_GetIndexedColors", 4, Outcome::SubQuerySkipped, "vidMarkerSupply1MaxCapacity"},
+        // The answer is cleared before the handle is looked at.
+        {"Misc_GetEMail_Notification", 0, Outcome::RefusedAnswerZero},
         // Open arguments 1 to 3 go to the library as they are; locale and
         // encoding have defaults.
         {"Color_OpenSession", 1, Outcome::Accepted},
@@ -175,6 +243,7 @@ protected:
     void SetUp() override {
         ContextTest::SetUp();
         Connect();
+        ASSERT_EQ(Attribute_OpenSession(&handle, nullptr, nullptr), QUERY_RESULT_OK);
         sim.ClearCalls();
         platform.debugLines.clear();
         platform.libraryLoads.clear();

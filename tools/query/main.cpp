@@ -1,53 +1,110 @@
 // vezavodi-query: asks a print controller about its printer through VEZAVODI,
 // the way a driver's user interface does.
-#include <cstdio>
+#include <CLI/CLI.hpp>
+
+#include <iostream>
 #include <string>
 
-#include "vezavodi.h"
+#include "commands.h"
+#include "query_error.h"
+#include "version.h"
 
 #if defined(_WIN32)
 #include <windows.h>
 #else
-#include <unistd.h>
-
 #include <filesystem>
 #endif
 
 namespace {
+
+using namespace vezavodi::query;
 
 // The bundled sample printer's PPD beside the tool: its communication library
 // (the simulated controller) sits beside it as production.RPC.
 std::string DefaultPpdPath() {
 #if defined(_WIN32)
     char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string folder(path, length < MAX_PATH ? length : 0);
     return folder.substr(0, folder.find_last_of("\\/") + 1) + "samples\\production.PPD";
 #else
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() +
-           "/samples/production.PPD";
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (error ? std::filesystem::path(".") : self.parent_path()).string() + "/samples/production.PPD";
 #endif
 }
 
-int Fail(const char* what, int32_t result) {
-    std::fprintf(stderr, "vezavodi-query: %s failed with 0x%08X\n", what, static_cast<unsigned>(result));
-    return 1;
+constexpr const char* kExitCodes =
+    "Exit codes: 0 done; 1 a query failed; 2 bad command line; 3 the communication library could not "
+    "be loaded; 4 no connection to the server.";
+
+int Report(const QueryFailure& failure) {
+    std::cerr << "vezavodi-query: " << failure.what() << " failed: " << ResultName(failure.result()) << "\n"
+              << "hint: " << ResultHint(failure.result()) << "\n";
+    return failure.exitCode();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string ppd = argc > 1 ? argv[1] : DefaultPpdPath();
-    const char* server = argc > 2 ? argv[2] : "localhost";
-    VEZAVODI_HANDLE handle = nullptr;
-    if (int32_t r = VezAvodi_Initialize(&handle, ppd.c_str()); r != QUERY_RESULT_OK) return Fail("initialize", r);
-    int status = 0;
-    if (int32_t r = VezAvodi_Connect(&handle, server, nullptr); r != QUERY_RESULT_OK) {
-        status = Fail("connect", r);
-    } else {
-        std::printf("Connected to %s\n", server);
-        VezAvodi_Disconnect(&handle);
+    CLI::App app{"Asks a print controller about its printer through VEZAVODI: trays, colorants, features, "
+                 "color defaults and job templates. Without a command: the full status report.",
+                 "vezavodi-query"};
+    app.footer(kExitCodes);
+    app.set_version_flag("--version", std::string("vezavodi-query ") + kToolVersion);
+
+    CommandContext context;
+    context.connection.ppdPath = DefaultPpdPath();
+    app.add_option("--server", context.connection.server, "print server address")->capture_default_str();
+    app.add_option("--device", context.connection.device, "device on the server (default: its first)");
+    app.add_option("--ppd", context.connection.ppdPath,
+                   "PPD file; its communication library is the same path ending in RPC")
+        ->capture_default_str();
+    app.add_option("--locale", context.connection.locale, "locale of display texts (default: en)");
+    app.add_option("--encoding", context.connection.encoding, "encoding of display texts (default: Cp1252)");
+    app.add_flag("--json", context.json, "print JSON");
+    app.require_subcommand(0, 1);
+
+    auto* trays = app.add_subcommand("trays", "input trays: levels, media, page sizes");
+    auto* colorants = app.add_subcommand("colorants", "colorants and their supply levels");
+    auto* features = app.add_subcommand("features", "printer features and e-mail notification");
+    auto* color = app.add_subcommand("color", "color defaults: every key, its selected option and its options");
+    auto* templates = app.add_subcommand("templates", "job templates: names, modified times, items");
+    auto* colorSet = color->add_subcommand("set", "select OPTION for KEY and save it");
+    std::string key, option;
+    colorSet->add_option("KEY", key, "color key")->required();
+    colorSet->add_option("OPTION", option, "option to select")->required();
+    color->require_subcommand(0, 1);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? kExitOk : kExitUsage;
     }
-    VezAvodi_Terminate(&handle);
-    return status;
+
+    try {
+        if (trays->parsed()) {
+            RunTrays(context, std::cout);
+        } else if (colorants->parsed()) {
+            RunColorants(context, std::cout);
+        } else if (features->parsed()) {
+            RunFeatures(context, std::cout);
+        } else if (colorSet->parsed()) {
+            RunColorSet(context, key, option, std::cout);
+        } else if (color->parsed()) {
+            RunColorDefaults(context, std::cout);
+        } else if (templates->parsed()) {
+            RunJobTemplates(context, std::cout);
+        } else {
+            RunStatusReport(context, std::cout);
+        }
+    } catch (const QueryFailure& failure) {
+        return Report(failure);
+    } catch (const std::exception& e) {
+        std::cerr << "vezavodi-query: " << e.what() << "\n";
+        return kExitQueryFailed;
+    }
+    std::cout.flush();
+    return kExitOk;
 }

@@ -1,0 +1,150 @@
+#include "settings_store.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#if defined(_WIN32)
+#include <io.h>
+#include <process.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace corvanesim {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+    return (fs::u8path(folder) / fs::u8path(name)).u8string();
+}
+
+// Writes all of `text` to `path` and forces it to the disk.
+bool WriteDurably(const std::string& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+#if defined(_WIN32)
+    written = written && _commit(_fileno(file)) == 0;
+#else
+    written = written && fsync(fileno(file)) == 0;
+#endif
+    return std::fclose(file) == 0 && written;
+}
+
+// Replaces `to` by `from` in one step.
+bool ReplaceFile(const std::string& from, const std::string& to) {
+#if defined(_WIN32)
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
+// A temporary name no other writer in this or another process uses.
+std::string TemporaryName(const std::string& stateName) {
+    static std::atomic<unsigned> counter{0};
+#if defined(_WIN32)
+    const long process = static_cast<long>(_getpid());
+#else
+    const long process = static_cast<long>(getpid());
+#endif
+    return "." + stateName + ".tmp-" + std::to_string(process) + "-" + std::to_string(counter++);
+}
+
+}  // namespace
+
+std::string DefaultStateFolder() {
+    if (std::string folder = Environment("CORVANE_SIM_STATE"); !folder.empty()) return folder;
+#if defined(_WIN32)
+    if (const std::string local = Environment("LOCALAPPDATA"); !local.empty()) return Join(local, "corvanesim");
+#else
+    if (const std::string xdg = Environment("XDG_STATE_HOME"); !xdg.empty() && xdg.front() == '/') {
+        return Join(xdg, "corvanesim");
+    }
+    if (const std::string home = Environment("HOME"); !home.empty()) {
+        return Join(home, ".local/state/corvanesim");
+    }
+#endif
+    return "";
+}
+
+std::string StateFilePath(const std::string& folder, const std::string& stateName) {
+    return Join(folder, stateName + ".json");
+}
+
+std::string SaveSelections(const std::string& folder, const std::string& stateName, const Selections& selections) {
+    if (folder.empty()) return "no state folder: set CORVANE_SIM_STATE";
+    try {
+        std::error_code error;
+        fs::create_directories(fs::u8path(folder), error);
+        if (error) return "cannot create " + folder + ": " + error.message();
+        const std::string text = json{{"selected", selections}}.dump(2) + "\n";
+        const std::string temporary = Join(folder, TemporaryName(stateName));
+        const std::string target = StateFilePath(folder, stateName);
+        if (!WriteDurably(temporary, text)) {
+            std::remove(temporary.c_str());
+            return "cannot write " + temporary;
+        }
+        if (!ReplaceFile(temporary, target)) {
+            std::remove(temporary.c_str());
+            return "cannot replace " + target;
+        }
+        return "";
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+std::optional<Selections> LoadSelections(const std::string& folder, const std::string& stateName,
+                                         std::string& error) {
+    if (folder.empty()) return std::nullopt;
+    const std::string path = StateFilePath(folder, stateName);
+    try {
+        std::ifstream file(fs::u8path(path), std::ios::binary);
+        if (!file) return std::nullopt;
+        std::ostringstream text;
+        text << file.rdbuf();
+        const json document = json::parse(text.str());
+        Selections selections;
+        for (const auto& [key, option] : document.at("selected").items()) {
+            selections[key] = option.get<std::string>();
+        }
+        return selections;
+    } catch (const std::exception& e) {
+        error = path + ": " + e.what();
+        return std::nullopt;
+    }
+}
+
+Selections SelectionsOf(const Printer& printer) {
+    Selections selections;
+    for (const auto& key : printer.colorKeys) selections[key.name] = key.selected;
+    return selections;
+}
+
+void ApplySelections(Printer& printer, const Selections& selections) {
+    for (auto& key : printer.colorKeys) {
+        const auto saved = selections.find(key.name);
+        if (saved == selections.end()) continue;
+        if (std::find(key.options.begin(), key.options.end(), saved->second) != key.options.end()) {
+            key.selected = saved->second;
+        }
+    }
+}
+
+}  // namespace corvanesim

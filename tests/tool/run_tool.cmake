@@ -1,0 +1,78 @@
+# Runs vezavodi-query once (or twice) the way a user would and checks what it
+# printed and its exit code.
+#
+#   cmake -DTOOL=... [-DEMULATOR=wine] -DWORK_DIR=... -DARGS="a;b"
+#         [-DFIRST_ARGS="a;b"]            run first, must succeed (same state folder)
+#         [-DFAIL=ENTRY=CODE]             CORVANE_SIM_FAIL for the simulator
+#         [-DEXPECT_EXIT=n]               default 0
+#         [-DEXPECT_JSON=file]            stdout equals this JSON document
+#         [-DJSON_PATH="a;0;b" -DJSON_VALUE=v]  one member of stdout's JSON
+#         [-DEXPECT_STDOUT=regex] [-DEXPECT_STDERR=regex]
+#         [-DEXPECT_STATE_FILE=name]      a file the run saved in the state folder
+#         -P run_tool.cmake
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT DEFINED EXPECT_EXIT)
+  set(EXPECT_EXIT 0)
+endif()
+
+# A fresh state folder and an empty fallback root for every test.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR}/state ${WORK_DIR}/root)
+set(state_dir ${WORK_DIR}/state)
+set(root_dir ${WORK_DIR}/root)
+if(EMULATOR)
+  # Windows programs under Wine reach the Unix file system through drive Z:.
+  set(state_dir "Z:${state_dir}")
+  set(root_dir "Z:${root_dir}")
+endif()
+
+set(environment ${CMAKE_COMMAND} -E env --unset=CORVANE_SIM_MODELS
+    CORVANE_SIM_STATE=${state_dir} VEZAVODI_ROOT=${root_dir} "CORVANE_SIM_FAIL=${FAIL}")
+
+function(run_tool arguments out_var err_var exit_var)
+  execute_process(COMMAND ${environment} ${EMULATOR} ${TOOL} ${arguments}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE exit_code TIMEOUT 60)
+  string(REPLACE "\r" "" out "${out}")
+  string(REPLACE "\r" "" err "${err}")
+  set(${out_var} "${out}" PARENT_SCOPE)
+  set(${err_var} "${err}" PARENT_SCOPE)
+  set(${exit_var} "${exit_code}" PARENT_SCOPE)
+endfunction()
+
+if(DEFINED FIRST_ARGS)
+  run_tool("${FIRST_ARGS}" out err exit_code)
+  if(NOT exit_code EQUAL 0)
+    message(FATAL_ERROR "first run (${FIRST_ARGS}) exited ${exit_code}\nstdout:\n${out}\nstderr:\n${err}")
+  endif()
+endif()
+
+run_tool("${ARGS}" out err exit_code)
+set(shown "vezavodi-query ${ARGS}\nexit: ${exit_code}\nstdout:\n${out}\nstderr:\n${err}")
+
+if(NOT exit_code EQUAL EXPECT_EXIT)
+  message(FATAL_ERROR "expected exit ${EXPECT_EXIT}\n${shown}")
+endif()
+if(DEFINED EXPECT_JSON)
+  file(READ ${EXPECT_JSON} expected)
+  string(JSON equal ERROR_VARIABLE json_error EQUAL "${expected}" "${out}")
+  if(json_error OR NOT equal)
+    message(FATAL_ERROR "output differs from ${EXPECT_JSON} ${json_error}\n${shown}")
+  endif()
+endif()
+if(DEFINED JSON_PATH)
+  string(JSON value ERROR_VARIABLE json_error GET "${out}" ${JSON_PATH})
+  if(json_error OR NOT value STREQUAL JSON_VALUE)
+    message(FATAL_ERROR "${JSON_PATH} is \"${value}\", expected \"${JSON_VALUE}\" ${json_error}\n${shown}")
+  endif()
+endif()
+if(DEFINED EXPECT_STDOUT AND NOT out MATCHES "${EXPECT_STDOUT}")
+  message(FATAL_ERROR "stdout does not match \"${EXPECT_STDOUT}\"\n${shown}")
+endif()
+if(DEFINED EXPECT_STDERR AND NOT err MATCHES "${EXPECT_STDERR}")
+  message(FATAL_ERROR "stderr does not match \"${EXPECT_STDERR}\"\n${shown}")
+endif()
+if(DEFINED EXPECT_STATE_FILE AND NOT EXISTS ${WORK_DIR}/state/${EXPECT_STATE_FILE})
+  message(FATAL_ERROR "no ${EXPECT_STATE_FILE} in the state folder\n${shown}")
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})

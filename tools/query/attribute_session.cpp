@@ -1,0 +1,14 @@
+#include "printer_session.h"
+#include "query_error.h"
+
+namespace vezavodi::query {
+
+AttributeSession::AttributeSession(Connection& connection) : connection_(connection) {
+    const auto& options = connection_.options();
+    Check(Attribute_OpenSession(connection_.handle(), OrNull(options.locale), OrNull(options.encoding)),
+          "opening the attribute session");
+}
+
+AttributeSession::~AttributeSession() { Attribute_CloseSession(connection_.handle()); }
+
+}  // namespace vezavodi::query

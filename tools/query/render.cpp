@@ -1,0 +1,159 @@
+#include "render.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
+namespace vezavodi::query {
+namespace {
+
+constexpr int kBarWidth = 20;
+
+// The percentage a level is of its capacity, when both make sense.
+std::optional<int> Percent(int32_t level, int32_t maxCapacity) {
+    if (level < 0 || maxCapacity <= 0) return std::nullopt;
+    const int64_t percent = int64_t{level} * 100 / maxCapacity;
+    return static_cast<int>(std::min<int64_t>(percent, 100));
+}
+
+std::string Padded(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+}
+
+nlohmann::json PercentJson(int32_t level, int32_t maxCapacity) {
+    const auto percent = Percent(level, maxCapacity);
+    return percent ? nlohmann::json(*percent) : nlohmann::json(nullptr);
+}
+
+}  // namespace
+
+std::string LevelBar(int32_t level, int32_t maxCapacity) {
+    const auto percent = Percent(level, maxCapacity);
+    if (!percent) return "[" + Padded(" unknown level", kBarWidth) + "]  n/a";
+    const int filled = (*percent * kBarWidth + 50) / 100;
+    char share[8];
+    std::snprintf(share, sizeof share, "%3d%%", *percent);
+    return "[" + std::string(static_cast<std::size_t>(filled), '#') +
+           std::string(static_cast<std::size_t>(kBarWidth - filled), '-') + "] " + share;
+}
+
+void PrintTrays(std::ostream& out, const std::vector<Tray>& trays) {
+    out << "Input trays\n";
+    if (trays.empty()) out << "  (none)\n";
+    for (const auto& tray : trays) {
+        out << "  " << Padded(std::to_string(tray.index), 3) << Padded(tray.name, 14)
+            << LevelBar(tray.currentLevel, tray.maxCapacity) << "  "
+            << Padded(std::to_string(tray.currentLevel) + "/" + std::to_string(tray.maxCapacity), 11)
+            << Padded(tray.mediaName, 15) << Padded(tray.mediaType, 13)
+            << (tray.pageSize.empty() ? "(page size unknown)" : tray.pageSize) << "\n";
+    }
+}
+
+void PrintColorants(std::ostream& out, const std::vector<Colorant>& colorants) {
+    out << "Colorants\n";
+    if (colorants.empty()) out << "  (none)\n";
+    for (const auto& colorant : colorants) {
+        out << "  " << Padded(std::to_string(colorant.index), 3) << Padded(colorant.name, 14)
+            << LevelBar(colorant.level, colorant.maxCapacity) << "  " << colorant.level << "/"
+            << colorant.maxCapacity << "\n";
+    }
+}
+
+void PrintFeatures(std::ostream& out, const Features& features) {
+    out << "Features\n";
+    for (const auto& feature : features.features) {
+        out << "  " << Padded(feature.label, 22) << (feature.value ? *feature.value : "(not reported)") << "\n";
+    }
+    out << "  " << Padded("E-mail notification", 22) << (features.emailNotification ? "enabled" : "off or not available")
+        << "\n";
+}
+
+void PrintColorKeys(std::ostream& out, const std::vector<ColorKey>& keys) {
+    out << "Color defaults\n";
+    if (keys.empty()) out << "  (none)\n";
+    for (const auto& key : keys) {
+        out << "  " << key.key << " \"" << key.display << "\": " << key.selected.option << " \""
+            << key.selected.display << "\"\n";
+        for (const auto& option : key.options) {
+            out << "    " << (option.option == key.selected.option ? "* " : "  ") << Padded(option.option, 16)
+                << option.display << "\n";
+        }
+    }
+}
+
+void PrintJobTemplates(std::ostream& out, const JobTemplates& templates) {
+    out << "Job templates\n";
+    if (templates.templates.empty()) out << "  (none)\n";
+    for (const auto& entry : templates.templates) {
+        out << "  " << Padded(std::to_string(entry.index), 3) << Padded(entry.name, 20) << "modified "
+            << entry.modifiedTime << "\n";
+    }
+    out << "Template items\n";
+    if (templates.items.empty()) out << "  (none)\n";
+    for (std::size_t i = 0; i < templates.items.size(); ++i) {
+        out << "  " << Padded(std::to_string(i), 3) << templates.items[i] << "\n";
+    }
+}
+
+nlohmann::json TraysJson(const std::vector<Tray>& trays) {
+    auto list = nlohmann::json::array();
+    for (const auto& tray : trays) {
+        list.push_back({{"index", tray.index},
+                        {"name", tray.name},
+                        {"currentLevel", tray.currentLevel},
+                        {"maxCapacity", tray.maxCapacity},
+                        {"percent", PercentJson(tray.currentLevel, tray.maxCapacity)},
+                        {"mediaName", tray.mediaName},
+                        {"mediaType", tray.mediaType},
+                        {"pageSize", tray.pageSize}});
+    }
+    return list;
+}
+
+nlohmann::json ColorantsJson(const std::vector<Colorant>& colorants) {
+    auto list = nlohmann::json::array();
+    for (const auto& colorant : colorants) {
+        list.push_back({{"index", colorant.index},
+                        {"name", colorant.name},
+                        {"level", colorant.level},
+                        {"maxCapacity", colorant.maxCapacity},
+                        {"percent", PercentJson(colorant.level, colorant.maxCapacity)}});
+    }
+    return list;
+}
+
+nlohmann::json FeaturesJson(const Features& features) {
+    auto members = nlohmann::json::object();
+    for (const auto& feature : features.features) {
+        members[feature.name] = feature.value ? nlohmann::json(*feature.value) : nlohmann::json(nullptr);
+    }
+    members["emailNotification"] = features.emailNotification;
+    return members;
+}
+
+nlohmann::json ColorKeysJson(const std::vector<ColorKey>& keys) {
+    auto list = nlohmann::json::array();
+    for (const auto& key : keys) {
+        auto options = nlohmann::json::array();
+        for (const auto& option : key.options) options.push_back({{"option", option.option}, {"display", option.display}});
+        list.push_back({{"key", key.key},
+                        {"display", key.display},
+                        {"selected", {{"option", key.selected.option}, {"display", key.selected.display}}},
+                        {"options", options}});
+    }
+    return list;
+}
+
+nlohmann::json JobTemplatesJson(const JobTemplates& templates) {
+    auto list = nlohmann::json::array();
+    for (const auto& entry : templates.templates) {
+        list.push_back({{"index", entry.index}, {"name", entry.name}, {"modifiedTime", entry.modifiedTime}});
+    }
+    return {{"templates", list}, {"items", templates.items}};
+}
+
+void PrintJson(std::ostream& out, const nlohmann::json& document) {
+    out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+}
+
+}  // namespace vezavodi::query
