@@ -26,7 +26,8 @@ std::size_t HeapInUse() { return mallinfo2().uordblks; }
 // repeated as often as the others.
 const std::vector<std::pair<const char*, int32_t>> kFailures = {
     {"INIT_disconnectFromServer", -12}, {"LOCL_getString", -33},          {"CLDF_getNextValue", 3},
-    {"LOCL_openSession", -32},          {"RQMM_getJobTemplateItem", -15},
+    {"LOCL_openSession", -32},          {"RQMM_getJobTemplateItem", -15}, {"ATTR_getAttributeValues", -18},
+    {"ATTR_openSession", -12},
 };
 
 class LongLoop : public ::testing::Test {
@@ -36,6 +37,20 @@ protected:
         ASSERT_EQ(VezAvodi_Initialize(&handle, folder.ppdPath().c_str()), QUERY_RESULT_OK);
     }
     void TearDown() override { VezAvodi_Terminate(&handle); }
+
+    void Attributes() {
+        int32_t count = 0, level = 0, capacity = 0, enabled = 0;
+        const int32_t tray = 1;
+        char name[VEZAVODI_NAME_SIZE], pageSize[VEZAVODI_PAGE_SIZE_SIZE], mediaType[VEZAVODI_NAME_SIZE],
+            mediaName[VEZAVODI_NAME_SIZE], feature[VEZAVODI_FEATURE_SIZE];
+        if (Attribute_OpenSession(&handle, nullptr, nullptr) != QUERY_RESULT_OK) return;
+        Attribute_GetNumTrays(&handle, &count);
+        Attribute_GetIndexedTrays(&handle, &tray, name, &level, &capacity, pageSize, mediaType, mediaName);
+        Attribute_GetIndexedColors(&handle, &tray, name, &level, &capacity);
+        Attribute_GetMFPOption(&handle, feature, 0);
+        Misc_GetEMail_Notification(&handle, &enabled);
+        Attribute_CloseSession(&handle);
+    }
 
     void ColorDefaults() {
         char key[VEZAVODI_TEXT_SIZE], option[VEZAVODI_TEXT_SIZE], display[VEZAVODI_TEXT_SIZE];
@@ -63,6 +78,7 @@ protected:
             sim.ScriptResult(entryPoint, code);
         }
         ASSERT_EQ(VezAvodi_Connect(&handle, "localhost", nullptr), QUERY_RESULT_OK);
+        Attributes();
         ColorDefaults();
         JobTemplates();
         VezAvodi_Disconnect(&handle);
