@@ -25,6 +25,17 @@ protected:
 
     QueryContext& context() { return *ContextFrom(&handle); }
 
+    // Starts over: a fresh context on a simulator reset to its sample printer,
+    // with nothing recorded yet.
+    void Restart() {
+        if (handle != nullptr) VezAvodi_Terminate(&handle);
+        handle = nullptr;
+        sim.Reset();
+        ASSERT_EQ(VezAvodi_Initialize(&handle, folder.ppdPath().c_str()), QUERY_RESULT_OK);
+        platform.debugLines.clear();
+        platform.errorBoxes.clear();
+    }
+
     void Connect(const char* device = nullptr) {
         ASSERT_EQ(VezAvodi_Connect(&handle, "localhost", device), QUERY_RESULT_OK);
         sim.ClearCalls();

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -227,21 +226,22 @@ Expected ExpectedFor(Reporting reporting, int32_t code) {
     return {};
 }
 
-std::string CaseName(const ::testing::TestParamInfo<FaultRow>& info) {
-    const FaultRow& row = info.param;
-    std::string name = std::string(row.exportName) + "_" + row.entryPoint;
-    if (row.match) name += std::string("_") + row.match;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    }
-    return name;
+std::string Describe(const FaultRow& row) {
+    return std::string(row.entryPoint) + (row.match ? std::string(" for ") + row.match : std::string());
 }
 
-void PrintTo(const FaultRow& row, std::ostream* out) { *out << row.exportName << " / " << row.entryPoint; }
+// The exports that make library calls, each once, in table order.
+std::vector<std::string> ExportNames() {
+    std::vector<std::string> names;
+    for (const FaultRow& row : Rows()) {
+        if (std::find(names.begin(), names.end(), row.exportName) == names.end()) names.push_back(row.exportName);
+    }
+    return names;
+}
 
-// One process per row; each code runs on a fresh context, so that the codes
-// cannot influence each other.
-class FaultInjectionMatrixTest : public ContextTest, public ::testing::WithParamInterface<FaultRow> {
+// One process per export; each call and code runs on a fresh context, so that
+// they cannot influence each other.
+class FaultInjectionMatrixTest : public ContextTest, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
         ContextTest::SetUp();
@@ -250,9 +250,7 @@ protected:
 
     // A fresh context, connected, with the sessions the exports work on.
     void Prepare() {
-        if (handle != nullptr) VezAvodi_Terminate(&handle);
-        sim.Reset();
-        ASSERT_EQ(VezAvodi_Initialize(&handle, folder.ppdPath().c_str()), QUERY_RESULT_OK);
+        Restart();
         Connect();
         ASSERT_EQ(Attribute_OpenSession(&handle, nullptr, nullptr), QUERY_RESULT_OK);
         ASSERT_EQ(Color_OpenSession(&handle, nullptr, nullptr, nullptr, 0, nullptr, nullptr), QUERY_RESULT_OK);
@@ -306,17 +304,21 @@ void FaultInjectionMatrixTest::InjectAndCheck(const FaultRow& row, int32_t code)
     EXPECT_EQ(sim.LiveAllocations(), 0);
 }
 
-TEST_P(FaultInjectionMatrixTest, EveryCodeIsReportedAsTheRulesSayAndTheContextStaysUsable) {
-    const FaultRow& row = GetParam();
-    for (const int32_t code : FailureCodes()) {
-        SCOPED_TRACE("library code " + std::to_string(code));
-        Prepare();
-        InjectAndCheck(row, code);
-        if (HasFatalFailure()) return;
+TEST_P(FaultInjectionMatrixTest, EveryCallAndCodeIsReportedAsTheRulesSayAndTheContextStaysUsable) {
+    for (const FaultRow& row : Rows()) {
+        if (row.exportName != GetParam()) continue;
+        SCOPED_TRACE(Describe(row));
+        for (const int32_t code : FailureCodes()) {
+            SCOPED_TRACE("library code " + std::to_string(code));
+            Prepare();
+            InjectAndCheck(row, code);
+            if (HasFatalFailure()) return;
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCall, FaultInjectionMatrixTest, ::testing::ValuesIn(Rows()), CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryExport, FaultInjectionMatrixTest, ::testing::ValuesIn(ExportNames()),
+                         [](const auto& name) { return name.param; });
 
 }  // namespace
 }  // namespace vezavodi

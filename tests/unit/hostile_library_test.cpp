@@ -37,19 +37,19 @@ struct DeviceListCase {
     std::string deviceName;
 };
 
-void PrintTo(const DeviceListCase& c, std::ostream* out) { *out << c.name; }
-
 std::vector<const char*> Pointers(const Entries& entries) {
     std::vector<const char*> pointers;
     for (const auto& entry : entries) pointers.push_back(entry ? entry->c_str() : nullptr);
     return pointers;
 }
 
-class HostileDeviceListTest : public ContextTest, public ::testing::WithParamInterface<DeviceListCase> {};
+class HostileDeviceListTest : public ContextTest {
+protected:
+    void Check(const DeviceListCase& c);
+};
 
 // The device list is read at its first entry and released by its count.
-TEST_P(HostileDeviceListTest, ConnectTakesTheFirstDeviceOrReportsNone) {
-    const DeviceListCase& c = GetParam();
+void HostileDeviceListTest::Check(const DeviceListCase& c) {
     const auto pointers = c.entries ? Pointers(*c.entries) : std::vector<const char*>{};
     sim.ShapeDeviceList(c.reportedCount, c.entries ? &pointers : nullptr);
     EXPECT_EQ(VezAvodi_Connect(&handle, "localhost", nullptr), c.result);
@@ -76,8 +76,14 @@ std::vector<DeviceListCase> DeviceListCases() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, HostileDeviceListTest, ::testing::ValuesIn(DeviceListCases()),
-                         [](const auto& shape) { return std::string(shape.param.name); });
+TEST_F(HostileDeviceListTest, ConnectTakesTheFirstDeviceOrReportsNone) {
+    for (const DeviceListCase& c : DeviceListCases()) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Check(c);
+        if (HasFatalFailure()) return;
+    }
+}
 
 // ---- Strings the color exports are handed ------------------------------------
 
@@ -91,28 +97,28 @@ struct StringCase {
     std::vector<std::pair<int, std::string>> texts;  // what the outputs hold afterwards
 };
 
-void PrintTo(const StringCase& c, std::ostream* out) { *out << c.name; }
-
-class HostileColorStringTest : public ContextTest, public ::testing::WithParamInterface<StringCase> {
+class HostileColorStringTest : public ContextTest {
 protected:
-    void SetUp() override {
-        ContextTest::SetUp();
-        ResetLogStateForTesting();
-        platform.profile["ShowLogWindow"] = "on";  // the trace prints what it is handed too
-        Connect();
-        ASSERT_EQ(Color_OpenSession(&handle, nullptr, nullptr, nullptr, 0, nullptr, nullptr), QUERY_RESULT_OK);
-        platform.logLines.clear();
-    }
     void TearDown() override {
         ResetLogStateForTesting();
         ContextTest::TearDown();
     }
+    // A fresh context with an open color session and the log switched on, so
+    // that the trace prints what it is handed too.
+    void Prepare() {
+        Restart();
+        ResetLogStateForTesting();
+        platform.profile["ShowLogWindow"] = "on";
+        Connect();
+        ASSERT_EQ(Color_OpenSession(&handle, nullptr, nullptr, nullptr, 0, nullptr, nullptr), QUERY_RESULT_OK);
+        platform.logLines.clear();
+    }
+    void Check(const StringCase& c);
 };
 
 // Every text lands cut to the 256-byte buffer and terminated; nothing is
 // written past it, and every string handed out is given back once.
-TEST_P(HostileColorStringTest, TextsAreCutToTheBufferAndGivenBack) {
-    const StringCase& c = GetParam();
+void HostileColorStringTest::Check(const StringCase& c) {
     sim.ScriptOutput(c.entryPoint, c.text ? c.text->c_str() : nullptr);
     CallerStorage storage(&handle);
     EXPECT_EQ(c.invoke(storage), QUERY_RESULT_OK);
@@ -146,8 +152,14 @@ std::vector<StringCase> ColorStringCases() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Strings, HostileColorStringTest, ::testing::ValuesIn(ColorStringCases()),
-                         [](const auto& shape) { return std::string(shape.param.name); });
+TEST_F(HostileColorStringTest, TextsAreCutToTheBufferAndGivenBack) {
+    for (const StringCase& c : ColorStringCases()) {
+        SCOPED_TRACE(c.name);
+        Prepare();
+        Check(c);
+        if (HasFatalFailure()) return;
+    }
+}
 
 // ---- Job templates -----------------------------------------------------------
 
@@ -158,15 +170,14 @@ struct ItemCase {
     std::optional<std::string> copied;  // nothing: the buffer stays untouched
 };
 
-void PrintTo(const ItemCase& c, std::ostream* out) { *out << c.name; }
-
-class HostileTemplateItemTest : public ContextTest, public ::testing::WithParamInterface<ItemCase> {};
+class HostileTemplateItemTest : public ContextTest {
+protected:
+    void Check(const ItemCase& c);
+};
 
 // The reported length is the caller's buffer size: the copy keeps to it and
 // stops at the text's own terminator, and the length is passed on as it is.
-TEST_P(HostileTemplateItemTest, CopiesWithinTheReportedLength) {
-    const ItemCase& c = GetParam();
-    Connect();
+void HostileTemplateItemTest::Check(const ItemCase& c) {
     sim.ScriptOutput("RQMM_getJobTemplateItem", c.text ? c.text->c_str() : nullptr, c.length);
     CallerStorage storage(&handle);
     EXPECT_EQ(JobTPlate_GetTemplateItems(&handle, 0, storage.text(1), storage.number(2)), QUERY_RESULT_OK);
@@ -181,15 +192,26 @@ TEST_P(HostileTemplateItemTest, CopiesWithinTheReportedLength) {
     EXPECT_EQ(sim.FreeErrors(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, HostileTemplateItemTest,
-    ::testing::Values(ItemCase{"MebibyteTextShortLength", kMebibyte, 100, std::string(99, 'm')},
-                      ItemCase{"LengthBeyondTheText", std::string("abc"), 400, std::string("abc")},
-                      ItemCase{"LengthOne", std::string("abc"), 1, std::string()},
-                      ItemCase{"LengthZero", std::string("abc"), 0, std::nullopt},
-                      ItemCase{"LengthMinusOne", std::string("abc"), -1, std::nullopt},
-                      ItemCase{"NullText", std::nullopt, 5, std::nullopt}),
-    [](const auto& shape) { return std::string(shape.param.name); });
+std::vector<ItemCase> ItemCases() {
+    return {
+        {"MebibyteTextShortLength", kMebibyte, 100, std::string(99, 'm')},
+        {"LengthBeyondTheText", std::string("abc"), 400, std::string("abc")},
+        {"LengthOne", std::string("abc"), 1, std::string()},
+        {"LengthZero", std::string("abc"), 0, std::nullopt},
+        {"LengthMinusOne", std::string("abc"), -1, std::nullopt},
+        {"NullText", std::nullopt, 5, std::nullopt},
+    };
+}
+
+TEST_F(HostileTemplateItemTest, CopiesWithinTheReportedLength) {
+    for (const ItemCase& c : ItemCases()) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Connect();
+        Check(c);
+        if (HasFatalFailure()) return;
+    }
+}
 
 using HostileTemplateListTest = ContextTest;
 
@@ -238,19 +260,12 @@ struct ValueCase {
     std::size_t outputSize = VEZAVODI_FEATURE_SIZE;
 };
 
-void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
-
-class HostileValueTest : public ContextTest, public ::testing::WithParamInterface<ValueCase> {
+class HostileValueTest : public ContextTest {
 protected:
-    void SetUp() override {
-        ContextTest::SetUp();
-        Connect();
-        ASSERT_EQ(Attribute_OpenSession(&handle, nullptr, nullptr), QUERY_RESULT_OK);
-    }
+    void Check(const ValueCase& c);
 };
 
-TEST_P(HostileValueTest, GivesTheDocumentedOrChosenResult) {
-    const ValueCase& c = GetParam();
+void HostileValueTest::Check(const ValueCase& c) {
     const auto pointers = c.values ? Pointers(*c.values) : std::vector<const char*>{};
     const std::vector<int32_t> flags(c.values ? c.values->size() : 1, 1);
     // A null value array still comes with its flags, so that only the values are missing.
@@ -320,8 +335,16 @@ std::vector<ValueCase> ValueCases() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, HostileValueTest, ::testing::ValuesIn(ValueCases()),
-                         [](const auto& shape) { return std::string(shape.param.name); });
+TEST_F(HostileValueTest, GivesTheDocumentedOrChosenResult) {
+    for (const ValueCase& c : ValueCases()) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Connect();
+        ASSERT_EQ(Attribute_OpenSession(&handle, nullptr, nullptr), QUERY_RESULT_OK);
+        Check(c);
+        if (HasFatalFailure()) return;
+    }
+}
 
 }  // namespace
 }  // namespace vezavodi

@@ -198,35 +198,30 @@ const std::vector<NullRule>& Rules() {
 }
 
 struct NullCase {
-    const ExportRow* row;
     HandleState handle;
     int position;  // 0 for the handle cases
     NullRule rule;
 };
 
-std::vector<NullCase> AllCases() {
-    std::vector<NullCase> cases;
-    for (const ExportRow& row : Exports()) {
-        const auto ruleFor = [&](int position) {
-            for (const NullRule& rule : Rules()) {
-                if (row.name == std::string(rule.exportName) && rule.position == position) return rule;
-            }
-            return NullRule{row.name, position, Outcome::Refused};
-        };
-        // VezAvodi_Initialize has a handle address but no context to read.
-        cases.push_back({&row, HandleState::NullAddress, 0, ruleFor(0)});
-        if (row.invoke != InitializeFresh) cases.push_back({&row, HandleState::NullContext, 0, ruleFor(0)});
-        for (int position : row.pointers) cases.push_back({&row, HandleState::Valid, position, ruleFor(position)});
-    }
+// The null cases of one export: its handle cases, then each pointer argument.
+std::vector<NullCase> CasesOf(const ExportRow& row) {
+    const auto ruleFor = [&](int position) {
+        for (const NullRule& rule : Rules()) {
+            if (row.name == std::string(rule.exportName) && rule.position == position) return rule;
+        }
+        return NullRule{row.name, position, Outcome::Refused};
+    };
+    std::vector<NullCase> cases = {{HandleState::NullAddress, 0, ruleFor(0)}};
+    // VezAvodi_Initialize has a handle address but no context to read.
+    if (row.invoke != InitializeFresh) cases.push_back({HandleState::NullContext, 0, ruleFor(0)});
+    for (int position : row.pointers) cases.push_back({HandleState::Valid, position, ruleFor(position)});
     return cases;
 }
 
-std::string CaseName(const ::testing::TestParamInfo<NullCase>& info) {
-    const NullCase& c = info.param;
-    const char* what = c.handle == HandleState::NullAddress   ? "NullHandleAddress"
-                       : c.handle == HandleState::NullContext ? "NullContext"
-                                                              : "NullArgument";
-    return std::string(c.row->name) + "_" + what + (c.position ? std::to_string(c.position) : "");
+std::string Describe(const NullCase& c) {
+    if (c.handle == HandleState::NullAddress) return "null handle address";
+    if (c.handle == HandleState::NullContext) return "handle variable holding null";
+    return "null argument " + std::to_string(c.position);
 }
 
 bool OutputsUntouched(const CallerStorage& storage, int except = CallerStorage::kNoNull) {
@@ -236,12 +231,20 @@ bool OutputsUntouched(const CallerStorage& storage, int except = CallerStorage::
     return true;
 }
 
-void PrintTo(const NullCase& c, std::ostream* out) { *out << c.row->name << " position " << c.position; }
+std::vector<const ExportRow*> ExportRows() {
+    std::vector<const ExportRow*> rows;
+    for (const ExportRow& row : Exports()) rows.push_back(&row);
+    return rows;
+}
 
-class NullArgumentMatrixTest : public ContextTest, public ::testing::WithParamInterface<NullCase> {
+void PrintTo(const ExportRow* row, std::ostream* out) { *out << row->name; }
+
+// One process per export; each null case runs on a fresh, connected context
+// with an open attribute session.
+class NullArgumentMatrixTest : public ContextTest, public ::testing::WithParamInterface<const ExportRow*> {
 protected:
-    void SetUp() override {
-        ContextTest::SetUp();
+    void Prepare() {
+        Restart();
         Connect();
         ASSERT_EQ(Attribute_OpenSession(&handle, nullptr, nullptr), QUERY_RESULT_OK);
         sim.ClearCalls();
@@ -256,16 +259,17 @@ protected:
         }
         return false;
     }
+
+    void Check(const ExportRow& row, const NullCase& c);
 };
 
-TEST_P(NullArgumentMatrixTest, GivesTheDocumentedResult) {
-    const NullCase& c = GetParam();
+void NullArgumentMatrixTest::Check(const ExportRow& row, const NullCase& c) {
     CallerStorage arguments(&handle, c.handle, c.position);
-    const int32_t result = c.row->invoke(arguments);
+    const int32_t result = row.invoke(arguments);
 
-    if (c.row->writesDebugLine) {
+    if (row.writesDebugLine) {
         ASSERT_FALSE(platform.debugLines.empty());
-        EXPECT_EQ(platform.debugLines.front(), std::string(c.row->name) + "\n")
+        EXPECT_EQ(platform.debugLines.front(), std::string(row.name) + "\n")
             << "the entry line comes before the arguments are tested";
     }
     switch (c.rule.outcome) {
@@ -301,7 +305,18 @@ TEST_P(NullArgumentMatrixTest, GivesTheDocumentedResult) {
     EXPECT_EQ(sim.FreeErrors(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryExport, NullArgumentMatrixTest, ::testing::ValuesIn(AllCases()), CaseName);
+TEST_P(NullArgumentMatrixTest, EachNullArgumentGivesTheDocumentedResult) {
+    const ExportRow& row = *GetParam();
+    for (const NullCase& c : CasesOf(row)) {
+        SCOPED_TRACE(Describe(c));
+        Prepare();
+        Check(row, c);
+        if (HasFatalFailure()) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryExport, NullArgumentMatrixTest, ::testing::ValuesIn(ExportRows()),
+                         [](const auto& row) { return std::string(row.param->name); });
 
 }  // namespace
 }  // namespace vezavodi
