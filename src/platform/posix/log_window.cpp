@@ -16,7 +16,6 @@
 #include <new>
 #include <string>
 #include <thread>
-#include <vector>
 
 extern char** environ;
 
@@ -33,20 +32,20 @@ struct LogWindowPosix {
     pid_t viewer = -1;
 };
 
-std::string LogFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/' && access(runtime, W_OK | X_OK) == 0) return runtime;
-    return "/tmp";
-}
-
-// Creates a fresh file of its own (mkostemps: mode 0600, never an existing file).
+// Creates a fresh file of its own (mkostemps: mode 0600, never an existing
+// file) in $XDG_RUNTIME_DIR, or in /tmp when that is unset or unusable.
 int CreateLogFile(std::string& path) {
-    path = LogFolder() + "/rizo-log-window-XXXXXX.log";
-    std::vector<char> name(path.begin(), path.end());
-    name.push_back('\0');
-    const int fd = mkostemps(name.data(), 4, O_APPEND | O_CLOEXEC);
-    if (fd >= 0) path = name.data();
-    return fd;
+    const char* const folders[] = {std::getenv("XDG_RUNTIME_DIR"), "/tmp"};
+    for (const char* folder : folders) {
+        if (folder == nullptr || folder[0] != '/') continue;
+        std::string name = std::string(folder) + "/rizo-log-window-XXXXXX.log";
+        const int fd = mkostemps(name.data(), 4, O_APPEND | O_CLOEXEC);
+        if (fd >= 0) {
+            path = name;
+            return fd;
+        }
+    }
+    return -1;
 }
 
 // Reaps the viewer when it ends, so it never lingers as a zombie. The module is
