@@ -36,7 +36,10 @@ public:
     std::vector<std::string> debugLines;
     std::vector<std::pair<std::string, std::string>> errorBoxes;  // text, caption
     std::vector<std::string> profileReads;                        // "file|section|key"
+    // Log windows created, the place asked for, and the lines appended (these
+    // three may be written by several threads at once).
     int windowsCreated = 0;
+    platform::LogWindowSpec windowSpec{};
     std::vector<std::string> logLines;
 
 private:
