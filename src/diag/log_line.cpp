@@ -11,7 +11,7 @@ namespace {
 
 enum class SwitchState { Unread, Off, On };
 
-constexpr platform::LogWindowSpec kLogWindow = {"RiZo Log Window", 400, 50, 800, 420};
+constexpr platform::LogWindowLayout kLogWindow = {"RiZo Log Window", 400, 50, 800, 420};
 
 // The mutex guards only the first read of the switch and the creation of the
 // window. Appending happens outside it: on Windows, appending from a thread

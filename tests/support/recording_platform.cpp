@@ -38,11 +38,11 @@ bool OwnModuleFileName(char* out, std::size_t size) {
 
 std::mutex g_logMutex;
 
-platform::WindowHandle CreateLogWindow(const platform::LogWindowSpec& spec) {
+platform::WindowHandle CreateLogWindow(const platform::LogWindowLayout& layout) {
     std::lock_guard guard(g_logMutex);
     if (!g_active->windowsCanBeCreated) return nullptr;
     ++g_active->windowsCreated;
-    g_active->windowSpec = spec;
+    g_active->windowLayout = layout;
     return g_active;
 }
 
@@ -53,6 +53,7 @@ void AppendLogLine(platform::WindowHandle, const char* line) {
 
 platform::ModuleHandle LoadLibrary(const char* path) {
     g_active->libraryLoads.emplace_back(path);
+    if (std::string(path) == platform::FallbackLibraryPath()) return nullptr;
     return platform::NativeServices().loadLibrary(path);
 }
 

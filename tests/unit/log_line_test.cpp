@@ -57,11 +57,11 @@ INSTANTIATE_TEST_SUITE_P(Values, LogSwitchTest,
 TEST_F(LogLineTest, TheWindowHasItsTitlePlaceAndSize) {
     platform.profile["ShowLogWindow"] = "on";
     LogLine("line");
-    EXPECT_STREQ(platform.windowSpec.title, "RiZo Log Window");
-    EXPECT_EQ(platform.windowSpec.x, 400);
-    EXPECT_EQ(platform.windowSpec.y, 50);
-    EXPECT_EQ(platform.windowSpec.width, 800);
-    EXPECT_EQ(platform.windowSpec.height, 420);
+    EXPECT_STREQ(platform.windowLayout.title, "RiZo Log Window");
+    EXPECT_EQ(platform.windowLayout.x, 400);
+    EXPECT_EQ(platform.windowLayout.y, 50);
+    EXPECT_EQ(platform.windowLayout.width, 800);
+    EXPECT_EQ(platform.windowLayout.height, 420);
 }
 
 TEST_F(LogLineTest, SwitchIsReadOncePerProcess) {
@@ -146,11 +146,11 @@ TEST_F(LogLineTest, TwoRecordsOfOneCallAppearInCallOrder) {
 
 // The recording window, created slowly: both threads are sure to want it
 // before it exists.
-platform::WindowHandle (*g_createWindow)(const platform::LogWindowSpec&) = nullptr;
+platform::WindowHandle (*g_createWindow)(const platform::LogWindowLayout&) = nullptr;
 
-platform::WindowHandle CreateWindowSlowly(const platform::LogWindowSpec& spec) {
+platform::WindowHandle CreateWindowSlowly(const platform::LogWindowLayout& layout) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return g_createWindow(spec);
+    return g_createWindow(layout);
 }
 
 TEST_F(LogLineTest, TwoThreadsStartingAtOnceCreateOneWindow) {

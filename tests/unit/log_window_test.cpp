@@ -189,7 +189,7 @@ protected:
         rmdir(folder.c_str());
     }
 
-    static constexpr platform::LogWindowSpec kSpec = {"RiZo Log Window", 400, 50, 800, 420};
+    static constexpr platform::LogWindowLayout kLayout = {"RiZo Log Window", 400, 50, 800, 420};
 
     std::string folder;
     std::string originalDisplay;
@@ -198,7 +198,7 @@ protected:
 };
 
 TEST_F(PosixLogWindow, WithoutDisplayLinesGoToAPrivateFileInOrder) {
-    platform::WindowHandle window = platform::CreateLogWindowPosix(kSpec);
+    platform::WindowHandle window = platform::CreateLogWindowPosix(kLayout);
     ASSERT_NE(window, nullptr);
     const std::string path = platform::LogWindowFilePosix(window);
     EXPECT_EQ(path.rfind(folder + "/", 0), 0u) << path;
@@ -218,7 +218,7 @@ TEST_F(PosixLogWindow, WithoutDisplayLinesGoToAPrivateFileInOrder) {
 
 TEST_F(PosixLogWindow, UnusableRuntimeFolderFallsBackToTmp) {
     ScopedEnvironment missing("XDG_RUNTIME_DIR", "/nonexistent/folder");
-    platform::WindowHandle window = platform::CreateLogWindowPosix(kSpec);
+    platform::WindowHandle window = platform::CreateLogWindowPosix(kLayout);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(platform::LogWindowFilePosix(window).rfind("/tmp/rizo-log-window-", 0), 0u);
     platform::CloseLogWindowPosix(window);
@@ -262,7 +262,7 @@ TEST_F(PosixLogWindow, WithDisplayAnXtermShowsTheFile) {
     if (ShellOutput("command -v xterm && command -v xwininfo").empty())
         GTEST_SKIP() << "no xterm or xwininfo";
 
-    platform::WindowHandle window = platform::CreateLogWindowPosix(kSpec);
+    platform::WindowHandle window = platform::CreateLogWindowPosix(kLayout);
     ASSERT_NE(window, nullptr);
     const long viewer = platform::LogWindowViewerPosix(window);
     ASSERT_GT(viewer, 0);

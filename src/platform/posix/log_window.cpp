@@ -69,16 +69,16 @@ void ReapWhenDone(pid_t viewer) {
 // Starts `xterm ... -e tail -n +1 -f FILE` without a shell: its own session,
 // default signal handling, stdin, stdout and stderr on /dev/null, no other
 // descriptor of ours. Returns its process id, or -1.
-pid_t StartViewer(const LogWindowSpec& spec, const std::string& path) {
+pid_t StartViewer(const LogWindowLayout& layout, const std::string& path) {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || display[0] == '\0') return -1;
 
-    const std::string geometry = std::to_string(std::max(spec.width / kCellWidth, 20)) + "x" +
-                                 std::to_string(std::max(spec.height / kCellHeight, 5)) + "+" +
-                                 std::to_string(spec.x) + "+" + std::to_string(spec.y);
+    const std::string geometry = std::to_string(std::max(layout.width / kCellWidth, 20)) + "x" +
+                                 std::to_string(std::max(layout.height / kCellHeight, 5)) + "+" +
+                                 std::to_string(layout.x) + "+" + std::to_string(layout.y);
     // clang-format off
     const char* const arguments[] = {
-        "xterm", "-T", spec.title, "-n", spec.title, "-geometry", geometry.c_str(),
+        "xterm", "-T", layout.title, "-n", layout.title, "-geometry", geometry.c_str(),
         "-fn", "fixed", "-sb", "-sl", "10000",
         "-e", "tail", "-n", "+1", "-f", path.c_str(), nullptr};
     // clang-format on
@@ -120,7 +120,7 @@ pid_t StartViewer(const LogWindowSpec& spec, const std::string& path) {
 
 }  // namespace
 
-WindowHandle CreateLogWindowPosix(const LogWindowSpec& spec) {
+WindowHandle CreateLogWindowPosix(const LogWindowLayout& layout) {
     auto* window = new (std::nothrow) LogWindowPosix;
     if (window == nullptr) return nullptr;
     window->fd = CreateLogFile(window->path);
@@ -128,13 +128,13 @@ WindowHandle CreateLogWindowPosix(const LogWindowSpec& spec) {
         delete window;
         return nullptr;
     }
-    window->viewer = StartViewer(spec, window->path);
+    window->viewer = StartViewer(layout, window->path);
     if (window->viewer > 0) {
-        std::fprintf(stderr, "[%s] lines are appended to %s, shown by xterm\n", spec.title,
+        std::fprintf(stderr, "[%s] lines are appended to %s, shown by xterm\n", layout.title,
                      window->path.c_str());
     } else {
         std::fprintf(stderr, "[%s] no X display or no xterm: lines are appended to %s (tail -f it)\n",
-                     spec.title, window->path.c_str());
+                     layout.title, window->path.c_str());
     }
     return window;
 }

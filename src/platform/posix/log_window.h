@@ -9,10 +9,10 @@
 namespace vezavodi::platform {
 
 // Creates the log file (mode 0600, in $XDG_RUNTIME_DIR or /tmp) and, with
-// $DISPLAY set and xterm on the PATH, starts an xterm titled spec.title at
-// spec.x, spec.y that shows the file as it grows. Writes the file's path once
+// $DISPLAY set and xterm on the PATH, starts an xterm titled layout.title at
+// layout.x, layout.y that shows the file as it grows. Writes the file's path once
 // to stderr. Null when the file cannot be created.
-WindowHandle CreateLogWindowPosix(const LogWindowSpec& spec);
+WindowHandle CreateLogWindowPosix(const LogWindowLayout& layout);
 
 // Appends the line and a newline to the file with one write; never waits for
 // the viewer.
