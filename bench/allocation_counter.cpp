@@ -17,7 +17,9 @@ void __libc_free(void* memory);
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};
 
-void Count() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+void Count() {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
 }  // namespace
 
 extern "C" {
@@ -37,12 +39,16 @@ void* realloc(void* memory, std::size_t size) {
     return __libc_realloc(memory, size);
 }
 
-void free(void* memory) { __libc_free(memory); }
+void free(void* memory) {
+    __libc_free(memory);
+}
 
 }  // extern "C"
 
 namespace vezavodi::bench {
 
-std::uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+std::uint64_t AllocationCount() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
 
 }  // namespace vezavodi::bench

@@ -11,8 +11,8 @@ class AllocationsPerIteration {
 public:
     explicit AllocationsPerIteration(benchmark::State& state) : state_(state), start_(AllocationCount()) {}
     ~AllocationsPerIteration() {
-        state_.counters["allocs"] =
-            benchmark::Counter(static_cast<double>(AllocationCount() - start_), benchmark::Counter::kAvgIterations);
+        state_.counters["allocs"] = benchmark::Counter(static_cast<double>(AllocationCount() - start_),
+                                                       benchmark::Counter::kAvgIterations);
     }
     AllocationsPerIteration(const AllocationsPerIteration&) = delete;
     AllocationsPerIteration& operator=(const AllocationsPerIteration&) = delete;

@@ -11,7 +11,9 @@ namespace fs = std::filesystem;
 namespace vezavodi::bench {
 namespace {
 
-fs::path ProgramFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+fs::path ProgramFolder() {
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
 
 fs::path CreateScratchFolder() {
     std::random_device random;

@@ -45,8 +45,8 @@ bool SetUpContexts(BenchWorld& world) {
 
 bool SetUpDirect(BenchWorld& world) {
     // The same file VEZAVODI bound: the same module, the same simulator state.
-    world.direct = std::make_unique<DirectLibrary>(world.queryPpdPath.substr(0, world.queryPpdPath.size() - 3) +
-                                                   "RPC");
+    world.direct =
+        std::make_unique<DirectLibrary>(world.queryPpdPath.substr(0, world.queryPpdPath.size() - 3) + "RPC");
     if (!world.direct->bound()) {
         std::fprintf(stderr, "cannot bind the simulator directly\n");
         return false;
@@ -75,7 +75,8 @@ bool SetUpWorld() {
 void TearDownWorld() {
     if (!g_world) return;
     BenchWorld& world = *g_world;
-    if (world.direct && world.direct->bound()) CloseDirectSessions(world.direct->entryPoints(), world.sessions);
+    if (world.direct && world.direct->bound())
+        CloseDirectSessions(world.direct->entryPoints(), world.sessions);
     for (VEZAVODI_HANDLE* handle : {&world.attribute, &world.color, &world.pageSizes}) {
         if (*handle == nullptr) continue;
         VezAvodi_Disconnect(handle);
@@ -84,6 +85,8 @@ void TearDownWorld() {
     g_world.reset();
 }
 
-BenchWorld& World() { return *g_world; }
+BenchWorld& World() {
+    return *g_world;
+}
 
 }  // namespace vezavodi::bench

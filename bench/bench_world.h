@@ -13,9 +13,9 @@
 
 namespace vezavodi::bench {
 
-constexpr const char* kQueryBase = "VZBENCH";      // the query contexts
-constexpr const char* kLifecycleBase = "VZINIT";   // loaded and unloaded by the lifecycle pair
-constexpr const char* kPageSizeBase = "VZPAGES";   // its page-size file changes size
+constexpr const char* kQueryBase = "VZBENCH";     // the query contexts
+constexpr const char* kLifecycleBase = "VZINIT";  // loaded and unloaded by the lifecycle pair
+constexpr const char* kPageSizeBase = "VZPAGES";  // its page-size file changes size
 
 struct BenchWorld {
     BenchFiles files;

@@ -55,15 +55,17 @@ bool OpenDirectSessions(const EntryPointTable& library, DirectSessions& s) {
                "DEV_getPrettyDeviceNameList")) {
         return false;
     }
-    if (names == nullptr || count < 1 || names[0] == nullptr) return Check(-15, "DEV_getPrettyDeviceNameList");
+    if (names == nullptr || count < 1 || names[0] == nullptr)
+        return Check(-15, "DEV_getPrettyDeviceNameList");
     std::snprintf(s.deviceName, sizeof s.deviceName, "%s", names[0]);
     for (int32_t i = 0; i < count; ++i) library.corvane_free(names[i]);
     library.corvane_free(names);
     return Check(library.ATTR_openSession(&s.server, &s.attribute, nullptr), "ATTR_openSession") &&
-           Check(library.CLDF_openSession(&s.server, s.deviceName, nullptr, nullptr, nullptr, 0, kColorSessionMode,
-                                          &s.color, nullptr),
+           Check(library.CLDF_openSession(&s.server, s.deviceName, nullptr, nullptr, nullptr, 0,
+                                          kColorSessionMode, &s.color, nullptr),
                  "CLDF_openSession") &&
-           Check(library.LOCL_openSession(&s.server, 0, "en", "Cp1252", &s.local, nullptr), "LOCL_openSession");
+           Check(library.LOCL_openSession(&s.server, 0, "en", "Cp1252", &s.local, nullptr),
+                 "LOCL_openSession");
 }
 
 void CloseDirectSessions(const EntryPointTable& library, DirectSessions& s) {

@@ -82,13 +82,15 @@ bool ReadsYes(const EntryPointTable& library, DirectSessions& sessions, const ch
 
 }  // namespace
 
-int32_t DirectCount(const EntryPointTable& library, DirectSessions& sessions, const char* key, int32_t& count) {
+int32_t DirectCount(const EntryPointTable& library, DirectSessions& sessions, const char* key,
+                    int32_t& count) {
     int32_t result = 0;
     count = ReadDecimal(FirstValue(library, sessions, key, result));
     return result;
 }
 
-int32_t DirectFeature(const EntryPointTable& library, DirectSessions& sessions, const char* key, char* value) {
+int32_t DirectFeature(const EntryPointTable& library, DirectSessions& sessions, const char* key,
+                      char* value) {
     int32_t result = 0;
     const char* first = FirstValue(library, sessions, key, result);
     if (result == 0) CopyBounded(value, 40, first);

@@ -19,7 +19,8 @@ struct TrayOutputs {
     char mediaName[32];
 };
 
-int32_t DirectCount(const EntryPointTable& library, DirectSessions& sessions, const char* key, int32_t& count);
+int32_t DirectCount(const EntryPointTable& library, DirectSessions& sessions, const char* key,
+                    int32_t& count);
 int32_t DirectFeature(const EntryPointTable& library, DirectSessions& sessions, const char* key, char* value);
 int32_t DirectSecondOption(const EntryPointTable& library, DirectSessions& sessions, const char* key,
                            char* value);

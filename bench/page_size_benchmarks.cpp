@@ -13,14 +13,15 @@ namespace {
 
 void PageSize(benchmark::State& state) {
     BenchWorld& world = World();
-    world.files.WritePageSizeFile(kPageSizeBase,
-                                  PageSizeFileText(static_cast<int>(state.range(0)), "A4 Plain", "A4 210x297"));
+    world.files.WritePageSizeFile(
+        kPageSizeBase, PageSizeFileText(static_cast<int>(state.range(0)), "A4 Plain", "A4 210x297"));
     VEZAVODI_HANDLE& handle = world.pageSizes;
     const int32_t index = 1;
     char pageSize[VEZAVODI_PAGE_SIZE_SIZE] = {};
     char mediaName[VEZAVODI_NAME_SIZE] = {};
     const auto query = [&] {
-        return Attribute_GetIndexedTrays(&handle, &index, nullptr, nullptr, nullptr, pageSize, nullptr, mediaName);
+        return Attribute_GetIndexedTrays(&handle, &index, nullptr, nullptr, nullptr, pageSize, nullptr,
+                                         mediaName);
     };
     if (query() != QUERY_RESULT_OK || std::string(pageSize) != "A4 210x297") {
         state.SkipWithError("page-size lookup");

@@ -25,7 +25,8 @@ bool Fails(benchmark::State& state, bool failed, const char* what) {
 void Count_vezavodi(benchmark::State& state) {
     VEZAVODI_HANDLE& handle = World().attribute;
     int32_t count = 0;
-    if (Fails(state, Attribute_GetNumTrays(&handle, &count) != 0 || count != 2, "Attribute_GetNumTrays")) return;
+    if (Fails(state, Attribute_GetNumTrays(&handle, &count) != 0 || count != 2, "Attribute_GetNumTrays"))
+        return;
     AllocationsPerIteration allocations(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(Attribute_GetNumTrays(&handle, &count));
@@ -88,10 +89,11 @@ void IndexedTray_vezavodi(benchmark::State& state) {
     const int32_t index = 1;
     TrayOutputs tray{};
     const auto query = [&] {
-        return Attribute_GetIndexedTrays(&handle, &index, tray.trayName, &tray.currentLevel, &tray.maxCapacity,
-                                         tray.pageSize, tray.mediaType, tray.mediaName);
+        return Attribute_GetIndexedTrays(&handle, &index, tray.trayName, &tray.currentLevel,
+                                         &tray.maxCapacity, tray.pageSize, tray.mediaType, tray.mediaName);
     };
-    if (Fails(state, query() != 0 || std::string(tray.pageSize) != "A4 210x297", "Attribute_GetIndexedTrays")) {
+    if (Fails(state, query() != 0 || std::string(tray.pageSize) != "A4 210x297",
+              "Attribute_GetIndexedTrays")) {
         return;
     }
     AllocationsPerIteration allocations(state);
@@ -126,7 +128,8 @@ void ColorStep_vezavodi(benchmark::State& state) {
     char option[VEZAVODI_TEXT_SIZE] = {};
     char display[VEZAVODI_TEXT_SIZE] = {};
     if (Fails(state,
-              Color_GetSelectedOption(&handle, kColorKey, option, display) != 0 || std::string(display) != "Color",
+              Color_GetSelectedOption(&handle, kColorKey, option, display) != 0 ||
+                  std::string(display) != "Color",
               "Color_GetSelectedOption")) {
         return;
     }
@@ -163,7 +166,8 @@ void TemplateName_vezavodi(benchmark::State& state) {
     char name[VEZAVODI_TEMPLATE_NAME_SIZE] = {};
     int32_t modified = 0;
     if (Fails(state,
-              JobTPlate_GetTemplateNames(&handle, &index, name, &modified) != 0 || std::string(name) != "Booklet",
+              JobTPlate_GetTemplateNames(&handle, &index, name, &modified) != 0 ||
+                  std::string(name) != "Booklet",
               "JobTPlate_GetTemplateNames")) {
         return;
     }
@@ -261,7 +265,9 @@ void TraceOff_traced(benchmark::State& state) {
     }
 }
 
-void TraceOff_untraced(benchmark::State& state) { MFPOption_vezavodi(state); }
+void TraceOff_untraced(benchmark::State& state) {
+    MFPOption_vezavodi(state);
+}
 
 }  // namespace
 

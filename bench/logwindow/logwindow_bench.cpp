@@ -41,7 +41,9 @@ void PumpMessages() {
     }
 }
 
-LRESULT LineCount(HWND window) { return SendMessageA(window, LB_GETCOUNT, 0, 0); }
+LRESULT LineCount(HWND window) {
+    return SendMessageA(window, LB_GETCOUNT, 0, 0);
+}
 
 // The simulator records every call as text by default; switched off so the
 // measurement is the log window's.
@@ -100,10 +102,11 @@ int main(int argc, char** argv) {
     const double elapsed = Seconds(start, now, frequency);
     const LRESULT lines = LineCount(window) - startLines;
 
-    std::printf("log window: %ld lines in %.2f s = %.0f lines per second "
-                "(%ld traced queries of %ld lines; %ld lines in the window at the end)\n",
-                static_cast<long>(lines), elapsed, static_cast<double>(lines) / elapsed, queries,
-                static_cast<long>(linesPerQuery), static_cast<long>(LineCount(window)));
+    std::printf(
+        "log window: %ld lines in %.2f s = %.0f lines per second "
+        "(%ld traced queries of %ld lines; %ld lines in the window at the end)\n",
+        static_cast<long>(lines), elapsed, static_cast<double>(lines) / elapsed, queries,
+        static_cast<long>(linesPerQuery), static_cast<long>(LineCount(window)));
     Attribute_CloseSession(&handle);
     VezAvodi_Disconnect(&handle);
     VezAvodi_Terminate(&handle);
