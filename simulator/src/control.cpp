@@ -19,6 +19,7 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_Reset(void) {
     state.scripts.clear();
     state.scriptedOutputs.clear();
     state.calls.clear();
+    state.recordCalls = true;
     state.freeErrors = 0;
     return 0;
 }
@@ -152,4 +153,10 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_SetStateFolder(const char* path) 
     } catch (const std::exception&) {
         return -1;
     }
+}
+
+extern "C" int32_t CORVANE_SIM_CALL SimControl_SetCallRecording(int32_t on) {
+    std::lock_guard guard(StateMutex());
+    GetState().recordCalls = on != 0;
+    return 0;
 }
