@@ -30,5 +30,10 @@ wineserver -w
 timeout -k 10 1800 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   wineserver -p
   wine cmd /c exit 0 </dev/null >/dev/null 2>&1
+  # Keep the desktop process alive for the whole run: otherwise it exits when
+  # idle and the next test that opens a window starts it again with that
+  # test'"'"'s output pipes, which ctest then waits on until its timeout.
+  wine notepad </dev/null >/dev/null 2>&1 &
+  sleep 2
   ctest --test-dir "$0" --timeout 120 --output-on-failure "$@"; rc=$?
   wineserver -k; exit $rc' "$build_dir" "$@"

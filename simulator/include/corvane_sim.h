@@ -97,6 +97,12 @@ CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_LoadModel(const char* pat
  * ($CORVANE_SIM_STATE, else the user's state folder). */
 CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_SetStateFolder(const char* path);
 
+/* Switches the recording of calls on (on != 0, the default) or off. Off, the
+ * entry points still answer, scripts included, but add nothing to the
+ * recorded calls: a long run (a benchmark) neither grows the call log nor pays
+ * for formatting it. SimControl_Reset switches recording back on. */
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_SetCallRecording(int32_t on);
+
 /* The device list DEV_getPrettyDeviceNameList hands out, shaped exactly:
  * `names` (NULL gives a null list; entries may be NULL) holds `stored`
  * entries and `count` is what the call reports. Takes precedence over

@@ -20,6 +20,7 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_Reset(void) {
     state.scripts.clear();
     state.scriptedOutputs.clear();
     state.calls.clear();
+    state.recordCalls = true;
     state.freeErrors = 0;
     ForgetShapedLists();
     return 0;
@@ -154,6 +155,12 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_SetStateFolder(const char* path) 
     } catch (const std::exception&) {
         return -1;
     }
+}
+
+extern "C" int32_t CORVANE_SIM_CALL SimControl_SetCallRecording(int32_t on) {
+    std::lock_guard guard(StateMutex());
+    GetState().recordCalls = on != 0;
+    return 0;
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_ShapeDeviceList(int32_t count, int32_t stored,

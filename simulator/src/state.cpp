@@ -95,6 +95,11 @@ std::optional<int32_t> RecordCall(const char* entryPoint, const char* match,
         line += (i ? ", " : "") + arguments[i];
     }
     state.calls.push_back(line + ")");
+    return TakeScriptedResult(entryPoint, match);
+}
+
+std::optional<int32_t> TakeScriptedResult(const char* entryPoint, const char* match) {
+    State& state = GetState();
     for (auto script = state.scripts.begin(); script != state.scripts.end(); ++script) {
         if (script->entryPoint != entryPoint) continue;
         if (script->match && (match == nullptr || *script->match != match)) continue;

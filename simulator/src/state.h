@@ -68,6 +68,7 @@ struct State {
     std::optional<std::vector<std::string>> deviceNameOverride;
     std::vector<ScriptedResult> scripts;
     std::vector<std::string> calls;
+    bool recordCalls = true;  // off: calls are answered without being recorded
     std::set<void*> liveAllocations;
     int32_t freeErrors = 0;
     std::map<int32_t, Connection> connections;  // server handle UID -> connection
@@ -101,8 +102,15 @@ std::enable_if_t<std::is_integral_v<T>, std::string> FormatArgument(T value) {
 std::optional<int32_t> RecordCall(const char* entryPoint, const char* match,
                                   const std::vector<std::string>& arguments);
 
+// The scripted result that answers this call, if any; counts the call
+// against the script.
+std::optional<int32_t> TakeScriptedResult(const char* entryPoint, const char* match);
+
+// Records the call (its arguments are formatted only while recording is on)
+// and tells whether a script answers it instead.
 template <typename... Args>
 std::optional<int32_t> Enter(const char* entryPoint, const char* match, Args... args) {
+    if (!GetState().recordCalls) return TakeScriptedResult(entryPoint, match);
     return RecordCall(entryPoint, match, {FormatArgument(args)...});
 }
 

@@ -1,5 +1,7 @@
 #include "attribute_query.h"
 
+#include "log_line.h"
+
 namespace vezavodi {
 
 int32_t QueryAttribute(QueryContext& context, const char* key, ValueList& list) {
@@ -9,6 +11,8 @@ int32_t QueryAttribute(QueryContext& context, const char* key, ValueList& list) 
 
 int32_t QueryAttributeTraced(QueryContext& context, const char* callerName, const char* key,
                              ValueList& list) {
+    // Records that would be dropped are not even built.
+    if (LogIsDroppingLines()) return QueryAttribute(context, key, list);
     TraceRecord record = ContextRecord(context, callerName, "fnATTR_GetAttributeValues");
     record.Attribute = &context.attribute;
     record.szKey = key;

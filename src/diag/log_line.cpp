@@ -11,11 +11,15 @@ namespace {
 
 enum class SwitchState { Unread, Off, On };
 
-constexpr platform::LogWindowSpec kLogWindow = {"RiZo Log Window", 400, 50, 800, 420};
+constexpr platform::LogWindowLayout kLogWindow = {"RiZo Log Window", 400, 50, 800, 420};
 
+// The mutex guards only the first read of the switch and the creation of the
+// window. Appending happens outside it: on Windows, appending from a thread
+// that does not own the window waits for the owner's message loop, and the
+// owner may itself be waiting to log a line.
+std::mutex g_mutex;
 std::atomic<SwitchState> g_switch{SwitchState::Unread};
-std::mutex g_mutex;  // guards the first read of the switch and the window
-platform::WindowHandle g_window = nullptr;
+std::atomic<platform::WindowHandle> g_window{nullptr};
 
 SwitchState ReadSwitchOnce() {
     std::lock_guard guard(g_mutex);
@@ -27,6 +31,18 @@ SwitchState ReadSwitchOnce() {
     return state;
 }
 
+// The window, created at the first call that finds none; null when creation
+// failed (the next line tries again).
+platform::WindowHandle WindowCreatedOnce() {
+    std::lock_guard guard(g_mutex);
+    platform::WindowHandle window = g_window.load(std::memory_order_relaxed);
+    if (window == nullptr) {
+        window = platform::Services().createLogWindow(kLogWindow);
+        g_window.store(window, std::memory_order_release);
+    }
+    return window;
+}
+
 }  // namespace
 
 void LogLine(const char* line) {
@@ -35,21 +51,24 @@ void LogLine(const char* line) {
     if (state == SwitchState::Unread) state = ReadSwitchOnce();
     if (state == SwitchState::Off) return;
 
-    std::lock_guard guard(g_mutex);
-    const auto& services = platform::Services();
-    if (g_window == nullptr) {
-        g_window = services.createLogWindow(kLogWindow);
-        if (g_window == nullptr) return;  // the line is lost; the next one tries again
-    }
-    services.appendLogLine(g_window, line);
+    platform::WindowHandle window = g_window.load(std::memory_order_acquire);
+    if (window == nullptr) window = WindowCreatedOnce();
+    if (window == nullptr) return;  // the line is lost
+    platform::Services().appendLogLine(window, line);
 }
 
-bool LogIsDroppingLines() { return g_switch.load(std::memory_order_acquire) == SwitchState::Off; }
+bool LogIsDroppingLines() {
+    return g_switch.load(std::memory_order_acquire) == SwitchState::Off;
+}
+
+platform::WindowHandle LogWindowForTesting() {
+    return g_window.load(std::memory_order_acquire);
+}
 
 void ResetLogStateForTesting() {
     std::lock_guard guard(g_mutex);
     g_switch.store(SwitchState::Unread);
-    g_window = nullptr;
+    g_window.store(nullptr);
 }
 
 }  // namespace vezavodi

@@ -1,6 +1,8 @@
 // The process-wide log: the "ShowLogWindow" switch and the log window.
 #pragma once
 
+#include "platform.h"
+
 namespace vezavodi {
 
 // Shows one line in the log window. The switch is read at the first non-null
@@ -13,7 +15,9 @@ void LogLine(const char* line);
 // callers may skip formatting them.
 bool LogIsDroppingLines();
 
-// Returns the log state to "unread, no window" (tests only).
+// Tests only: the window in use (null: none yet), and a return of the log
+// state to "unread, no window" (the window itself is left alone).
+platform::WindowHandle LogWindowForTesting();
 void ResetLogStateForTesting();
 
 }  // namespace vezavodi

@@ -19,6 +19,7 @@ void Emit(const char* format, ...) {
     va_start(arguments, format);
     std::vsnprintf(line, sizeof line, format, arguments);
     va_end(arguments);
+    line[sizeof line - 1] = '\0';  // terminated even by a C library that leaves a full buffer open
     LogLine(line);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "log_line.h"
 #include "query_context.h"
 #include "trace.h"
 
@@ -20,6 +21,8 @@ TraceRecord ContextRecord(const QueryContext& context, const char* callerName, c
 // between the two (for outputs the call filled).
 template <typename Call, typename AdjustAfter>
 int32_t CallTraced(TraceRecord record, Call&& call, AdjustAfter&& adjustAfter) {
+    // Both records would be dropped: only the call is made.
+    if (LogIsDroppingLines()) return std::forward<Call>(call)();
     record.Phase = kTraceBefore;
     record.Result = 0;
     TraceCall(record);

@@ -13,7 +13,7 @@ using ModuleHandle = void*;
 using WindowHandle = void*;
 
 // Geometry and title of the log window.
-struct LogWindowSpec {
+struct LogWindowLayout {
     const char* title;
     int x;
     int y;
@@ -47,7 +47,7 @@ struct ServiceTable {
     bool (*ownModuleFileName)(char* out, std::size_t size);
 
     // The log window: created visible, lines appended in order. Null on failure.
-    WindowHandle (*createLogWindow)(const LogWindowSpec& spec);
+    WindowHandle (*createLogWindow)(const LogWindowLayout& layout);
     void (*appendLogLine)(WindowHandle window, const char* line);
 };
 

@@ -1,6 +1,7 @@
 #include "recording_platform.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "platform_text.h"
 
@@ -35,16 +36,24 @@ bool OwnModuleFileName(char* out, std::size_t size) {
     return true;
 }
 
-platform::WindowHandle CreateLogWindow(const platform::LogWindowSpec&) {
+std::mutex g_logMutex;
+
+platform::WindowHandle CreateLogWindow(const platform::LogWindowLayout& layout) {
+    std::lock_guard guard(g_logMutex);
     if (!g_active->windowsCanBeCreated) return nullptr;
     ++g_active->windowsCreated;
+    g_active->windowLayout = layout;
     return g_active;
 }
 
-void AppendLogLine(platform::WindowHandle, const char* line) { g_active->logLines.emplace_back(line); }
+void AppendLogLine(platform::WindowHandle, const char* line) {
+    std::lock_guard guard(g_logMutex);
+    g_active->logLines.emplace_back(line);
+}
 
 platform::ModuleHandle LoadLibrary(const char* path) {
     g_active->libraryLoads.emplace_back(path);
+    if (std::string(path) == platform::FallbackLibraryPath()) return nullptr;
     return platform::NativeServices().loadLibrary(path);
 }
 

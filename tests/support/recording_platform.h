@@ -30,13 +30,19 @@ public:
 
     // When true, the context memory cannot be obtained.
     bool allocationFails = false;
+    // The fixed fallback library never loads here: end-to-end tests running
+    // at the same time may install one there.
+
 
     std::vector<std::string> libraryLoads;  // paths, in order
     int librariesFreed = 0;
     std::vector<std::string> debugLines;
     std::vector<std::pair<std::string, std::string>> errorBoxes;  // text, caption
     std::vector<std::string> profileReads;                        // "file|section|key"
+    // Log windows created, the place asked for, and the lines appended (these
+    // three may be written by several threads at once).
     int windowsCreated = 0;
+    platform::LogWindowLayout windowLayout{};
     std::vector<std::string> logLines;
 
 private:

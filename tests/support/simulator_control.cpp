@@ -130,6 +130,10 @@ void SimulatorControl::ClearCalls() {
     As<decltype(&SimControl_ClearCalls)>(Resolve("SimControl_ClearCalls"))();
 }
 
+void SimulatorControl::SetCallRecording(bool on) {
+    As<decltype(&SimControl_SetCallRecording)>(Resolve("SimControl_SetCallRecording"))(on ? 1 : 0);
+}
+
 int32_t SimulatorControl::LiveAllocations() const {
     return As<decltype(&SimControl_LiveAllocations)>(Resolve("SimControl_LiveAllocations"))();
 }

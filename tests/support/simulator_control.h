@@ -44,6 +44,8 @@ public:
     // Recorded calls of one entry point.
     std::vector<std::string> CallsOf(const std::string& entryPoint) const;
     void ClearCalls();
+    // Off: calls are answered but no longer recorded (Reset switches it on).
+    void SetCallRecording(bool on);
     int32_t LiveAllocations() const;
     int32_t FreeErrors() const;
 

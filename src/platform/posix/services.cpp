@@ -78,17 +78,25 @@ void ShowErrorBoxPosix(const char* text, const char* caption) {
     close(tty);
 }
 
-// Any function of this module identifies it to dladdr.
-bool OwnModuleFileNamePosix(char* out, std::size_t size) {
+// Any function of this module identifies it to dladdr. Empty when it cannot
+// be told.
+std::string FindOwnModuleFile() {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&OwnModuleFileNamePosix), &info) == 0 ||
-        info.dli_fname == nullptr) {
-        return false;
+    if (dladdr(reinterpret_cast<void*>(&FindOwnModuleFile), &info) == 0 || info.dli_fname == nullptr) {
+        return {};
     }
     char* absolute = realpath(info.dli_fname, nullptr);
-    const std::string path = absolute ? absolute : info.dli_fname;
+    std::string path = absolute ? absolute : info.dli_fname;
     std::free(absolute);
-    if (path.size() + 1 > size) return false;
+    return path;
+}
+
+// The module's file is told once per process, as the loader keeps it for the
+// module's lifetime (resolving it costs a system call per path component,
+// and every page-size lookup asks).
+bool OwnModuleFileNamePosix(char* out, std::size_t size) {
+    static const std::string path = FindOwnModuleFile();
+    if (path.empty() || path.size() + 1 > size) return false;
     std::memcpy(out, path.c_str(), path.size() + 1);
     return true;
 }

@@ -51,11 +51,11 @@ bool OwnModuleFileNameWin32(char* out, std::size_t size) {
 }
 
 // A plain list box: no list-box style bits, so lines stay in the order added.
-WindowHandle CreateLogWindowWin32(const LogWindowSpec& spec) {
+WindowHandle CreateLogWindowWin32(const LogWindowLayout& layout) {
     constexpr DWORD kStyle = WS_VISIBLE | WS_OVERLAPPEDWINDOW | WS_VSCROLL;
     static_assert(kStyle == 0x10EF0000);
-    HWND window = CreateWindowExA(0, "LISTBOX", spec.title, kStyle, spec.x, spec.y, spec.width,
-                                  spec.height, nullptr, nullptr, ModuleInstance(), nullptr);
+    HWND window = CreateWindowExA(0, "LISTBOX", layout.title, kStyle, layout.x, layout.y, layout.width,
+                                  layout.height, nullptr, nullptr, ModuleInstance(), nullptr);
     if (window == nullptr) return nullptr;
     LOGFONTA font{};
     font.lfWeight = FW_NORMAL;

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Measures what VEZAVODI adds over calling the communication library directly:
+# builds the native benchmark program, runs every benchmark with repetitions
+# in random interleaving (pairs are compared within one run) and prints the
+# table of median ratios.
+#
+#   scripts/bench.sh [extra Google Benchmark arguments]
+#
+# With a mingw-w64 x86_64 build in build/mingw-x64, it also measures the log
+# window under Wine (scripts/bench-logwindow.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake --preset native -G Ninja >/dev/null
+cmake --build build/native -j2 --target vezavodi_bench
+
+report=build/native/bench-report.json
+build/native/bin/vezavodi_bench \
+  --benchmark_repetitions=10 \
+  --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_min_time=0.05 \
+  --benchmark_out="$report" --benchmark_out_format=json \
+  "$@" >/dev/null
+scripts/bench_table.py "$report"
+
+if [[ -f build/mingw-x64/bin/vezavodi_logwindow_bench.exe ]]; then
+  echo
+  scripts/bench-logwindow.sh build/mingw-x64
+fi

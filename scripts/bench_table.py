@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Prints the ratios of a vezavodi_bench JSON report as Markdown tables.
+
+Benchmarks named "<family>/<side>" come in pairs measured in the same run;
+each row shows the medians (CPU time per call) of both sides, their ratio and
+the heap allocations per call of both. "PageSize/entries/<n>" rows show how
+the lookup grows with the page-size file.
+
+    scripts/bench_table.py REPORT.json
+"""
+import json
+import sys
+
+PAIRS = [
+    ("Count", "Attribute_GetNumTrays", "vezavodi", "direct"),
+    ("Feature", "Attribute_GetDuplex", "vezavodi", "direct"),
+    ("IndexedTray", "Attribute_GetIndexedTrays, every output", "vezavodi", "direct"),
+    ("ColorStep", "Color_GetSelectedOption", "vezavodi", "direct"),
+    ("TemplateName", "JobTPlate_GetTemplateNames", "vezavodi", "direct"),
+    ("Email", "Misc_GetEMail_Notification", "vezavodi", "direct"),
+    ("MFPOption", "Attribute_GetMFPOption (untraced)", "vezavodi", "direct"),
+    ("Lifecycle", "VezAvodi_Initialize + VezAvodi_Terminate", "vezavodi", "direct"),
+]
+TRACE = ("TraceOff", "GetFinisherOption traced / GetMFPOption untraced, log off", "traced", "untraced")
+
+
+def medians(report):
+    rows = {}
+    for entry in report["benchmarks"]:
+        if entry.get("run_type") == "aggregate" and entry.get("aggregate_name") != "median":
+            continue
+        name = entry.get("run_name", entry["name"])
+        # Without repetitions the single run is its own median.
+        rows.setdefault(name, entry)
+        if entry.get("aggregate_name") == "median":
+            rows[name] = entry
+    return rows
+
+
+def nanoseconds(entry):
+    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[entry.get("time_unit", "ns")]
+    return entry["cpu_time"] * scale
+
+
+def time_text(ns):
+    return f"{ns / 1000:.1f} µs" if ns >= 10000 else f"{ns:.0f} ns"
+
+
+def pair_row(rows, family, label, first, second):
+    a, b = rows.get(f"{family}/{first}"), rows.get(f"{family}/{second}")
+    if a is None or b is None:
+        return None
+    ta, tb = nanoseconds(a), nanoseconds(b)
+    return (f"| {label} | {time_text(ta)} | {time_text(tb)} | {ta / tb:.2f} "
+            f"| {a.get('allocs', 0):.0f} / {b.get('allocs', 0):.0f} |")
+
+
+def main():
+    with open(sys.argv[1]) as stream:
+        rows = medians(json.load(stream))
+    print("| benchmark | VEZAVODI | direct | ratio | allocations per call (VEZAVODI / direct) |")
+    print("|---|---|---|---|---|")
+    for pair in PAIRS:
+        line = pair_row(rows, *pair)
+        if line:
+            print(line)
+    print()
+    print("| benchmark | traced | untraced | ratio | allocations per call (traced / untraced) |")
+    print("|---|---|---|---|---|")
+    line = pair_row(rows, *TRACE)
+    if line:
+        print(line)
+    print()
+    print("| page-size file entries | tray query (media name + page size) | × of 1 entry |")
+    print("|---|---|---|")
+    base = rows.get("PageSize/entries/1")
+    for entries in (1, 100, 10000):
+        entry = rows.get(f"PageSize/entries/{entries}")
+        if entry and base:
+            print(f"| {entries} | {time_text(nanoseconds(entry))} | {nanoseconds(entry) / nanoseconds(base):.2f} |")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,299 @@
+// The platforms' log windows, switched on and fed by the call trace.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "log_line.h"
+#include "platform.h"
+#include "platform_text.h"
+#include "recording_platform.h"
+#include "trace.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "platform/posix/log_window.h"
+#endif
+
+namespace vezavodi {
+namespace {
+
+// The native services, with "ShowLogWindow" read as "on".
+platform::ServiceTable SwitchedOn() {
+    platform::ServiceTable table = platform::NativeServices();
+    table.readProfileString = [](const char*, const char*, const char* key, const char* fallback, char* out,
+                                 std::size_t size) {
+        test::CopyCut(std::string(key) == "ShowLogWindow" ? "on" : fallback, out, size);
+    };
+    return table;
+}
+
+// The two records of one call, before and after it.
+void TraceOneCall() {
+    TraceRecord record;
+    record.CallerName = "Attribute_GetNumTrays";
+    record.CallLabel = "fnATTR_GetAttributeValues";
+    record.szKey = "vidInputNumOfTrays";
+    record.Phase = kTraceBefore;
+    TraceCall(record);
+    record.Phase = kTraceAfter;
+    record.Result = -19;
+    TraceCall(record);
+}
+
+// The lines the two records make, as the recording platform receives them.
+std::vector<std::string> RecordedLinesOfOneCall() {
+    ResetLogStateForTesting();
+    test::RecordingPlatform recording;
+    recording.profile["ShowLogWindow"] = "on";
+    TraceOneCall();
+    ResetLogStateForTesting();
+    return recording.logLines;
+}
+
+// Call after the window in use has been taken: the log state is reset.
+void ExpectTwoRecordsInCallOrder(const std::vector<std::string>& lines) {
+    EXPECT_EQ(lines, RecordedLinesOfOneCall());
+    ASSERT_EQ(lines.size(), 32u);
+    EXPECT_EQ(lines[0], std::string(63, '.'));
+    EXPECT_EQ(lines[1], "Inside Function Attribute_GetNumTrays .");
+    EXPECT_EQ(lines[2], "About to call fnATTR_GetAttributeValues .");
+    EXPECT_EQ(lines[11], "        szKey = vidInputNumOfTrays");
+    EXPECT_EQ(lines[15], "}");
+    EXPECT_EQ(lines[16], std::string(63, '.'));
+    EXPECT_EQ(lines[18], "After calling fnATTR_GetAttributeValues , return value is -19");
+    EXPECT_EQ(lines[31], "}");
+}
+
+#if defined(_WIN32)
+
+TEST(Win32LogWindow, ListBoxShowsBothRecordsOfACallInCourier) {
+    ResetLogStateForTesting();
+    {
+        platform::ScopedServices scope(SwitchedOn());
+        TraceOneCall();
+    }
+    HWND window = FindWindowA("LISTBOX", "RiZo Log Window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(static_cast<HWND>(LogWindowForTesting()), window);
+
+    // Wine reads the style back without WS_VSCROLL and with WS_CLIPSIBLINGS.
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+    EXPECT_EQ(style & ~(WS_VSCROLL | WS_CLIPSIBLINGS), 0x10EF0000u & ~WS_VSCROLL);
+
+    RECT rect{};
+    ASSERT_TRUE(GetWindowRect(window, &rect));
+    EXPECT_EQ(rect.left, 400);
+    EXPECT_EQ(rect.top, 50);
+    EXPECT_EQ(rect.right - rect.left, 800);
+    EXPECT_LE(rect.bottom - rect.top, 420);  // list boxes snap to whole lines
+    EXPECT_GT(rect.bottom - rect.top, 300);
+
+    const auto font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    LOGFONTA described{};
+    ASSERT_EQ(GetObjectA(font, sizeof described, &described), static_cast<int>(sizeof described));
+    EXPECT_STREQ(described.lfFaceName, "Courier");
+    EXPECT_EQ(described.lfWeight, 400);
+    EXPECT_EQ(described.lfPitchAndFamily, FIXED_PITCH);
+    EXPECT_EQ(described.lfHeight, 0);
+    EXPECT_EQ(described.lfCharSet, ANSI_CHARSET);
+    HDC dc = GetDC(window);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICA metrics{};
+    ASSERT_TRUE(GetTextMetricsA(dc, &metrics));
+    EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "set means variable pitch";
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+
+    std::vector<std::string> lines;
+    const LRESULT count = SendMessageA(window, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::string text(static_cast<std::size_t>(SendMessageA(window, LB_GETTEXTLEN, i, 0)), '\0');
+        SendMessageA(window, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        lines.push_back(text);
+    }
+    ExpectTwoRecordsInCallOrder(lines);
+
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    if (const char* pause = std::getenv("VEZAVODI_LOG_WINDOW_PAUSE_MS")) Sleep(std::atoi(pause));
+    DestroyWindow(window);
+    ResetLogStateForTesting();
+}
+
+#else
+
+std::vector<std::string> FileLines(const std::string& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+// One environment variable set or removed for a scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        if (old != nullptr) saved_ = old;
+        had_ = old != nullptr;
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        if (had_) {
+            setenv(name_, saved_.c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::string saved_;
+    bool had_ = false;
+};
+
+// A fresh $XDG_RUNTIME_DIR; no X display.
+class PosixLogWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/vezavodi-runtime.XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+        runtime.emplace("XDG_RUNTIME_DIR", folder.c_str());
+        if (const char* display = std::getenv("DISPLAY")) originalDisplay = display;
+        noDisplay.emplace("DISPLAY", nullptr);
+    }
+    void TearDown() override {
+        noDisplay.reset();
+        runtime.reset();
+        rmdir(folder.c_str());
+    }
+
+    static constexpr platform::LogWindowLayout kLayout = {"RiZo Log Window", 400, 50, 800, 420};
+
+    std::string folder;
+    std::string originalDisplay;
+    std::optional<ScopedEnvironment> runtime;
+    std::optional<ScopedEnvironment> noDisplay;
+};
+
+TEST_F(PosixLogWindow, WithoutDisplayLinesGoToAPrivateFileInOrder) {
+    platform::WindowHandle window = platform::CreateLogWindowPosix(kLayout);
+    ASSERT_NE(window, nullptr);
+    const std::string path = platform::LogWindowFilePosix(window);
+    EXPECT_EQ(path.rfind(folder + "/", 0), 0u) << path;
+    EXPECT_EQ(platform::LogWindowViewerPosix(window), -1);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    const std::string longest(255, 'x');
+    for (const char* line : {"first", "", "third", longest.c_str()}) {
+        platform::AppendLogLinePosix(window, line);
+    }
+    EXPECT_EQ(FileLines(path), (std::vector<std::string>{"first", "", "third", longest}));
+    platform::CloseLogWindowPosix(window);
+    EXPECT_NE(access(path.c_str(), F_OK), 0);
+}
+
+TEST_F(PosixLogWindow, UnusableRuntimeFolderFallsBackToTmp) {
+    ScopedEnvironment missing("XDG_RUNTIME_DIR", "/nonexistent/folder");
+    platform::WindowHandle window = platform::CreateLogWindowPosix(kLayout);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(platform::LogWindowFilePosix(window).rfind("/tmp/rizo-log-window-", 0), 0u);
+    platform::CloseLogWindowPosix(window);
+}
+
+TEST_F(PosixLogWindow, SwitchedOnTraceFillsTheFile) {
+    ResetLogStateForTesting();
+    {
+        platform::ScopedServices scope(SwitchedOn());
+        TraceOneCall();
+    }
+    platform::WindowHandle window = LogWindowForTesting();
+    ASSERT_NE(window, nullptr);
+    ExpectTwoRecordsInCallOrder(FileLines(platform::LogWindowFilePosix(window)));
+    platform::CloseLogWindowPosix(window);
+    ResetLogStateForTesting();
+}
+
+std::string ShellOutput(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+        pclose(pipe);
+    }
+    return output;
+}
+
+int Field(const std::string& text, const std::string& label) {
+    const auto at = text.find(label);
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + label.size());
+}
+
+// Runs only when asked for (VEZAVODI_TEST_XTERM set): the xterm_log_window
+// test runs it under xvfb-run, so that no window opens on a developer's screen.
+TEST_F(PosixLogWindow, WithDisplayAnXtermShowsTheFile) {
+    if (std::getenv("VEZAVODI_TEST_XTERM") == nullptr || originalDisplay.empty()) {
+        GTEST_SKIP() << "needs VEZAVODI_TEST_XTERM and an X display";
+    }
+    ScopedEnvironment withDisplay("DISPLAY", originalDisplay.c_str());
+    if (ShellOutput("command -v xterm && command -v xwininfo").empty())
+        GTEST_SKIP() << "no xterm or xwininfo";
+
+    platform::WindowHandle window = platform::CreateLogWindowPosix(kLayout);
+    ASSERT_NE(window, nullptr);
+    const long viewer = platform::LogWindowViewerPosix(window);
+    ASSERT_GT(viewer, 0);
+    platform::AppendLogLinePosix(window, std::string(63, '.').c_str());
+    platform::AppendLogLinePosix(window, "Inside Function Attribute_GetNumTrays .");
+
+    std::string info;
+    for (int i = 0; i < 100 && Field(info, "Height:") < 100; ++i) {  // mapped at full size
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        info = ShellOutput("xwininfo -name 'RiZo Log Window' 2>/dev/null");
+    }
+    ASSERT_GT(Field(info, "Width:"), 0) << "no window titled RiZo Log Window";
+    EXPECT_NEAR(Field(info, "Absolute upper-left X:"), 400, 2);
+    EXPECT_NEAR(Field(info, "Absolute upper-left Y:"), 50, 2);
+    EXPECT_NEAR(Field(info, "Width:"), 800, 40);
+    EXPECT_NEAR(Field(info, "Height:"), 420, 40);
+    if (const char* shot = std::getenv("VEZAVODI_TEST_SCREENSHOT")) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ShellOutput(std::string("xwd -root -silent | convert xwd:- png:'") + shot + "'");
+    }
+
+    platform::CloseLogWindowPosix(window);
+    bool reaped = false;  // gone, not left as a zombie
+    for (int i = 0; i < 100 && !reaped; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        reaped = kill(static_cast<pid_t>(viewer), 0) != 0;
+    }
+    EXPECT_TRUE(reaped);
+}
+
+#endif
+
+}  // namespace
+}  // namespace vezavodi
