@@ -28,8 +28,8 @@ void ReadProfileSwitchOn(const char* file, const char* section, const char* key,
     platform::CopyProfileValue("on", out, size);
 }
 
-platform::WindowHandle CreateLogWindow(const platform::LogWindowSpec& spec) {
-    Require(spec.title != nullptr, "log window without title");
+platform::WindowHandle CreateLogWindow(const platform::LogWindowLayout& layout) {
+    Require(layout.title != nullptr, "log window without title");
     return &g_window;
 }
 
