@@ -1,6 +1,7 @@
 #include "debug_output_capture.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 
@@ -8,6 +9,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace vezavodi::test {
@@ -55,20 +58,47 @@ std::vector<std::string> DebugOutputCapture::Lines() const {
 
 #else
 
-DebugOutputCapture::DebugOutputCapture() {
-    file_ = ScratchFolder().path() + ".debug-output";
-    RemoveFile(file_);
-    setenv("VEZAVODI_DEBUG_OUTPUT", file_.c_str(), 1);
+namespace {
+
+// The library reads VEZAVODI_DEBUG_OUTPUT once per process, so it is set for
+// the whole test process before main() runs: a file of this process, removed
+// at exit.
+class ProcessDebugOutputFile {
+public:
+    ProcessDebugOutputFile()
+        : path_(std::filesystem::temp_directory_path() /
+                ("vezavodi-debug-output-" + std::to_string(getpid()) + ".txt")) {
+        RemoveFile(path_.string());
+        setenv("VEZAVODI_DEBUG_OUTPUT", path_.c_str(), 1);
+    }
+    ~ProcessDebugOutputFile() { RemoveFile(path_.string()); }
+    std::string path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+const ProcessDebugOutputFile g_debugOutputFile;
+
+std::uintmax_t CurrentSize(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
 }
 
-DebugOutputCapture::~DebugOutputCapture() {
-    unsetenv("VEZAVODI_DEBUG_OUTPUT");
-    RemoveFile(file_);
+}  // namespace
+
+// Only what is written after construction counts.
+DebugOutputCapture::DebugOutputCapture() : file_(g_debugOutputFile.path()) {
+    start_ = CurrentSize(file_);
 }
+
+DebugOutputCapture::~DebugOutputCapture() = default;
 
 // Every line written ends in a newline.
 std::vector<std::string> DebugOutputCapture::Lines() const {
     std::ifstream in(file_);
+    in.seekg(static_cast<std::streamoff>(start_));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
     return lines;

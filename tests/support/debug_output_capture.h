@@ -3,6 +3,7 @@
 // VEZAVODI_DEBUG_OUTPUT names.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ public:
 private:
     void* handler_ = nullptr;
     std::string file_;
+    std::uintmax_t start_ = 0;
 };
 
 }  // namespace vezavodi::test

@@ -44,15 +44,24 @@ void ReadProfileStringPosix(const char* file, const char* section, const char* k
 
 // Debugger output goes where VEZAVODI_DEBUG_OUTPUT says: "stderr", or a file
 // that is appended to. Unset, it is dropped, as it is on Windows without a
-// debugger attached.
+// debugger attached. The variable is read once per process: every export
+// writes a line, and looking it up each time would cost more than the export.
+const std::string& DebugOutputTarget() {
+    static const std::string target = [] {
+        const char* value = std::getenv("VEZAVODI_DEBUG_OUTPUT");
+        return std::string(value ? value : "");
+    }();
+    return target;
+}
+
 void DebugOutputPosix(const char* text) {
-    const char* target = std::getenv("VEZAVODI_DEBUG_OUTPUT");
-    if (target == nullptr || *target == '\0' || text == nullptr) return;
-    if (std::strcmp(target, "stderr") == 0) {
+    const std::string& target = DebugOutputTarget();
+    if (target.empty() || text == nullptr) return;
+    if (target == "stderr") {
         std::fputs(text, stderr);
         return;
     }
-    if (FILE* file = std::fopen(target, "a")) {
+    if (FILE* file = std::fopen(target.c_str(), "a")) {
         std::fputs(text, file);
         std::fclose(file);
     }
