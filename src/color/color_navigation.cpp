@@ -3,11 +3,11 @@
 // display texts into the caller's VEZAVODI_TEXT_SIZE-byte buffers and gives
 // the library's strings back. The position (current key, next option) lives in
 // the library.
+#include "color_call.h"
 #include "debug_line.h"
 #include "query_context.h"
 #include "result_codes.h"
 #include "text.h"
-#include "color_call.h"
 
 namespace vezavodi {
 namespace {
@@ -26,12 +26,13 @@ void TakeLibraryString(const EntryPointTable& library, char* handedOut, char* de
 // into `displayText`. On failure the buffer is left as it is.
 int32_t FetchDisplayText(QueryContext& context, const char* callerName, const char* text, char* displayText) {
     char* display = nullptr;
-    TraceRecord record = SessionRecord(context, callerName, "fnLOCL_getString");
-    record.szKey = text;
-    record.szValue = &display;
-    const int32_t result = CallTracedAndMapped(record, ResultKind::Library, [&] {
-        return context.entryPoints.LOCL_getString(&context.local, text, &display, nullptr);
-    });
+    const int32_t result = CallTracedAndMapped(
+        context, callerName, "fnLOCL_getString", ResultKind::Library,
+        [&](TraceRecord& record) {
+            record.szKey = text;
+            record.szValue = &display;
+        },
+        [&] { return context.entryPoints.LOCL_getString(&context.local, text, &display, nullptr); });
     if (result != QUERY_RESULT_OK) return result;
     TakeLibraryString(context.entryPoints, display, displayText);
     return QUERY_RESULT_OK;
@@ -43,11 +44,13 @@ template <typename GetOption>
 int32_t FetchOption(QueryContext& context, const char* callerName, const char* label, const char* key,
                     GetOption&& getOption, char* option, char* displayText) {
     char* received = nullptr;
-    TraceRecord record = SessionRecord(context, callerName, label);
-    record.szKey = key;
-    record.szValue = &received;
-    const int32_t result =
-        CallTracedAndMapped(record, ResultKind::ColorDefaults, [&] { return getOption(&received); });
+    const int32_t result = CallTracedAndMapped(
+        context, callerName, label, ResultKind::ColorDefaults,
+        [&](TraceRecord& record) {
+            record.szKey = key;
+            record.szValue = &received;
+        },
+        [&] { return getOption(&received); });
     if (result != QUERY_RESULT_OK) return result;
     TakeLibraryString(context.entryPoints, received, option);
     // The display text asked for is the option's, never the key's.
@@ -69,13 +72,14 @@ extern "C" int32_t VEZAVODI_CALL Color_GetCurrentKey(VEZAVODI_HANDLE* handle, ch
     // The library writes the key into a buffer of the size it promises to
     // keep to; the caller's buffer receives a bounded copy.
     char current[kCorvaneKeyBufferSize] = {};
-    TraceRecord record = SessionRecord(*context, kCaller, "fnCLDF_getCurrentKey");
-    record.szKey = current;
-    const int32_t result = CallTracedAndMapped(record, ResultKind::ColorDefaults, [&] {
-        const int32_t called = context->entryPoints.CLDF_getCurrentKey(&context->color, current, nullptr);
-        current[kCorvaneKeyBufferSize - 1] = '\0';  // terminated whatever the library wrote
-        return called;
-    });
+    const int32_t result = CallTracedAndMapped(
+        *context, kCaller, "fnCLDF_getCurrentKey", ResultKind::ColorDefaults,
+        [&](TraceRecord& record) { record.szKey = current; },
+        [&] {
+            const int32_t called = context->entryPoints.CLDF_getCurrentKey(&context->color, current, nullptr);
+            current[kCorvaneKeyBufferSize - 1] = '\0';  // terminated whatever the library wrote
+            return called;
+        });
     if (result != QUERY_RESULT_OK) return result;
     CopyBounded(key, kTextSize, current);
     return FetchDisplayText(*context, kCaller, key, displayText);
@@ -85,11 +89,10 @@ extern "C" int32_t VEZAVODI_CALL Color_SetCurrentKey(VEZAVODI_HANDLE* handle, co
     WriteDebugLine("Color_SetCurrentKey\n");
     QueryContext* context = ContextFrom(handle);
     if (context == nullptr || key == nullptr) return QUERY_RESULT_BAD_PARAM;
-    TraceRecord record = SessionRecord(*context, "Color_SetCurrentKey", "fnCLDF_setCurrentKey");
-    record.szKey = key;
-    return CallTracedAndMapped(record, ResultKind::ColorDefaults, [&] {
-        return context->entryPoints.CLDF_setCurrentKey(&context->color, key, nullptr);
-    });
+    return CallTracedAndMapped(
+        *context, "Color_SetCurrentKey", "fnCLDF_setCurrentKey", ResultKind::ColorDefaults,
+        [&](TraceRecord& record) { record.szKey = key; },
+        [&] { return context->entryPoints.CLDF_setCurrentKey(&context->color, key, nullptr); });
 }
 
 extern "C" int32_t VEZAVODI_CALL Color_GetSelectedOption(VEZAVODI_HANDLE* handle, const char* key,
@@ -114,16 +117,20 @@ extern "C" int32_t VEZAVODI_CALL Color_SetKeyValue(VEZAVODI_HANDLE* handle, cons
     WriteDebugLine("Color_SetKeyValue\n");
     QueryContext* context = ContextFrom(handle);
     if (context == nullptr || key == nullptr || option == nullptr) return QUERY_RESULT_BAD_PARAM;
-    TraceRecord record = SessionRecord(*context, kCaller, "fnCLDF_setCurrentKey_setDefaultValue");
-    record.szKey = key;
-    record.TempStr1 = option;
-    const int32_t result = CallTracedAndMapped(record, ResultKind::ColorDefaults, [&] {
-        return context->entryPoints.CLDF_setCurrentKey_setDefaultValue(&context->color, key, option, nullptr);
-    });
+    const int32_t result = CallTracedAndMapped(
+        *context, kCaller, "fnCLDF_setCurrentKey_setDefaultValue", ResultKind::ColorDefaults,
+        [&](TraceRecord& record) {
+            record.szKey = key;
+            record.TempStr1 = option;
+        },
+        [&] {
+            return context->entryPoints.CLDF_setCurrentKey_setDefaultValue(&context->color, key, option,
+                                                                           nullptr);
+        });
     // Only a change the library accepted is saved; a failed save undoes nothing.
     if (result != QUERY_RESULT_OK) return result;
     return CallTracedAndMapped(
-        SessionRecord(*context, kCaller, "fnCLDF_saveSettings"), ResultKind::ColorDefaults,
+        *context, kCaller, "fnCLDF_saveSettings", ResultKind::ColorDefaults, NothingToAdd,
         [&] { return context->entryPoints.CLDF_saveSettings(&context->color, nullptr); });
 }
 
@@ -132,7 +139,7 @@ extern "C" int32_t VEZAVODI_CALL Color_SetNextKey(VEZAVODI_HANDLE* handle) {
     QueryContext* context = ContextFrom(handle);
     if (context == nullptr) return QUERY_RESULT_BAD_PARAM;
     return CallTracedAndMapped(
-        SessionRecord(*context, "Color_SetNextKey", "fnCLDF_setNextKey"), ResultKind::ColorDefaults,
+        *context, "Color_SetNextKey", "fnCLDF_setNextKey", ResultKind::ColorDefaults, NothingToAdd,
         [&] { return context->entryPoints.CLDF_setNextKey(&context->color, nullptr); });
 }
 

@@ -1,10 +1,10 @@
 // Color_OpenSession and Color_CloseSession: the color-defaults session and the
 // localization session that gives its keys and options their display texts.
+#include "color_call.h"
 #include "debug_line.h"
 #include "query_context.h"
 #include "result_codes.h"
 #include "session_locale.h"
-#include "color_call.h"
 
 namespace vezavodi {
 namespace {
@@ -41,7 +41,7 @@ int32_t OpenColorDefaults(QueryContext& context, const OpenArguments& open) {
             after.LocalOpen = context.localizationOpen;
             after.Local = &context.local;
         });
-    return Outcome(result, ResultKind::ColorDefaults, record);
+    return Outcome(result, ResultKind::ColorDefaults, record.CallLabel);
 }
 
 // Opens the localization session. The handle it receives replaces the shared

@@ -20,9 +20,11 @@ TraceRecord ContextRecord(const QueryContext& context, const char* callerName, c
 // the call's result, which it returns. `adjustAfter` may change the record
 // between the two (for outputs the call filled).
 template <typename Call, typename AdjustAfter>
-int32_t CallTraced(TraceRecord record, Call&& call, AdjustAfter&& adjustAfter) {
-    // Both records would be dropped: only the call is made.
+int32_t CallTraced(const TraceRecord& prepared, Call&& call, AdjustAfter&& adjustAfter) {
+    // Both records would be dropped: only the call is made, and the record is
+    // not even copied.
     if (LogIsDroppingLines()) return std::forward<Call>(call)();
+    TraceRecord record = prepared;
     record.Phase = kTraceBefore;
     record.Result = 0;
     TraceCall(record);
