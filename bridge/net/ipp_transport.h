@@ -1,0 +1,43 @@
+// One IPP conversation with a printer or server: requests POSTed over HTTP/1.1
+// on one kept-alive connection, replies decoded. Failures are reported as the
+// communication library's result codes, so entry points can return them as
+// they are.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ipp_message.h"
+#include "printer_address.h"
+
+namespace ippbridge::net {
+
+// Result codes of the communication library that transport failures map to.
+inline constexpr int32_t kOk = 0;
+inline constexpr int32_t kHostNotFound = -7;     // name does not resolve
+inline constexpr int32_t kHostUnreachable = -8;  // no route to the host
+inline constexpr int32_t kConnectionFailed = -9;  // refused, reset, closed mid-reply
+inline constexpr int32_t kProtocolError = -10;    // HTTP or IPP reply that cannot be read, HTTP status not 200
+inline constexpr int32_t kAccessDenied = -2;      // HTTP 401/403, IPP client-error-not-authorized/forbidden
+inline constexpr int32_t kTimeout = -102;         // no connection or reply within the time-out
+
+class IppTransport {
+public:
+    virtual ~IppTransport() = default;
+    // POSTs `request` (application/ipp) to `resourcePath` and decodes the
+    // reply into `response`. kOk only when the HTTP status was 200 and the
+    // reply decoded; the IPP status is the caller's to judge.
+    virtual int32_t Exchange(std::string_view resourcePath, const ipp::Message& request, ipp::Message& response) = 0;
+    // GETs `uri` (used for printer-strings-uri): an absolute http:// or ipp://
+    // URI (ipp:// is fetched as http:// on the same port), or a path on this
+    // transport's server. https:// is not supported: kProtocolError.
+    virtual int32_t Fetch(std::string_view uri, std::string& body) = 0;
+};
+
+// Opens a transport to `address`; the connection is made at the first
+// exchange and made again when the server has closed it.
+std::unique_ptr<IppTransport> OpenTransport(const PrinterAddress& address, int timeoutMilliseconds);
+
+}  // namespace ippbridge::net

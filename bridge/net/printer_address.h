@@ -1,0 +1,27 @@
+// Where a printer is: what the address given to INIT_connectToServer means.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ippbridge::net {
+
+struct PrinterAddress {
+    std::string host;       // without brackets, e.g. "::1" or "printer.local"
+    uint16_t port = 631;
+    std::string path = "/ipp/print";  // resource path of the printer (or "/" for a CUPS server)
+    bool pathGiven = false;           // true when the address named a path (an ipp:// URI with a path)
+
+    // "ipp://host:port/path", with an IPv6 host bracketed.
+    std::string Uri() const;
+    // The Host header value: "host:port", an IPv6 host bracketed.
+    std::string HostHeader() const;
+};
+
+// Accepts "host", "host:port", "[v6]", "[v6]:port", "ipp://host[:port][/path]"
+// (also "http://"). Empty, malformed, or port 0 / above 65535: nullopt.
+std::optional<PrinterAddress> ParsePrinterAddress(std::string_view text);
+
+}  // namespace ippbridge::net
