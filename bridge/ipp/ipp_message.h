@@ -60,7 +60,9 @@ enum class Operation : uint16_t {
 };
 
 // Status codes 0x0000-0x00FF are successful.
-constexpr bool IsSuccessful(uint16_t status) { return status <= 0x00FF; }
+constexpr bool IsSuccessful(uint16_t status) {
+    return status <= 0x00FF;
+}
 
 struct DateTime {  // RFC 2579 DateAndTime, 11 octets
     uint16_t year = 0;

@@ -16,12 +16,12 @@ namespace ippbridge::net {
 
 // Result codes of the communication library that transport failures map to.
 inline constexpr int32_t kOk = 0;
-inline constexpr int32_t kHostNotFound = -7;     // name does not resolve
-inline constexpr int32_t kHostUnreachable = -8;  // no route to the host
+inline constexpr int32_t kHostNotFound = -7;      // name does not resolve
+inline constexpr int32_t kHostUnreachable = -8;   // no route to the host
 inline constexpr int32_t kConnectionFailed = -9;  // refused, reset, closed mid-reply
-inline constexpr int32_t kProtocolError = -10;    // HTTP or IPP reply that cannot be read, HTTP status not 200
-inline constexpr int32_t kAccessDenied = -2;      // HTTP 401/403, IPP client-error-not-authorized/forbidden
-inline constexpr int32_t kTimeout = -102;         // no connection or reply within the time-out
+inline constexpr int32_t kProtocolError = -10;  // HTTP or IPP reply that cannot be read, HTTP status not 200
+inline constexpr int32_t kAccessDenied = -2;    // HTTP 401/403, IPP client-error-not-authorized/forbidden
+inline constexpr int32_t kTimeout = -102;       // no connection or reply within the time-out
 
 class IppTransport {
 public:
@@ -29,7 +29,8 @@ public:
     // POSTs `request` (application/ipp) to `resourcePath` and decodes the
     // reply into `response`. kOk only when the HTTP status was 200 and the
     // reply decoded; the IPP status is the caller's to judge.
-    virtual int32_t Exchange(std::string_view resourcePath, const ipp::Message& request, ipp::Message& response) = 0;
+    virtual int32_t Exchange(std::string_view resourcePath, const ipp::Message& request,
+                             ipp::Message& response) = 0;
     // GETs `uri` (used for printer-strings-uri): an absolute http:// or ipp://
     // URI (ipp:// is fetched as http:// on the same port), or a path on this
     // transport's server. https:// is not supported: kProtocolError.

@@ -9,7 +9,7 @@
 namespace ippbridge::net {
 
 struct PrinterAddress {
-    std::string host;       // without brackets, e.g. "::1" or "printer.local"
+    std::string host;  // without brackets, e.g. "::1" or "printer.local"
     uint16_t port = 631;
     std::string path = "/ipp/print";  // resource path of the printer (or "/" for a CUPS server)
     bool pathGiven = false;           // true when the address named a path (an ipp:// URI with a path)
