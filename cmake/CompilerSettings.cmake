@@ -3,10 +3,12 @@ if(MSVC)
   message(FATAL_ERROR "Build with GCC, Clang or mingw-w64")
 endif()
 
-add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wformat=2 -Wcast-qual
-                    -Wnon-virtual-dtor -Woverloaded-virtual)
+# C and C++ only: the resource compiler (windres) takes none of these.
+set(c_cxx $<COMPILE_LANGUAGE:C,CXX>)
+add_compile_options("$<${c_cxx}:-Wall;-Wextra;-Wpedantic;-Wshadow;-Wformat=2;-Wcast-qual>"
+                    $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor> $<$<COMPILE_LANGUAGE:CXX>:-Woverloaded-virtual>)
 if(VEZAVODI_WERROR)
-  add_compile_options(-Werror)
+  add_compile_options($<${c_cxx}:-Werror>)
 endif()
 
 if(VEZAVODI_SANITIZE)

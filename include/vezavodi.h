@@ -16,6 +16,8 @@
 
 #include <stdint.h>
 
+#include "vezavodi_version.h" /* VEZAVODI_VERSION_MAJOR, ..._STRING */
+
 #if defined(_WIN32)
 #define VEZAVODI_CALL __stdcall
 #define VEZAVODI_EXPORT

@@ -1,0 +1,88 @@
+# What `cmake --install` lays out, and the CPack archives made from it:
+#
+#   include/   vezavodi.h, vezavodi_version.h
+#   lib/       import libraries (Windows: libVEZAVODI.dll.a for mingw,
+#              VEZAVODI.lib for Visual Studio, VEZAVODI.def) or libvezavodi.so,
+#              cmake/vezavodi/ (find_package) and pkgconfig/vezavodi.pc
+#   bin/       VEZAVODI.dll (Windows), vezavodi-query and samples/: the sample
+#              PPD, the simulated controller (corvanesim) beside it as its
+#              communication library production.RPC, the sample printer models
+#   share/doc/VEZAVODI/README.md
+#
+# The page-size file of the sample printer goes beside the library, where
+# VEZAVODI looks for it.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/vezavodi)
+
+# The library, its headers and its CMake package (vezavodi::vezavodi).
+set_target_properties(vezavodi PROPERTIES EXPORT_NAME vezavodi)
+install(TARGETS vezavodi EXPORT vezavodiTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(EXPORT vezavodiTargets NAMESPACE vezavodi:: DESTINATION ${package_dir})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/vezavodiConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/vezavodiConfig.cmake INSTALL_DESTINATION ${package_dir})
+# 0.x versions: a new minor version may change the interface.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/vezavodiConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/vezavodiConfig.cmake ${PROJECT_BINARY_DIR}/vezavodiConfigVersion.cmake
+  DESTINATION ${package_dir})
+
+if(WIN32)
+  install(FILES ${PROJECT_BINARY_DIR}/lib/VEZAVODI.lib DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/src/vezavodi.def DESTINATION ${CMAKE_INSTALL_LIBDIR} RENAME VEZAVODI.def)
+  set(library_dir ${CMAKE_INSTALL_BINDIR})
+else()
+  set(library_dir ${CMAKE_INSTALL_LIBDIR})
+endif()
+
+# pkg-config, relocatable: paths relative to the .pc file's own folder.
+file(RELATIVE_PATH pc_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" pc_prefix "${pc_prefix}")
+get_target_property(pc_library vezavodi OUTPUT_NAME)
+if(NOT pc_library)
+  set(pc_library vezavodi)
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/vezavodi.pc.in ${PROJECT_BINARY_DIR}/vezavodi.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/vezavodi.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The tool, the simulated controller and the sample printers, laid out as in
+# the build folder: the tool finds samples/production.PPD beside itself.
+# The simulated controller is installed once, as the sample PPD's
+# communication library.
+if(NOT WIN32)
+  file(RELATIVE_PATH tool_to_library /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
+  set_target_properties(vezavodi-query PROPERTIES INSTALL_RPATH "$ORIGIN/${tool_to_library}")
+endif()
+install(TARGETS vezavodi-query RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+file(WRITE ${PROJECT_BINARY_DIR}/sample-ppd/production.PPD "")
+install(FILES ${PROJECT_BINARY_DIR}/sample-ppd/production.PPD DESTINATION ${CMAKE_INSTALL_BINDIR}/samples)
+install(FILES $<TARGET_FILE:corvanesim> DESTINATION ${CMAKE_INSTALL_BINDIR}/samples RENAME production.RPC)
+install(FILES ${CORVANESIM_SAMPLE_MODELS} DESTINATION ${CMAKE_INSTALL_BINDIR}/samples/models)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/query/samples/production.pge DESTINATION ${library_dir})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Release archives: ZIP for Windows, TGZ for Linux (scripts/package.sh).
+set(CPACK_PACKAGE_NAME vezavodi)
+set(CPACK_PACKAGE_VENDOR VEZAVODI)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "VEZAVODI printer query library")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(package_system windows-x64)
+  else()
+    set(package_system windows-x86)
+  endif()
+else()
+  set(CPACK_GENERATOR TGZ)
+  set(package_system linux-${CMAKE_SYSTEM_PROCESSOR})
+endif()
+set(CPACK_PACKAGE_FILE_NAME vezavodi-${PROJECT_VERSION}-${package_system})
+set(CPACK_STRIP_FILES ON)
+include(CPack)
