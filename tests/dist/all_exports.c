@@ -7,10 +7,11 @@
 
 typedef void (*any_function)(void);
 
-#define EXPORT(name) {#name, (any_function)name}
+#define EXPORT(name) \
+    { #name, (any_function)name }
 static const struct {
-  const char* name;
-  any_function address;
+    const char* name;
+    any_function address;
 } exports[] = {
     EXPORT(VezAvodi_Initialize),
     EXPORT(VezAvodi_Terminate),
@@ -46,20 +47,21 @@ static const struct {
 };
 
 int main(void) {
-  const size_t count = sizeof exports / sizeof exports[0];
-  for (size_t i = 0; i < count; ++i) {
-    if (exports[i].address == NULL) {
-      fprintf(stderr, "%s has no address\n", exports[i].name);
-      return 1;
+    const size_t count = sizeof exports / sizeof exports[0];
+    for (size_t i = 0; i < count; ++i) {
+        if (exports[i].address == NULL) {
+            fprintf(stderr, "%s has no address\n", exports[i].name);
+            return 1;
+        }
     }
-  }
-  /* A call through the import: a null handle address is refused before
-   * anything is loaded. */
-  const int32_t result = VezAvodi_Initialize(NULL, NULL);
-  if (result != QUERY_RESULT_BAD_PARAM) {
-    fprintf(stderr, "VezAvodi_Initialize(NULL, NULL) returned 0x%08lX\n", (unsigned long)(uint32_t)result);
-    return 1;
-  }
-  printf("%u exports resolved\n", (unsigned)count);
-  return 0;
+    /* A call through the import: a null handle address is refused before
+     * anything is loaded. */
+    const int32_t result = VezAvodi_Initialize(NULL, NULL);
+    if (result != QUERY_RESULT_BAD_PARAM) {
+        fprintf(stderr, "VezAvodi_Initialize(NULL, NULL) returned 0x%08lX\n",
+                (unsigned long)(uint32_t)result);
+        return 1;
+    }
+    printf("%u exports resolved\n", (unsigned)count);
+    return 0;
 }

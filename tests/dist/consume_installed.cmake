@@ -1,0 +1,123 @@
+# Installs a build into a scratch prefix, checks the layout, builds the example
+# examples/read-trays against the installed package and runs it against the
+# bundled sample printer.
+#
+#   cmake -DBUILD_DIR=... -DWORK_DIR=... -DEXAMPLE_DIR=... -DVERSION=x.y.z
+#         -DMODE=find_package|pkg-config -DGENERATOR=Ninja -DC_COMPILER=...
+#         [-DTOOLCHAIN=file] [-DEMULATOR=wine] [-DC_FLAGS="..."] [-DWINDOWS=ON]
+#         -P consume_installed.cmake
+cmake_minimum_required(VERSION 3.25)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    string(REPLACE ";" " " command "${ARGN}")
+    message(FATAL_ERROR "${command}\nexit ${rc}\n${out}\n${err}")
+  endif()
+  set(run_output "${out}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+set(prefix ${WORK_DIR}/prefix)
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+
+# The layout a driver project relies on.
+set(expected include/vezavodi.h include/vezavodi_version.h
+    lib/cmake/vezavodi/vezavodiConfig.cmake lib/cmake/vezavodi/vezavodiConfigVersion.cmake
+    lib/cmake/vezavodi/vezavodiTargets.cmake lib/pkgconfig/vezavodi.pc
+    bin/samples/production.PPD bin/samples/production.RPC bin/samples/models/production.json
+    bin/samples/models/mono.json share/doc/VEZAVODI/README.md)
+if(WINDOWS)
+  list(APPEND expected bin/VEZAVODI.dll bin/vezavodi-query.exe bin/production.pge
+       lib/libVEZAVODI.dll.a lib/VEZAVODI.lib lib/VEZAVODI.def)
+else()
+  list(APPEND expected lib/libvezavodi.so lib/production.pge bin/vezavodi-query)
+endif()
+foreach(file IN LISTS expected)
+  if(NOT EXISTS ${prefix}/${file})
+    file(GLOB_RECURSE installed RELATIVE ${prefix} ${prefix}/*)
+    message(FATAL_ERROR "${file} was not installed; installed:\n${installed}")
+  endif()
+endforeach()
+file(STRINGS ${prefix}/include/vezavodi_version.h version_line REGEX "VEZAVODI_VERSION_STRING \"${VERSION}\"")
+if(NOT version_line)
+  message(FATAL_ERROR "installed vezavodi_version.h does not carry version ${VERSION}")
+endif()
+
+# The example, built the way its README section shows.
+set(build ${WORK_DIR}/build)
+if(MODE STREQUAL "find_package")
+  set(configure ${CMAKE_COMMAND} -S ${EXAMPLE_DIR} -B ${build} -G ${GENERATOR}
+      -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=Release)
+  if(TOOLCHAIN)
+    list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+  else()
+    list(APPEND configure -DCMAKE_C_COMPILER=${C_COMPILER})
+  endif()
+  if(C_FLAGS)
+    list(APPEND configure "-DCMAKE_C_FLAGS=${C_FLAGS}")
+  endif()
+  run(${configure})
+  run(${CMAKE_COMMAND} --build ${build})
+  set(program ${build}/read-trays)
+  if(WINDOWS)
+    string(APPEND program .exe)
+  endif()
+else()
+  set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
+  run(pkg-config --modversion vezavodi)
+  string(STRIP "${run_output}" pc_version)
+  if(NOT pc_version STREQUAL VERSION)
+    message(FATAL_ERROR "pkg-config reports version ${pc_version}, expected ${VERSION}")
+  endif()
+  run(pkg-config --cflags vezavodi)
+  separate_arguments(cflags UNIX_COMMAND "${run_output}")
+  run(pkg-config --libs vezavodi)
+  separate_arguments(libs UNIX_COMMAND "${run_output}")
+  run(pkg-config --variable=libdir vezavodi)
+  string(STRIP "${run_output}" libdir)
+  separate_arguments(extra_flags UNIX_COMMAND "${C_FLAGS}")
+  file(MAKE_DIRECTORY ${build})
+  set(program ${build}/read-trays)
+  run(${C_COMPILER} -std=c99 -Wall -Wextra -Werror ${extra_flags} ${cflags}
+      ${EXAMPLE_DIR}/read_trays.c -o ${program} ${libs} -Wl,-rpath,${libdir})
+endif()
+
+# The sample printer: the PPD beside the simulated controller (production.RPC)
+# and its models folder.
+set(ppd ${prefix}/bin/samples/production.PPD)
+set(state ${WORK_DIR}/state)
+file(MAKE_DIRECTORY ${state} ${WORK_DIR}/root)
+set(root ${WORK_DIR}/root)
+if(EMULATOR)
+  set(ppd "Z:${ppd}")
+  set(state "Z:${state}")
+  set(root "Z:${root}")
+endif()
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env --unset=CORVANE_SIM_MODELS CORVANE_SIM_STATE=${state} VEZAVODI_ROOT=${root}
+          ${EMULATOR} ${program} ${ppd} localhost
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+string(REPLACE "\r" "" out "${out}")
+set(shown "read-trays exited ${rc}\nstdout:\n${out}\nstderr:\n${err}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${shown}")
+endif()
+# The production sample's four trays; page sizes come from production.pge
+# beside the library (a Windows program runs with its own copy of the DLL).
+set(expected_lines
+  "VEZAVODI ${VERSION}\n"
+  "1  Tray 1       250/500   A4 Plain       Plain        "
+  "2  Tray 2        80/500   A3 Coated      Coated       "
+  "3  Tray 3      1500/2000  Letter Plain   Plain        "
+  "4  Bypass         0/100   SRA3 Heavy     Heavyweight  ")
+if(NOT WINDOWS)
+  list(APPEND expected_lines "Plain        A4 (210 x 297 mm)\n" "Heavyweight  SRA3 (320 x 450 mm)\n")
+endif()
+foreach(line IN LISTS expected_lines)
+  string(FIND "${out}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "missing \"${line}\"\n${shown}")
+  endif()
+endforeach()
+message(STATUS "${out}")
