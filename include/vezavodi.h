@@ -63,11 +63,11 @@ typedef struct VezAvodiQueryContext* VEZAVODI_HANDLE;
 /* ---- Lifecycle ----------------------------------------------------------- */
 
 /* Creates a context and binds the communication library: <ppdPath with its
- * last three characters replaced by "RPC">, else the fixed fallback library.
- * ppdPath may be NULL. On failure *handle is NULL. Returns 0,
- * QUERY_RESULT_NO_MEMORY, QUERY_RESULT_LOAD_FAILED or QUERY_RESULT_BAD_PARAM
- * (null handle address, path over 255 characters, or an entry point missing
- * from the library). */
+ * last three characters replaced by "RPC">, else the fixed fallback library
+ * (also for a path under 3 or over 255 characters). ppdPath may be NULL. On
+ * failure *handle is NULL. Returns 0, QUERY_RESULT_NO_MEMORY,
+ * QUERY_RESULT_LOAD_FAILED or QUERY_RESULT_BAD_PARAM (null handle address, or
+ * an entry point missing from the library). */
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL VezAvodi_Initialize(VEZAVODI_HANDLE* handle,
                                                           const char* ppdPath);
 

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Release archives, one per platform, into dist/:
+#   vezavodi-<version>-linux-x86_64.tar.gz   native build (preset "native")
+#   vezavodi-<version>-windows-x64.zip       mingw-w64 x86_64 (preset "mingw-x64")
+#   vezavodi-<version>-windows-x86.zip       mingw-w64 i686 (preset "mingw-x86")
+# Each holds what `cmake --install` lays out: the library with its headers,
+# import libraries (Windows), CMake package and pkg-config file,
+# vezavodi-query and the sample printers. The presets are built without tests
+# in build/package/<preset>; every archive's contents are listed and checked
+# (Windows programs and DLLs may import system DLLs only).
+#
+#   scripts/package.sh [PRESET...]      (default: all three)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+presets=("$@")
+if [ ${#presets[@]} -eq 0 ]; then
+  presets=(native mingw-x64 mingw-x86)
+fi
+mkdir -p dist
+work=$(mktemp -d /tmp/vezavodi-package.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# Entries every archive holds, below its top folder.
+common=(include/vezavodi.h include/vezavodi_version.h
+        lib/cmake/vezavodi/vezavodiConfig.cmake lib/cmake/vezavodi/vezavodiConfigVersion.cmake
+        lib/cmake/vezavodi/vezavodiTargets.cmake lib/pkgconfig/vezavodi.pc
+        bin/samples/production.PPD bin/samples/production.RPC bin/samples/models/production.json
+        bin/samples/models/mono.json share/doc/VEZAVODI/README.md)
+windows=(bin/VEZAVODI.dll bin/vezavodi-query.exe bin/production.pge
+         lib/libVEZAVODI.dll.a lib/VEZAVODI.lib lib/VEZAVODI.def)
+linux=(lib/libvezavodi.so lib/production.pge bin/vezavodi-query)
+
+for preset in "${presets[@]}"; do
+  case "$preset" in
+    native) expected=("${common[@]}" "${linux[@]}"); objdump="" ;;
+    mingw-x64) expected=("${common[@]}" "${windows[@]}"); objdump=x86_64-w64-mingw32-objdump ;;
+    mingw-x86) expected=("${common[@]}" "${windows[@]}"); objdump=i686-w64-mingw32-objdump ;;
+    *) echo "unknown preset $preset (native, mingw-x64, mingw-x86)" >&2; exit 2 ;;
+  esac
+  build=build/package/$preset
+  echo "== $preset"
+  cmake --preset "$preset" -G Ninja -B "$build" -DBUILD_TESTING=OFF \
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+  cmake --build "$build" -j2 --target vezavodi vezavodi-query
+  rm -rf "$build/cpack"
+  cpack --config "$build/CPackConfig.cmake" -B "$PWD/$build/cpack" >/dev/null
+  archive=$(find "$build/cpack" -maxdepth 1 -type f \( -name '*.zip' -o -name '*.tar.gz' \))
+  [ -n "$archive" ] || { echo "cpack made no archive for $preset" >&2; exit 1; }
+  mv "$archive" dist/
+  archive=dist/$(basename "$archive")
+
+  # The contents: listed, compared with what must be there.
+  unpacked=$work/$preset
+  mkdir -p "$unpacked"
+  case "$archive" in
+    *.zip) unzip -q "$archive" -d "$unpacked" ;;
+    *) tar -xzf "$archive" -C "$unpacked" ;;
+  esac
+  top=$(find "$unpacked" -mindepth 1 -maxdepth 1)
+  (cd "$top" && find . -type f | sed 's|^\./||' | sort) >"$work/$preset.list"
+  echo "$archive:"
+  sed 's/^/  /' "$work/$preset.list"
+  for entry in "${expected[@]}"; do
+    grep -qxF "$entry" "$work/$preset.list" || { echo "$archive lacks $entry" >&2; exit 1; }
+  done
+
+  # Windows: no runtime DLL beyond the system's (the C and C++ runtimes are linked in).
+  if [ -n "$objdump" ]; then
+    while IFS= read -r file; do
+      case "$file" in *.dll | *.exe | *.RPC) ;; *) continue ;; esac
+      while read -r dll; do
+        case "${dll^^}" in
+          KERNEL32.DLL | USER32.DLL | GDI32.DLL | MSVCRT.DLL | ADVAPI32.DLL | VERSION.DLL | VEZAVODI.DLL) ;;
+          *) echo "$archive: $file imports $dll, which is not a system DLL" >&2; exit 1 ;;
+        esac
+      done < <("$objdump" -p "$top/$file" | sed -n 's/^\tDLL Name: //p')
+    done <"$work/$preset.list"
+    echo "  (programs and DLLs import system DLLs only)"
+  fi
+done
