@@ -63,6 +63,12 @@ install(TARGETS vezavodi-query RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 file(WRITE ${PROJECT_BINARY_DIR}/sample-ppd/production.PPD "")
 install(FILES ${PROJECT_BINARY_DIR}/sample-ppd/production.PPD DESTINATION ${CMAKE_INSTALL_BINDIR}/samples)
 install(FILES $<TARGET_FILE:corvanesim> DESTINATION ${CMAKE_INSTALL_BINDIR}/samples RENAME production.RPC)
+# Stripped with the targets when they are (cmake --install --strip, CPack).
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/samples/production.RPC\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 install(FILES ${CORVANESIM_SAMPLE_MODELS} DESTINATION ${CMAKE_INSTALL_BINDIR}/samples/models)
 install(FILES ${PROJECT_SOURCE_DIR}/tools/query/samples/production.pge DESTINATION ${library_dir})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
