@@ -216,7 +216,9 @@ stop_servers() {
   [[ -f $env ]] || return 0
   dir=$(sed -n 's/^IPP_SERVERS_RUNTIME=//p' "$env")
   # Only a folder this script made: a stray value must not remove anything else.
-  [[ $dir == "${TMPDIR:-/tmp}"/vezavodi-ipp.* ]] && stop_runtime "$dir"
+  if [[ -n $dir && $(basename "$dir") == vezavodi-ipp.* && -f $dir/pids ]]; then
+    stop_runtime "$dir"
+  fi
   rm -f "$env"
 }
 
@@ -238,19 +240,21 @@ start_servers() {
   chmod 0755 "$runtime"
   mkdir -p "$runtime"/{bus,log,printer} "$runtime"/cups/{etc,spool,cache,state,log,temp,doc/texts}
   : >"$runtime/pids"
-  # Whatever fails from here on, nothing stays behind.
+  # Whatever fails from here on, nothing stays behind; and should this script
+  # be killed outright, the next start or stop finds the folder through the
+  # env file, and the watcher still stops everything with its process.
   trap 'stop_runtime "$runtime"; rm -f "$state_dir/servers.env"' EXIT
   trap 'exit 130' INT TERM HUP
+  printf 'IPP_SERVERS=starting\nIPP_SERVERS_RUNTIME=%s\n' "$runtime" >"$state_dir/servers.env"
+  if [[ -n $watch_pid ]]; then
+    spawn "$runtime/log/watch.log" "$script_dir/ipp-servers.sh" watch "$watch_pid" "$runtime"
+  fi
 
   start_bus
   start_printer
   start_cupsd
   create_queue
   write_env
-
-  if [[ -n $watch_pid ]]; then
-    spawn "$runtime/log/watch.log" "$script_dir/ipp-servers.sh" watch "$watch_pid" "$runtime"
-  fi
   trap - EXIT INT TERM HUP
   cat "$state_dir/servers.env"
 }

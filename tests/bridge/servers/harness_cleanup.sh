@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The loopback servers leave nothing behind: after `ipp-servers.sh run` (whose
-# command fails) and after the process watched by `start --watch` is killed,
-# no server process, port or runtime folder remains.
+# command fails), after the process watched by `start --watch` is killed,
+# after `stop`, and after `stop` of a start that was killed half-way, no
+# server process, port or runtime folder remains.
 #
 #   harness_cleanup.sh SCRATCH_DIR
 set -euo pipefail
@@ -27,10 +28,11 @@ expect_gone() {
   runtime=$(sed -n 's/^IPP_SERVERS_RUNTIME=//p' "$env_copy")
   printer_port=$(sed -n 's/^IPP_PRINTER_PORT=//p' "$env_copy")
   cups_port=$(sed -n 's/^CUPS_PORT=//p' "$env_copy")
-  [[ -n $runtime && -n $printer_port && -n $cups_port ]] || fail "$what: incomplete env file"
+  [[ -n $runtime ]] || fail "$what: no runtime folder in the env file"
   for _ in $(seq 100); do
     if [[ ! -e $runtime ]] && ! pgrep -f -- "$runtime" >/dev/null &&
-      ! port_in_use "$printer_port" && ! port_in_use "$cups_port"; then
+      ! { [[ -n $printer_port ]] && port_in_use "$printer_port"; } &&
+      ! { [[ -n $cups_port ]] && port_in_use "$cups_port"; }; then
       return 0
     fi
     sleep 0.1
@@ -72,5 +74,20 @@ cp "$scratch/stop/servers.env" "$scratch/stop-env"
 expect_gone "$scratch/stop-env" stop
 "$servers" stop "$scratch/stop"
 
+# A start killed outright (as a test driver's time-out would) is cleaned up by
+# the next stop, whatever it had started by then.
+"$servers" start "$scratch/killed" >/dev/null 2>&1 &
+starter=$!
+for _ in $(seq 100); do
+  grep -q '^IPP_SERVERS_RUNTIME=' "$scratch/killed/servers.env" 2>/dev/null && break
+  sleep 0.05
+done
+sleep 0.3
+kill -KILL "$starter" 2>/dev/null || true
+wait "$starter" 2>/dev/null || true
+cp "$scratch/killed/servers.env" "$scratch/killed-env" || fail "killed start: no env file"
+"$servers" stop "$scratch/killed"
+expect_gone "$scratch/killed-env" "stop after a killed start"
+
 rm -rf "$scratch"
-echo "servers stopped and removed in all three ways"
+echo "servers stopped and removed in all four ways"
