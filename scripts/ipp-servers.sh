@@ -49,12 +49,17 @@ pick_port() {
   die "no free port found"
 }
 
-# Waits until PID listens on PORT; fails when PID ends or after 15 s.
+# Waits until PID listens on PORT; fails when PID ends or after 15 s. A server
+# that lost the port to another process ends at once, hence the second look.
 wait_for_port() {
   local pid=$1 port=$2
   for _ in $(seq 150); do
     kill -0 "$pid" 2>/dev/null || return 1
-    port_in_use "$port" && return 0
+    if port_in_use "$port"; then
+      sleep 0.2
+      kill -0 "$pid" 2>/dev/null
+      return
+    fi
     sleep 0.1
   done
   return 1
@@ -131,10 +136,17 @@ start_printer() {
   die "ippeveprinter did not start: $(tail -5 "$runtime/log/printer.log")"
 }
 
+# An installed folder of CUPS (cups-config OPTION), or FALLBACK.
+cups_dir() {
+  local dir
+  dir=$(cups-config "$1" 2>/dev/null) && [[ -d $dir ]] && echo "$dir" || echo "$2"
+}
+
 write_cups_config() {
   local conf=$runtime/cups/etc
   sed "s|@PORT@|$cups_port|g" "$data_dir/cupsd.conf.in" >"$conf/cupsd.conf"
   sed -e "s|@RUNTIME@|$runtime|g" -e "s|@DATA@|$data_dir|g" \
+    -e "s|@SERVER_BIN@|$(cups_dir --serverbin /usr/lib/cups)|g" -e "s|@DATA_DIR@|$(cups_dir --datadir /usr/share/cups)|g" \
     -e "s|@USER@|$cups_user|g" -e "s|@GROUP@|$cups_group|g" -e "s|@SYSTEM_GROUP@|$system_group|g" \
     "$data_dir/cups-files.conf.in" >"$conf/cups-files.conf"
   cp "$data_dir/strings/en.strings" "$data_dir/strings/de.strings" "$runtime/cups/doc/texts/"
