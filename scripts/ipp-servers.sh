@@ -17,7 +17,8 @@
 #       start, run COMMAND with the env file's variables exported, stop.
 set -euo pipefail
 
-readonly script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+readonly script_dir
 readonly data_dir=$script_dir/../tests/bridge/servers/data
 readonly queue=loopback
 readonly mail_recipient=mailto:print-operator@example.com
@@ -83,28 +84,33 @@ is_ours() {
   [[ -r /proc/$pid/cmdline ]] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF -- "$dir"
 }
 
+# Our processes recorded in DIR/pids that are still running, newest first
+# (the caller itself left out).
+live_pids() {
+  local dir=$1 pid pids=()
+  mapfile -t pids < <(tac "$dir/pids")
+  for pid in "${pids[@]}"; do
+    if [[ $pid != "$$" ]] && is_ours "$pid" "$dir"; then
+      echo "$pid"
+    fi
+  done
+}
+
+# Ends the processes of runtime folder DIR (TERM, after 5 s KILL) and removes it.
 stop_runtime() {
   local dir=$1 pid
-  [[ -d $dir && -f $dir/pids ]] || {
-    rm -rf "$dir"
-    return 0
-  }
-  # Newest first: the watcher, then cupsd, the printer, the bus.
-  for pid in $(tac "$dir/pids"); do
-    [[ $pid == "$$" ]] && continue
-    is_ours "$pid" "$dir" && kill -TERM "$pid" 2>/dev/null || true
-  done
-  for _ in $(seq 50); do
-    local alive=0
-    for pid in $(cat "$dir/pids"); do
-      [[ $pid != "$$" ]] && is_ours "$pid" "$dir" && alive=1
+  if [[ -f $dir/pids ]]; then
+    for pid in $(live_pids "$dir"); do
+      kill -TERM "$pid" 2>/dev/null || true
     done
-    ((alive)) || break
-    sleep 0.1
-  done
-  for pid in $(cat "$dir/pids"); do
-    [[ $pid != "$$" ]] && is_ours "$pid" "$dir" && kill -KILL "$pid" 2>/dev/null || true
-  done
+    for _ in $(seq 50); do
+      [[ -z $(live_pids "$dir") ]] && break
+      sleep 0.1
+    done
+    for pid in $(live_pids "$dir"); do
+      kill -KILL "$pid" 2>/dev/null || true
+    done
+  fi
   rm -rf "$dir"
 }
 
