@@ -6,6 +6,9 @@
 #         [-DFAIL=ENTRY=CODE]             CORVANE_SIM_FAIL for the simulator
 #         [-DEXPECT_EXIT=n]               default 0
 #         [-DEXPECT_JSON=file]            stdout equals this JSON document
+#         [-DEXPECT_JSON_SUBSET=file]     stdout has every member of this JSON document
+#                                         with its value (arrays: same length, each
+#                                         element checked the same way)
 #         [-DJSON_PATH="a;0;b" -DJSON_VALUE=v]  one member of stdout's JSON
 #         [-DEXPECT_STDOUT=regex] [-DEXPECT_STDERR=regex]
 #         [-DEXPECT_STATE_FILE=name]      a file the run saved in the state folder
@@ -29,6 +32,47 @@ endif()
 
 set(environment ${CMAKE_COMMAND} -E env --unset=CORVANE_SIM_MODELS
     CORVANE_SIM_STATE=${state_dir} VEZAVODI_ROOT=${root_dir} "CORVANE_SIM_FAIL=${FAIL}")
+
+# Compares the values at `path` (a list of members and indices) of the JSON
+# documents `expected` and `actual`: objects by the expected members only,
+# arrays element by element. Differences go to the global property
+# json_differences.
+function(json_contains expected actual path)
+  string(JSON expected_type TYPE "${expected}" ${path})
+  string(JSON actual_type ERROR_VARIABLE missing TYPE "${actual}" ${path})
+  string(REPLACE ";" "." where "${path}")
+  if(missing)
+    set_property(GLOBAL APPEND PROPERTY json_differences "${where}: missing")
+  elseif(NOT expected_type STREQUAL actual_type)
+    set_property(GLOBAL APPEND PROPERTY json_differences "${where}: ${actual_type}, expected ${expected_type}")
+  elseif(expected_type STREQUAL "OBJECT")
+    string(JSON count LENGTH "${expected}" ${path})
+    if(count GREATER 0)
+      math(EXPR last "${count} - 1")
+      foreach(index RANGE ${last})
+        string(JSON member MEMBER "${expected}" ${path} ${index})
+        json_contains("${expected}" "${actual}" "${path};${member}")
+      endforeach()
+    endif()
+  elseif(expected_type STREQUAL "ARRAY")
+    string(JSON count LENGTH "${expected}" ${path})
+    string(JSON actual_count LENGTH "${actual}" ${path})
+    if(NOT count EQUAL actual_count)
+      set_property(GLOBAL APPEND PROPERTY json_differences "${where}: ${actual_count} elements, expected ${count}")
+    elseif(count GREATER 0)
+      math(EXPR last "${count} - 1")
+      foreach(index RANGE ${last})
+        json_contains("${expected}" "${actual}" "${path};${index}")
+      endforeach()
+    endif()
+  else()
+    string(JSON expected_value GET "${expected}" ${path})
+    string(JSON actual_value GET "${actual}" ${path})
+    if(NOT expected_value STREQUAL actual_value)
+      set_property(GLOBAL APPEND PROPERTY json_differences "${where}: \"${actual_value}\", expected \"${expected_value}\"")
+    endif()
+  endif()
+endfunction()
 
 function(run_tool arguments out_var err_var exit_var)
   execute_process(COMMAND ${environment} ${EMULATOR} ${TOOL} ${arguments}
@@ -58,6 +102,19 @@ if(DEFINED EXPECT_JSON)
   string(JSON equal ERROR_VARIABLE json_error EQUAL "${expected}" "${out}")
   if(json_error OR NOT equal)
     message(FATAL_ERROR "output differs from ${EXPECT_JSON} ${json_error}\n${shown}")
+  endif()
+endif()
+if(DEFINED EXPECT_JSON_SUBSET)
+  file(READ ${EXPECT_JSON_SUBSET} expected)
+  string(JSON type ERROR_VARIABLE json_error TYPE "${out}")
+  if(json_error)
+    message(FATAL_ERROR "output is not JSON: ${json_error}\n${shown}")
+  endif()
+  json_contains("${expected}" "${out}" "")
+  get_property(differences GLOBAL PROPERTY json_differences)
+  if(differences)
+    list(JOIN differences "\n  " differences)
+    message(FATAL_ERROR "output differs from ${EXPECT_JSON_SUBSET}:\n  ${differences}\n${shown}")
   endif()
 endif()
 if(DEFINED JSON_PATH)

@@ -3,36 +3,17 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <optional>
 #include <string>
 
+#include "bundled_samples.h"
 #include "commands.h"
 #include "query_error.h"
 #include "version.h"
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <filesystem>
-#endif
-
 namespace {
 
 using namespace vezavodi::query;
-
-// The bundled sample printer's PPD beside the tool: its communication library
-// (the simulated controller) sits beside it as production.RPC.
-std::string DefaultPpdPath() {
-#if defined(_WIN32)
-    char path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const std::string folder(path, length < MAX_PATH ? length : 0);
-    return folder.substr(0, folder.find_last_of("\\/") + 1) + "samples\\production.PPD";
-#else
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (error ? std::filesystem::path(".") : self.parent_path()).string() + "/samples/production.PPD";
-#endif
-}
 
 constexpr const char* kExitCodes =
     "Exit codes: 0 done; 1 a query failed; 2 bad command line; 3 the communication library could not "
@@ -54,12 +35,22 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("vezavodi-query ") + kToolVersion);
 
     CommandContext context;
-    context.connection.ppdPath = DefaultPpdPath();
-    app.add_option("--server", context.connection.server, "print server address")->capture_default_str();
+    context.connection.ppdPath = SamplePath(kProductionPpd);
+    auto* server =
+        app.add_option("--server", context.connection.server, "print server address")->capture_default_str();
     app.add_option("--device", context.connection.device, "device on the server (default: its first)");
-    app.add_option("--ppd", context.connection.ppdPath,
-                   "PPD file; its communication library is the same path ending in RPC")
-        ->capture_default_str();
+    auto* ppd = app.add_option("--ppd", context.connection.ppdPath,
+                               "PPD file; its communication library is the same path ending in RPC")
+                    ->capture_default_str();
+    std::optional<std::string> ippAddress;
+    app.add_option("--ipp", ippAddress,
+                   "ask an IPP printer or CUPS server through the IPP bridge (the bundled "
+                   "samples/ipp-bridge.PPD): a printer URI such as ipp://localhost:8631/ipp/print, or a "
+                   "CUPS server address such as localhost:631 (its first queue, or --device)")
+        ->excludes(server)
+        ->excludes(ppd)
+        ->check(CLI::Validator([](const std::string& text) { return text.empty() ? "empty address" : ""; },
+                               "URI", "non-empty"));
     app.add_option("--locale", context.connection.locale, "locale of display texts (default: en)");
     app.add_option("--encoding", context.connection.encoding, "encoding of display texts (default: Cp1252)");
     app.add_flag("--json", context.json, "print JSON");
@@ -81,6 +72,18 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? kExitOk : kExitUsage;
+    }
+
+    if (ippAddress) {
+        context.connection.ppdPath = SamplePath(kIppBridgePpd);
+        context.connection.server = *ippAddress;
+        const std::string bridge = LibraryPathFor(context.connection.ppdPath);
+        if (!FileReadable(bridge)) {
+            // Without this check VEZAVODI would load its fixed fallback library instead.
+            std::cerr << "vezavodi-query: the IPP bridge is not installed: " << bridge << " is missing\n"
+                      << "hint: build the ippbridge target; the build copies it there\n";
+            return kExitNoLibrary;
+        }
     }
 
     try {

@@ -1,0 +1,316 @@
+#!/usr/bin/env bash
+# IPP servers on loopback for the bridge's tests: a private D-Bus system bus,
+# ippeveprinter serving the test printer (tests/bridge/servers/data), and a
+# cupsd with one queue for that printer, a mailto subscription on it and the
+# strings files in its document root. Everything listens on 127.0.0.1 (and the
+# printer also on ::1) at free ports, runs from one temporary folder, and is
+# stopped and removed again by `stop`, by the end of `run`, or when the process
+# that ran `start --watch PID` goes away.
+#
+#   scripts/ipp-servers.sh start STATE_DIR [--watch PID | --watch-parent]
+#       starts the servers, writes STATE_DIR/servers.env (KEY=VALUE lines, see
+#       write_env) and prints it; a run left over in STATE_DIR is stopped first.
+#       Exit 77 when a server program is not installed (the env file then says
+#       IPP_SERVERS=missing).
+#   scripts/ipp-servers.sh stop STATE_DIR
+#   scripts/ipp-servers.sh run STATE_DIR COMMAND [ARGS...]
+#       start, run COMMAND with the env file's variables exported, stop.
+set -euo pipefail
+
+script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+readonly script_dir
+readonly data_dir=$script_dir/../tests/bridge/servers/data
+readonly queue=loopback
+readonly mail_recipient=mailto:print-operator@example.com
+readonly programs=(dbus-daemon ippeveprinter cupsd lpadmin ipptool)
+readonly skip_code=77
+
+die() {
+  echo "ipp-servers: $*" >&2
+  exit 1
+}
+
+# --- free ports --------------------------------------------------------------
+
+port_in_use() {
+  (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
+# A port from the dynamic range that nothing listens on now. Whoever binds it
+# may still lose it to another process; start_* retry with another port then.
+pick_port() {
+  local port
+  for _ in $(seq 50); do
+    port=$((20000 + RANDOM % 30000))
+    port_in_use "$port" || {
+      echo "$port"
+      return 0
+    }
+  done
+  die "no free port found"
+}
+
+# Waits until PID listens on PORT; fails when PID ends or after 15 s. A server
+# that lost the port to another process ends at once, hence the second look.
+wait_for_port() {
+  local pid=$1 port=$2
+  for _ in $(seq 150); do
+    kill -0 "$pid" 2>/dev/null || return 1
+    if port_in_use "$port"; then
+      sleep 0.2
+      kill -0 "$pid" 2>/dev/null
+      return
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# --- processes -----------------------------------------------------------------
+
+# Starts a daemon in its own session with its output in LOG and records its
+# pid; every daemon's command line names the runtime folder, which is how stop
+# tells our processes from any other with the same pid.
+spawn() {
+  local log=$1
+  shift
+  setsid "$@" </dev/null >>"$log" 2>&1 &
+  echo $! >>"$runtime/pids"
+  last_pid=$!
+}
+
+is_ours() {
+  local pid=$1 dir=$2
+  [[ -r /proc/$pid/cmdline ]] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF -- "$dir"
+}
+
+# Our processes recorded in DIR/pids that are still running, newest first
+# (the caller itself left out).
+live_pids() {
+  local dir=$1 pid pids=()
+  mapfile -t pids < <(tac "$dir/pids")
+  for pid in "${pids[@]}"; do
+    if [[ $pid != "$$" ]] && is_ours "$pid" "$dir"; then
+      echo "$pid"
+    fi
+  done
+}
+
+# Ends the processes of runtime folder DIR (TERM, after 5 s KILL) and removes it.
+stop_runtime() {
+  local dir=$1 pid
+  if [[ -f $dir/pids ]]; then
+    for pid in $(live_pids "$dir"); do
+      kill -TERM "$pid" 2>/dev/null || true
+    done
+    for _ in $(seq 50); do
+      [[ -z $(live_pids "$dir") ]] && break
+      sleep 0.1
+    done
+    for pid in $(live_pids "$dir"); do
+      kill -KILL "$pid" 2>/dev/null || true
+    done
+  fi
+  rm -rf "$dir"
+}
+
+# --- the servers ---------------------------------------------------------------
+
+start_bus() {
+  sed "s|@SOCKET@|$runtime/bus/system_bus_socket|" "$data_dir/system-bus.conf.in" >"$runtime/bus/system-bus.conf"
+  spawn "$runtime/log/bus.log" dbus-daemon --nofork --nopidfile --config-file="$runtime/bus/system-bus.conf"
+  for _ in $(seq 100); do
+    [[ -S $runtime/bus/system_bus_socket ]] && break
+    kill -0 "$last_pid" 2>/dev/null || die "the D-Bus daemon did not start: $(cat "$runtime/log/bus.log")"
+    sleep 0.1
+  done
+  [[ -S $runtime/bus/system_bus_socket ]] || die "the D-Bus daemon did not start"
+  export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$runtime/bus/system_bus_socket"
+}
+
+start_printer() {
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    printer_port=$(pick_port)
+    spawn "$runtime/log/printer.log" ippeveprinter -n localhost -r off -p "$printer_port" \
+      -a "$data_dir/printer.conf" -S "$data_dir/strings/en.strings" -d "$runtime/printer" \
+      "Loopback Production"
+    wait_for_port "$last_pid" "$printer_port" && return 0
+    kill "$last_pid" 2>/dev/null || true
+    echo "ipp-servers: printer did not start on port $printer_port (attempt $attempt)" >&2
+  done
+  die "ippeveprinter did not start: $(tail -5 "$runtime/log/printer.log")"
+}
+
+# An installed folder of CUPS (cups-config OPTION), or FALLBACK.
+cups_dir() {
+  local dir
+  dir=$(cups-config "$1" 2>/dev/null) && [[ -d $dir ]] && echo "$dir" || echo "$2"
+}
+
+write_cups_config() {
+  local conf=$runtime/cups/etc
+  sed "s|@PORT@|$cups_port|g" "$data_dir/cupsd.conf.in" >"$conf/cupsd.conf"
+  sed -e "s|@RUNTIME@|$runtime|g" -e "s|@DATA@|$data_dir|g" \
+    -e "s|@SERVER_BIN@|$(cups_dir --serverbin /usr/lib/cups)|g" -e "s|@DATA_DIR@|$(cups_dir --datadir /usr/share/cups)|g" \
+    -e "s|@USER@|$cups_user|g" -e "s|@GROUP@|$cups_group|g" -e "s|@SYSTEM_GROUP@|$system_group|g" \
+    "$data_dir/cups-files.conf.in" >"$conf/cups-files.conf"
+  cp "$data_dir/strings/en.strings" "$data_dir/strings/de.strings" "$runtime/cups/doc/texts/"
+}
+
+start_cupsd() {
+  # Run as root, cupsd drops to the unprivileged user for what it runs
+  # (notifiers, backends) and insists on root-owned configuration; run as
+  # anyone else, it runs everything as that user.
+  if (($(id -u) == 0)); then
+    cups_user=lp cups_group=lp
+    getent passwd lp >/dev/null || cups_user=nobody
+    getent group lp >/dev/null || cups_group=nogroup
+  else
+    cups_user=$(id -un) cups_group=$(id -gn)
+  fi
+  # Administrators' group; cupsd refuses one that equals Group. No request
+  # is authenticated here (loopback only, see cupsd.conf.in), so it grants nothing.
+  system_group=root
+  [[ $cups_group != root ]] || system_group=adm
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    cups_port=$(pick_port)
+    write_cups_config
+    spawn "$runtime/log/cupsd.log" cupsd -f -c "$runtime/cups/etc/cupsd.conf" \
+      -s "$runtime/cups/etc/cups-files.conf"
+    wait_for_port "$last_pid" "$cups_port" && return 0
+    kill "$last_pid" 2>/dev/null || true
+    echo "ipp-servers: cupsd did not start on port $cups_port (attempt $attempt)" >&2
+  done
+  die "cupsd did not start: $(tail -5 "$runtime/log/cupsd.log" "$runtime/cups/log/error_log" 2>/dev/null)"
+}
+
+create_queue() {
+  local printer_uri=ipp://localhost:$printer_port/ipp/print
+  lpadmin -h "127.0.0.1:$cups_port" -p "$queue" -v "$printer_uri" -m everywhere -E \
+    -D "Loopback production printer" >>"$runtime/log/setup.log" 2>&1 ||
+    die "lpadmin could not create the queue: $(tail -5 "$runtime/log/setup.log")"
+  ipptool -d "recipient=$mail_recipient" "ipp://127.0.0.1:$cups_port/printers/$queue" \
+    "$data_dir/create-mail-subscription.test" >>"$runtime/log/setup.log" 2>&1 ||
+    die "the mailto subscription could not be created: $(tail -5 "$runtime/log/setup.log")"
+}
+
+write_env() {
+  local env=$state_dir/servers.env
+  cat >"$env.tmp" <<EOF
+IPP_SERVERS=running
+IPP_SERVERS_RUNTIME=$runtime
+IPP_PRINTER_PORT=$printer_port
+IPP_PRINTER_URI=ipp://localhost:$printer_port/ipp/print
+IPP_PRINTER_STRINGS_URI=http://localhost:$printer_port/en.strings
+CUPS_PORT=$cups_port
+CUPS_SERVER=127.0.0.1:$cups_port
+CUPS_SERVER_URI=ipp://127.0.0.1:$cups_port
+CUPS_QUEUE=$queue
+CUPS_QUEUE_URI=ipp://127.0.0.1:$cups_port/printers/$queue
+CUPS_MAIL_RECIPIENT=$mail_recipient
+STRINGS_EN_URI=http://127.0.0.1:$cups_port/texts/en.strings
+STRINGS_DE_URI=http://127.0.0.1:$cups_port/texts/de.strings
+DBUS_SYSTEM_BUS_ADDRESS=$DBUS_SYSTEM_BUS_ADDRESS
+EOF
+  mv "$env.tmp" "$env"
+}
+
+# Stops the servers when the watched process (the test driver) is gone, so an
+# interrupted test run leaves nothing behind.
+watch() {
+  local pid=$1 dir=$2
+  while kill -0 "$pid" 2>/dev/null && [[ -d $dir ]]; do
+    sleep 1
+  done
+  stop_runtime "$dir"
+}
+
+# --- commands -----------------------------------------------------------------
+
+stop_servers() {
+  local env=$state_dir/servers.env dir
+  [[ -f $env ]] || return 0
+  dir=$(sed -n 's/^IPP_SERVERS_RUNTIME=//p' "$env")
+  # Only a folder this script made: a stray value must not remove anything else.
+  if [[ -n $dir && $(basename "$dir") == vezavodi-ipp.* && -f $dir/pids ]]; then
+    stop_runtime "$dir"
+  fi
+  rm -f "$env"
+}
+
+start_servers() {
+  local watch_pid=${1:-}
+  mkdir -p "$state_dir"
+  stop_servers
+  local missing=()
+  for program in "${programs[@]}"; do
+    command -v "$program" >/dev/null || missing+=("$program")
+  done
+  if ((${#missing[@]})); then
+    echo "IPP_SERVERS=missing ${missing[*]}" >"$state_dir/servers.env"
+    echo "IPP servers skipped: not installed: ${missing[*]} (scripts/install-deps.sh installs them)"
+    exit "$skip_code"
+  fi
+
+  runtime=$(mktemp -d "${TMPDIR:-/tmp}/vezavodi-ipp.XXXXXX")
+  chmod 0755 "$runtime"
+  mkdir -p "$runtime"/{bus,log,printer} "$runtime"/cups/{etc,spool,cache,state,log,temp,doc/texts}
+  : >"$runtime/pids"
+  # Whatever fails from here on, nothing stays behind; and should this script
+  # be killed outright, the next start or stop finds the folder through the
+  # env file, and the watcher still stops everything with its process.
+  trap 'stop_runtime "$runtime"; rm -f "$state_dir/servers.env"' EXIT
+  trap 'exit 130' INT TERM HUP
+  printf 'IPP_SERVERS=starting\nIPP_SERVERS_RUNTIME=%s\n' "$runtime" >"$state_dir/servers.env"
+  if [[ -n $watch_pid ]]; then
+    spawn "$runtime/log/watch.log" "$script_dir/ipp-servers.sh" watch "$watch_pid" "$runtime"
+  fi
+
+  start_bus
+  start_printer
+  start_cupsd
+  create_queue
+  write_env
+  trap - EXIT INT TERM HUP
+  cat "$state_dir/servers.env"
+}
+
+usage() {
+  sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//' >&2
+  exit 2
+}
+
+command=${1:-}
+case $command in
+  start)
+    state_dir=$(realpath -m "${2:?state folder}")
+    case ${3:-} in
+      --watch) start_servers "${4:?pid to watch}" ;;
+      --watch-parent) start_servers "$PPID" ;;
+      *) start_servers ;;
+    esac
+    ;;
+  stop)
+    state_dir=$(realpath -m "${2:?state folder}")
+    stop_servers
+    ;;
+  run)
+    state_dir=$(realpath -m "${2:?state folder}")
+    shift 2
+    (($#)) || usage
+    start_servers >/dev/null
+    trap stop_servers EXIT
+    trap 'exit 130' INT TERM HUP
+    set -a
+    # shellcheck source=/dev/null
+    . "$state_dir/servers.env"
+    set +a
+    "$@"
+    ;;
+  watch)
+    watch "${2:?pid}" "${3:?runtime folder}"
+    ;;
+  *) usage ;;
+esac

@@ -1,0 +1,50 @@
+# vezavodi-query --ipp end to end: the real VEZAVODI library, the bridge as
+# its communication library, and the loopback servers. The expected values
+# are those of data/printer.conf and of the queue cupsd makes for it; the
+# expected files hold only what the servers decide (EXPECT_JSON_SUBSET).
+# Under a Windows build the tool runs in Wine and reaches the servers on
+# loopback.
+set(bridge_expected ${CMAKE_CURRENT_SOURCE_DIR}/expected)
+
+function(bridge_tool_test name)
+  add_test(NAME bridge.tool.${name}
+    COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:vezavodi-query> "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+            -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/work/${name} -DSERVERS_ENV=${servers_env}
+            -DRUN_TOOL=${PROJECT_SOURCE_DIR}/tests/tool/run_tool.cmake ${ARGN}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/run_bridge_tool.cmake)
+  set_tests_properties(bridge.tool.${name} PROPERTIES FIXTURES_REQUIRED ipp_servers LABELS "ipp_servers;tool"
+                       SKIP_REGULAR_EXPRESSION "${servers_skipped}" TIMEOUT 120)
+endfunction()
+
+# The printer itself (ippeveprinter): trays with their media as PWG size
+# names, colorants, features, color keys, presets.
+bridge_tool_test(printer_report "-DARGS=--ipp\;@IPP_PRINTER_URI@\;--json"
+                 -DEXPECT_JSON_SUBSET=${bridge_expected}/printer-report.json)
+bridge_tool_test(printer_report_text "-DARGS=--ipp\;@IPP_PRINTER_URI@"
+                 "-DEXPECT_STDOUT=Printer at ipp://localhost:[0-9]+/ipp/print.*Tray 2 +\\[####----------------\\]  20%  100/500 +iso_a3_297x420mm +stationery-coated +A3 \\(297 x 420 mm\\).*Black Toner +\\[####----------------\\]  20%")
+bridge_tool_test(printer_color "-DARGS=--ipp\;@IPP_PRINTER_URI@\;--json\;color"
+                 -DEXPECT_JSON_SUBSET=${bridge_expected}/printer-color.json)
+bridge_tool_test(printer_templates "-DARGS=--ipp\;@IPP_PRINTER_URI@\;--json\;templates"
+                 -DEXPECT_JSON_SUBSET=${bridge_expected}/printer-templates.json)
+
+# The cupsd queue, found through the device list (the server's first queue,
+# or named) or by its URI: e-mail notification from the mailto subscription.
+bridge_tool_test(cups_first_queue_features "-DARGS=--ipp\;@CUPS_SERVER@\;--json\;features"
+                 -DEXPECT_JSON_SUBSET=${bridge_expected}/cups-features.json)
+bridge_tool_test(cups_named_queue_features "-DARGS=--ipp\;@CUPS_SERVER@\;--device\;@CUPS_QUEUE@\;--json\;features"
+                 -DEXPECT_JSON_SUBSET=${bridge_expected}/cups-features.json)
+bridge_tool_test(cups_queue_uri_features "-DARGS=--ipp\;@CUPS_QUEUE_URI@\;--json\;features"
+                 -DEXPECT_JSON_SUBSET=${bridge_expected}/cups-features.json)
+
+# A color default saved by one process through cupsd is what the next one
+# reads; both directions, so whichever runs second changes the saved value.
+bridge_tool_test(cups_color_set_monochrome_survives
+                 "-DFIRST_ARGS=--ipp\;@CUPS_QUEUE_URI@\;color\;set\;print-color-mode\;monochrome"
+                 "-DARGS=--ipp\;@CUPS_QUEUE_URI@\;--json\;color"
+                 "-DJSON_PATH=colorDefaults\;0\;selected\;option" -DJSON_VALUE=monochrome)
+bridge_tool_test(cups_color_set_color_survives
+                 "-DFIRST_ARGS=--ipp\;@CUPS_QUEUE_URI@\;color\;set\;print-color-mode\;color"
+                 "-DARGS=--ipp\;@CUPS_QUEUE_URI@\;--json\;color"
+                 "-DJSON_PATH=colorDefaults\;0\;selected\;option" -DJSON_VALUE=color)
+set_tests_properties(bridge.tool.cups_color_set_monochrome_survives bridge.tool.cups_color_set_color_survives
+                     PROPERTIES RESOURCE_LOCK ipp_servers_queue_defaults)

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The loopback servers leave nothing behind: after `ipp-servers.sh run` (whose
+# command fails), after the process watched by `start --watch` is killed,
+# after `stop`, and after `stop` of a start that was killed half-way, no
+# server process, port or runtime folder remains.
+#
+#   harness_cleanup.sh SCRATCH_DIR
+set -euo pipefail
+
+servers=$(cd "$(dirname "$0")/../../.." && pwd)/scripts/ipp-servers.sh
+scratch=$1
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+
+port_in_use() {
+  (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
+# Waits up to 10 s for the servers described by a copy of their env file to be
+# gone: processes, ports and runtime folder.
+expect_gone() {
+  local env_copy=$1 what=$2 runtime printer_port cups_port
+  runtime=$(sed -n 's/^IPP_SERVERS_RUNTIME=//p' "$env_copy")
+  printer_port=$(sed -n 's/^IPP_PRINTER_PORT=//p' "$env_copy")
+  cups_port=$(sed -n 's/^CUPS_PORT=//p' "$env_copy")
+  [[ -n $runtime ]] || fail "$what: no runtime folder in the env file"
+  for _ in $(seq 100); do
+    if [[ ! -e $runtime ]] && ! pgrep -f -- "$runtime" >/dev/null &&
+      ! { [[ -n $printer_port ]] && port_in_use "$printer_port"; } &&
+      ! { [[ -n $cups_port ]] && port_in_use "$cups_port"; }; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  pgrep -a -f -- "$runtime" || true
+  fail "$what: servers still there ($runtime, ports $printer_port $cups_port)"
+}
+
+# run: the command sees the servers, its exit status is passed on, and
+# everything is stopped afterwards.
+status=0
+"$servers" run "$scratch/run" bash -c '
+  [[ -S ${DBUS_SYSTEM_BUS_ADDRESS#unix:path=} ]] || exit 10
+  (exec 3<>"/dev/tcp/127.0.0.1/$IPP_PRINTER_PORT") || exit 11
+  (exec 3<>"/dev/tcp/127.0.0.1/$CUPS_PORT") || exit 12
+  cp "$0" "$1"
+  exit 3' "$scratch/run/servers.env" "$scratch/run-env" || status=$?
+if grep -q '^IPP_SERVERS=missing' "$scratch/run/servers.env" 2>/dev/null || ((status == 77)); then
+  echo "IPP servers skipped: server programs not installed"
+  exit 0
+fi
+((status == 3)) || fail "run: exit status $status, expected the command's 3"
+[[ ! -e $scratch/run/servers.env ]] || fail "run: env file left behind"
+expect_gone "$scratch/run-env" run
+
+# start --watch: killing the watched process stops the servers.
+sleep 300 &
+watched=$!
+"$servers" start "$scratch/watch" --watch "$watched" >/dev/null
+cp "$scratch/watch/servers.env" "$scratch/watch-env"
+kill "$watched"
+wait "$watched" 2>/dev/null || true
+expect_gone "$scratch/watch-env" "start --watch"
+
+# stop after start: the same, and a second stop is harmless.
+"$servers" start "$scratch/stop" >/dev/null
+cp "$scratch/stop/servers.env" "$scratch/stop-env"
+"$servers" stop "$scratch/stop"
+expect_gone "$scratch/stop-env" stop
+"$servers" stop "$scratch/stop"
+
+# A start killed outright (as a test driver's time-out would) is cleaned up by
+# the next stop, whatever it had started by then.
+"$servers" start "$scratch/killed" >/dev/null 2>&1 &
+starter=$!
+for _ in $(seq 100); do
+  grep -q '^IPP_SERVERS_RUNTIME=' "$scratch/killed/servers.env" 2>/dev/null && break
+  sleep 0.05
+done
+sleep 0.3
+kill -KILL "$starter" 2>/dev/null || true
+wait "$starter" 2>/dev/null || true
+cp "$scratch/killed/servers.env" "$scratch/killed-env" || fail "killed start: no env file"
+"$servers" stop "$scratch/killed"
+expect_gone "$scratch/killed-env" "stop after a killed start"
+
+rm -rf "$scratch"
+echo "servers stopped and removed in all four ways"
