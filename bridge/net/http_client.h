@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "socket.h"
+#include "tcp_stream.h"
 
 namespace ippbridge::net::detail {
 

@@ -1,5 +1,5 @@
 // POSIX sockets behind socket.h.
-#include "../socket.h"
+#include "../tcp_stream.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

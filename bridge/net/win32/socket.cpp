@@ -1,5 +1,5 @@
 // Winsock2 behind socket.h.
-#include "../socket.h"
+#include "../tcp_stream.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
