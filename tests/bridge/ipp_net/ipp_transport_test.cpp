@@ -9,6 +9,7 @@
 #include "ipp_codec.h"
 #include "ipp_transport.h"
 #include "loopback_server.h"
+#include "tcp_stream.h"
 
 namespace ippbridge::net {
 namespace {
@@ -249,6 +250,34 @@ TEST(IppTransport, ServerThatStopsMidReplyTimesOut) {
     auto transport = OpenTransport(Loopback(*server), 300);
     ipp::Message response;
     EXPECT_EQ(transport->Exchange("", Request(), response), kTimeout);
+}
+
+TEST(IppTransport, ConnectionNobodyAcceptsTimesOut) {
+    // The first connections fill the silent listener's queue (and the
+    // transports on them time out waiting for a reply); then the handshake
+    // itself goes unanswered, and the connect times out.
+    testing::SilentListener listener;
+    ASSERT_NE(listener.Port(), 0);
+    std::vector<std::unique_ptr<detail::Stream>> queued;
+    bool connectTimedOut = false;
+    for (int i = 0; i < 32 && !connectTimedOut; ++i) {
+        std::unique_ptr<detail::Stream> stream;
+        const auto start = std::chrono::steady_clock::now();
+        const int32_t code = detail::Connect("127.0.0.1", listener.Port(), 200, stream);
+        if (code == kOk) {
+            queued.push_back(std::move(stream));
+            continue;
+        }
+        EXPECT_EQ(code, kTimeout);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        connectTimedOut = true;
+    }
+    if (!connectTimedOut) GTEST_SKIP() << "this system queued every connection";
+    PrinterAddress address;
+    address.host = "127.0.0.1";
+    address.port = listener.Port();
+    ipp::Message response;
+    EXPECT_EQ(OpenTransport(address, 200)->Exchange("", Request(), response), kTimeout);
 }
 
 TEST(IppTransport, ReplyCutByTheServerIsAConnectionFailure) {

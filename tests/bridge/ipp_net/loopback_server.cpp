@@ -53,7 +53,7 @@ bool Readable(SocketHandle s, int milliseconds) {
 }
 
 // Binds a loopback listener on port 0; kNoSocket when the family is missing.
-SocketHandle Listen(bool ipv6, uint16_t& port) {
+SocketHandle Listen(bool ipv6, uint16_t& port, int backlog = 8) {
     StartSockets();
     SocketHandle s = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == kNoSocket) return kNoSocket;
@@ -70,7 +70,7 @@ SocketHandle Listen(bool ipv6, uint16_t& port) {
         a->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         length = sizeof(sockaddr_in);
     }
-    if (::bind(s, reinterpret_cast<sockaddr*>(&storage), length) != 0 || ::listen(s, 8) != 0 ||
+    if (::bind(s, reinterpret_cast<sockaddr*>(&storage), length) != 0 || ::listen(s, backlog) != 0 ||
         ::getsockname(s, reinterpret_cast<sockaddr*>(&storage), &length) != 0) {
         CloseSocket(s);
         return kNoSocket;
@@ -185,6 +185,14 @@ void LoopbackServer::Serve(std::uintptr_t clientValue, int connection) {
         }
         if (reply.closeAfter) return;
     }
+}
+
+SilentListener::SilentListener() {
+    listener_ = static_cast<std::uintptr_t>(Listen(false, port_, 0));
+}
+
+SilentListener::~SilentListener() {
+    if (Handle(listener_) != kNoSocket) CloseSocket(Handle(listener_));
 }
 
 }  // namespace ippbridge::net::testing

@@ -60,4 +60,19 @@ private:
     std::thread thread_;
 };
 
+// A loopback listener that never accepts, with the smallest backlog: once the
+// system's queue is full, further connection attempts get no answer.
+class SilentListener {
+public:
+    SilentListener();
+    ~SilentListener();
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+    uint16_t Port() const { return port_; }
+
+private:
+    std::uintptr_t listener_ = 0;
+    uint16_t port_ = 0;
+};
+
 }  // namespace ippbridge::net::testing
