@@ -84,6 +84,7 @@ TEST(IppTransport, ReadsAReplyWithContentLength) {
     EXPECT_EQ(seen[0].head.rfind("POST /ipp/print HTTP/1.1\r\n", 0), 0u) << seen[0].head;
     EXPECT_NE(seen[0].head.find("\r\nHost: 127.0.0.1:" + std::to_string(server->Port()) + "\r\n"), std::string::npos);
     EXPECT_NE(seen[0].head.find("\r\nContent-Type: application/ipp\r\n"), std::string::npos);
+    EXPECT_EQ(seen[0].head.find("\r\nExpect:"), std::string::npos);
     EXPECT_TRUE(seen[0].wholeInFirstRead) << "headers and body did not come in one piece";
     ipp::Message sent;
     ASSERT_TRUE(ipp::Decode(seen[0].body, sent).ok);
@@ -172,6 +173,20 @@ TEST(IppTransport, DoesNotRetryOnAFreshConnection) {
     ipp::Message response;
     EXPECT_EQ(transport->Exchange("", Request(), response), kConnectionFailed);
     EXPECT_EQ(server->Requests().size(), 1u);
+}
+
+TEST(IppTransport, BytesAfterTheReplyEndTheConnection) {
+    // Some servers announce their idle close with an unasked 408 reply.
+    auto server = LoopbackServer::Start(false, [](const SeenRequest& r) {
+        return ScriptedReply{HttpReply(200, IppAnswer(r)) + "HTTP/1.1 408 Request Timeout\r\nContent-Length: 0\r\n\r\n"};
+    });
+    ASSERT_TRUE(server);
+    auto transport = OpenTransport(Loopback(*server), kWait);
+    ipp::Message response;
+    ASSERT_EQ(transport->Exchange("", Request(1), response), kOk);
+    ASSERT_EQ(transport->Exchange("", Request(2), response), kOk);
+    EXPECT_EQ(response.requestId, 2);
+    EXPECT_EQ(server->Connections(), 2);
 }
 
 TEST(IppTransport, HonoursConnectionClose) {
@@ -360,6 +375,7 @@ TEST(IppTransport, FetchesPathsAndAbsoluteUris) {
     auto server = LoopbackServer::Start(false, [](const SeenRequest& r) {
         const std::string path = r.head.substr(4, r.head.find(' ', 4) - 4);
         if (path == "/missing") return ScriptedReply{HttpReply(404, "")};
+        if (path == "/secret") return ScriptedReply{HttpReply(401, "")};
         return ScriptedReply{HttpReply(200, "strings of " + path)};
     });
     ASSERT_TRUE(server);
@@ -386,6 +402,7 @@ TEST(IppTransport, FetchesPathsAndAbsoluteUris) {
     EXPECT_EQ(server->Connections(), 1);
 
     EXPECT_EQ(transport->Fetch("/missing", body), kProtocolError);
+    EXPECT_EQ(transport->Fetch("/secret", body), kAccessDenied);
     EXPECT_TRUE(body.empty());
     EXPECT_EQ(transport->Fetch("https://127.0.0.1:" + port + "/x", body), kProtocolError);
     EXPECT_EQ(transport->Fetch("ftp://127.0.0.1/x", body), kProtocolError);
