@@ -189,7 +189,6 @@ public:
     explicit Decoder(std::string_view bytes) : reader_(bytes) {}
 
     DecodeResult Run(Message& message) {
-        message = Message();
         if (reader_.Left() < 8) return Fail(0, "shorter than the 8-byte message header");
         uint8_t major = 0, minor = 0;
         uint16_t code = 0, idHigh = 0, idLow = 0;
@@ -477,7 +476,10 @@ std::string Encode(const Message& message) {
 
 DecodeResult Decode(std::string_view bytes, Message& message) {
     Decoder decoder(bytes);
-    return decoder.Run(message);
+    Message decoded;
+    const DecodeResult result = decoder.Run(decoded);
+    message = result.ok ? std::move(decoded) : Message();
+    return result;
 }
 
 bool SameMessage(const Message& a, const Message& b, std::string* difference) {

@@ -23,6 +23,7 @@ struct DecodeResult {
 // Decodes `bytes` into `message`. Never reads past `bytes`; a truncated or
 // malformed message gives !ok with the byte offset in `error`. Nesting of
 // collections is limited (depth 16) so a hostile reply cannot exhaust the stack.
+// (Added note:) when decoding fails, `message` is left empty (a default Message).
 DecodeResult Decode(std::string_view bytes, Message& message);
 
 // Added with the codec: whether `a` and `b` say the same (header, groups,

@@ -109,7 +109,11 @@ private:
 
 // One attempt at one address.
 int32_t ConnectOne(const addrinfo& address, Clock::time_point deadline, int& fdOut) {
+#ifdef SOCK_CLOEXEC
     const int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC, address.ai_protocol);
+#else
+    const int fd = ::socket(address.ai_family, address.ai_socktype, address.ai_protocol);
+#endif
     if (fd < 0) return FromErrno(errno);
     const int flags = ::fcntl(fd, F_GETFL, 0);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {

@@ -268,6 +268,13 @@ TEST(IppCodec, RefusesMalformedInputNamingTheOffset) {
     }
 }
 
+TEST(IppCodec, LeavesAnEmptyMessageWhenDecodingFails) {
+    Message m = RichResponse();
+    const std::string bytes = Encode(m);
+    ASSERT_FALSE(Decode(std::string_view(bytes).substr(0, bytes.size() - 1), m).ok);
+    EXPECT_TRUE(SameMessage(m, Message()));
+}
+
 TEST(IppCodec, ReportsTheOffsetWhereDecodingStopped) {
     const std::string bytes = kHeader + Bytes({0x04}) + Named(0x21, "a", Bytes({0, 0, 1})) + Bytes({0x03});
     Message m;
