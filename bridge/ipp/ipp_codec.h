@@ -10,7 +10,9 @@ namespace ippbridge::ipp {
 
 // The bytes of `message`: header, groups, end-of-attributes tag, data.
 // Collections are written with memberAttrName values; additional values of a
-// 1setOf carry an empty name.
+// 1setOf carry an empty name. (Added notes:) a name or value longer than its
+// 2-byte length field can say is cut to fit; an attribute without values is
+// written with one noValue value.
 std::string Encode(const Message& message);
 
 struct DecodeResult {
@@ -21,6 +23,12 @@ struct DecodeResult {
 // Decodes `bytes` into `message`. Never reads past `bytes`; a truncated or
 // malformed message gives !ok with the byte offset in `error`. Nesting of
 // collections is limited (depth 16) so a hostile reply cannot exhaust the stack.
+// (Added note:) when decoding fails, `message` is left empty (a default Message).
 DecodeResult Decode(std::string_view bytes, Message& message);
+
+// Added with the codec: whether `a` and `b` say the same (header, groups,
+// attributes and the fields of each value that its tag makes meaningful, and
+// the data). When they differ and `difference` is given, it names where.
+bool SameMessage(const Message& a, const Message& b, std::string* difference = nullptr);
 
 }  // namespace ippbridge::ipp

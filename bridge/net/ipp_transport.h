@@ -15,6 +15,26 @@
 namespace ippbridge::net {
 
 // Result codes of the communication library that transport failures map to.
+//
+// | Failure                                                          | Code |
+// |------------------------------------------------------------------|------|
+// | success: HTTP 200 and a reply that decodes (any IPP status)      |    0 |
+// | host name does not resolve (getaddrinfo fails)                   |   -7 |
+// | no route: ENETUNREACH/EHOSTUNREACH/ENETDOWN/EHOSTDOWN (WSAE...)  |   -8 |
+// | connection refused, reset, or closed before the reply was whole  |   -9 |
+// |   (a kept connection the server had closed is tried once more on |      |
+// |   a new one first; only a failure of that counts)                |      |
+// | HTTP 401 or 403                                                  |   -2 |
+// | any other HTTP status than 200 (404, 500, ...)                   |  -10 |
+// | reply that is not HTTP/1.x, malformed headers or chunks, unknown |  -10 |
+// |   transfer coding, body over 16 MiB, IPP body that does not      |      |
+// |   decode, request path with spaces or control characters,        |      |
+// |   Fetch of https:// or of anything else than http/ipp or a path  |      |
+// | no connection within the time-out (ETIMEDOUT too), or the reply  | -102 |
+// |   not whole within the time-out counted from the request's send  |      |
+//
+// IPP client-error-not-authorized/forbidden in a decoded reply are left to the
+// caller (Exchange returns kOk); entry points map them to kAccessDenied.
 inline constexpr int32_t kOk = 0;
 inline constexpr int32_t kHostNotFound = -7;      // name does not resolve
 inline constexpr int32_t kHostUnreachable = -8;   // no route to the host
@@ -23,6 +43,9 @@ inline constexpr int32_t kProtocolError = -10;  // HTTP or IPP reply that cannot
 inline constexpr int32_t kAccessDenied = -2;    // HTTP 401/403, IPP client-error-not-authorized/forbidden
 inline constexpr int32_t kTimeout = -102;       // no connection or reply within the time-out
 
+// (Added note:) a transport is used by one thread at a time; requests carry no
+// Expect header, and replies may come with Content-Length, chunked, or (HTTP/1.0
+// style) up to the close; interim 1xx replies are skipped.
 class IppTransport {
 public:
     virtual ~IppTransport() = default;

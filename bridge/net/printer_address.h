@@ -22,6 +22,14 @@ struct PrinterAddress {
 
 // Accepts "host", "host:port", "[v6]", "[v6]:port", "ipp://host[:port][/path]"
 // (also "http://"). Empty, malformed, or port 0 / above 65535: nullopt.
+// (Added notes:) schemes are matched without regard to case; a bare IPv6
+// literal ("fe80::1", two colons or more) is taken as a host without a port,
+// but only outside a URI; an IPv6 zone ("[fe80::1%eth0]") is kept in `host`.
+// Refused as well: white space or control characters anywhere, other schemes
+// (ipps://, https://, ...), user information ("user@"), a fragment ("#"), a
+// path without a scheme ("printer/ipp"), host names with other characters than
+// letters, digits, '-', '.', '_'. A path after an ipp:// or http:// authority
+// is taken as it is (a query included); "ipp://host/" gives path "/".
 std::optional<PrinterAddress> ParsePrinterAddress(std::string_view text);
 
 }  // namespace ippbridge::net

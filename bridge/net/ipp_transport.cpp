@@ -1,0 +1,98 @@
+#include "ipp_transport.h"
+
+#include <cctype>
+#include <utility>
+
+#include "http_client.h"
+#include "ipp_codec.h"
+
+namespace ippbridge::net {
+
+namespace {
+
+int32_t FromHttpStatus(int status) {
+    if (status == 200) return kOk;
+    if (status == 401 || status == 403) return kAccessDenied;
+    return kProtocolError;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    }
+    return true;
+}
+
+bool SameHost(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the authority after "scheme://" names a port.
+bool NamesPort(std::string_view afterScheme) {
+    const std::string_view authority = afterScheme.substr(0, afterScheme.find('/'));
+    if (!authority.empty() && authority.front() == '[') return authority.find("]:") != std::string_view::npos;
+    return authority.find(':') != std::string_view::npos;
+}
+
+class HttpIppTransport final : public IppTransport {
+public:
+    HttpIppTransport(const PrinterAddress& address, int timeoutMilliseconds)
+        : address_(address), timeoutMilliseconds_(timeoutMilliseconds),
+          client_(address.host, address.port, address.HostHeader(), timeoutMilliseconds) {}
+
+    int32_t Exchange(std::string_view resourcePath, const ipp::Message& request, ipp::Message& response) override {
+        const std::string path = resourcePath.empty() ? address_.path : std::string(resourcePath);
+        detail::HttpReply reply;
+        const int32_t code = client_.Request("POST", path, "application/ipp", ipp::Encode(request), reply);
+        if (code != kOk) return code;
+        if (const int32_t status = FromHttpStatus(reply.status); status != kOk) return status;
+        if (!ipp::Decode(reply.body, response).ok) return kProtocolError;
+        return kOk;
+    }
+
+    int32_t Fetch(std::string_view uri, std::string& body) override {
+        body.clear();
+        detail::HttpReply reply;
+        int32_t code = kOk;
+        if (!uri.empty() && uri.front() == '/') {
+            code = client_.Request("GET", uri, {}, {}, reply);
+        } else {
+            const bool http = StartsWithNoCase(uri, "http://");
+            if (!http && !StartsWithNoCase(uri, "ipp://")) return kProtocolError;  // https:// and the rest
+            std::optional<PrinterAddress> target = ParsePrinterAddress(uri);
+            if (!target) return kProtocolError;
+            if (http && !NamesPort(uri.substr(7))) target->port = 80;
+            const std::string path = target->pathGiven ? target->path : "/";
+            if (SameHost(target->host, address_.host) && target->port == address_.port) {
+                code = client_.Request("GET", path, {}, {}, reply);
+            } else {
+                detail::HttpClient other(target->host, target->port, target->HostHeader(), timeoutMilliseconds_);
+                code = other.Request("GET", path, {}, {}, reply);
+            }
+        }
+        if (code != kOk) return code;
+        if (const int32_t status = FromHttpStatus(reply.status); status != kOk) return status;
+        body = std::move(reply.body);
+        return kOk;
+    }
+
+private:
+    PrinterAddress address_;
+    int timeoutMilliseconds_;
+    detail::HttpClient client_;
+};
+
+}  // namespace
+
+std::unique_ptr<IppTransport> OpenTransport(const PrinterAddress& address, int timeoutMilliseconds) {
+    return std::make_unique<HttpIppTransport>(address, timeoutMilliseconds);
+}
+
+}  // namespace ippbridge::net

@@ -1,0 +1,185 @@
+// POSIX sockets behind socket.h.
+#include "../tcp_stream.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "ipp_transport.h"
+
+namespace ippbridge::net::detail {
+
+int MillisecondsLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return 0;
+    return left > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(left);
+}
+
+namespace {
+
+#ifdef MSG_NOSIGNAL
+constexpr int kSendFlags = MSG_NOSIGNAL;
+#else
+constexpr int kSendFlags = 0;
+#endif
+
+int32_t FromErrno(int error) {
+    switch (error) {
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case EHOSTDOWN:
+        return kHostUnreachable;
+    case ETIMEDOUT:
+        return kTimeout;
+    default:  // ECONNREFUSED, ECONNRESET, EPIPE, ...
+        return kConnectionFailed;
+    }
+}
+
+// Waits until `fd` is ready for `events` or the deadline passes.
+int32_t Wait(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        pollfd entry{fd, events, 0};
+        const int ready = ::poll(&entry, 1, MillisecondsLeft(deadline));
+        if (ready > 0) return kOk;
+        if (ready == 0) return kTimeout;
+        if (errno != EINTR) return kConnectionFailed;
+    }
+}
+
+class PosixStream final : public Stream {
+public:
+    explicit PosixStream(int fd) : fd_(fd) {}
+    ~PosixStream() override { ::close(fd_); }
+    PosixStream(const PosixStream&) = delete;
+    PosixStream& operator=(const PosixStream&) = delete;
+
+    int32_t Send(const char* data, std::size_t size, Clock::time_point deadline) override {
+        while (size > 0) {
+            const ssize_t sent = ::send(fd_, data, size, kSendFlags);
+            if (sent > 0) {
+                data += sent;
+                size -= static_cast<std::size_t>(sent);
+                continue;
+            }
+            if (sent < 0 && errno == EINTR) continue;
+            if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                if (const int32_t waited = Wait(fd_, POLLOUT, deadline); waited != kOk) return waited;
+                continue;
+            }
+            return sent < 0 ? FromErrno(errno) : kConnectionFailed;
+        }
+        return kOk;
+    }
+
+    int32_t Receive(char* buffer, std::size_t capacity, std::size_t& received, Clock::time_point deadline) override {
+        received = 0;
+        for (;;) {
+            const ssize_t got = ::recv(fd_, buffer, capacity, 0);
+            if (got >= 0) {
+                received = static_cast<std::size_t>(got);
+                return kOk;
+            }
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                if (const int32_t waited = Wait(fd_, POLLIN, deadline); waited != kOk) return waited;
+                continue;
+            }
+            return FromErrno(errno);
+        }
+    }
+
+    bool Stale() override {
+        pollfd entry{fd_, POLLIN, 0};
+        const int ready = ::poll(&entry, 1, 0);
+        if (ready == 0) return false;  // nothing pending: still open
+        return true;                   // closed, reset, error or unasked bytes
+    }
+
+private:
+    int fd_;
+};
+
+// One attempt at one address.
+int32_t ConnectOne(const addrinfo& address, Clock::time_point deadline, int& fdOut) {
+#ifdef SOCK_CLOEXEC
+    const int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC, address.ai_protocol);
+#else
+    const int fd = ::socket(address.ai_family, address.ai_socktype, address.ai_protocol);
+#endif
+    if (fd < 0) return FromErrno(errno);
+    const int flags = ::fcntl(fd, F_GETFL, 0);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
+        ::close(fd);
+        return kConnectionFailed;
+    }
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (::connect(fd, address.ai_addr, address.ai_addrlen) != 0) {
+        if (errno != EINPROGRESS && errno != EINTR) {
+            const int32_t code = FromErrno(errno);
+            ::close(fd);
+            return code;
+        }
+        if (const int32_t waited = Wait(fd, POLLOUT, deadline); waited != kOk) {
+            ::close(fd);
+            return waited;
+        }
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+        if (error != 0) {
+            ::close(fd);
+            return FromErrno(error);
+        }
+    }
+    fdOut = fd;
+    return kOk;
+}
+
+}  // namespace
+
+int32_t Connect(const std::string& host, uint16_t port, int timeoutMilliseconds, std::unique_ptr<Stream>& stream) {
+    stream.reset();
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV | AI_ADDRCONFIG;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    int resolved = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+#ifdef EAI_ADDRFAMILY
+    const bool retry = resolved == EAI_NONAME || resolved == EAI_ADDRFAMILY;
+#else
+    const bool retry = resolved == EAI_NONAME;
+#endif
+    if (retry) {
+        // AI_ADDRCONFIG hides ::1 when only loopback has IPv6; ask again without it.
+        hints.ai_flags = AI_NUMERICSERV;
+        resolved = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+    }
+    if (resolved != 0 || found == nullptr) return kHostNotFound;
+
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    int32_t code = kConnectionFailed;
+    for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
+        int fd = -1;
+        code = ConnectOne(*address, deadline, fd);
+        if (code == kOk) {
+            stream = std::make_unique<PosixStream>(fd);
+            break;
+        }
+        if (code == kTimeout) break;  // the time is used up
+    }
+    ::freeaddrinfo(found);
+    return code;
+}
+
+}  // namespace ippbridge::net::detail

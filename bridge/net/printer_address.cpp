@@ -1,0 +1,140 @@
+#include "printer_address.h"
+
+#include <cctype>
+
+namespace ippbridge::net {
+
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    }
+    return true;
+}
+
+bool IsHostNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_';
+}
+
+bool IsIpv6Char(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
+}
+
+// An IPv6 literal (without brackets), optionally with a zone "%name".
+bool IsIpv6Literal(std::string_view host) {
+    const std::size_t zone = host.find('%');
+    std::string_view address = host.substr(0, zone);
+    if (address.size() < 2 || address.find(':') == std::string_view::npos) return false;
+    for (char c : address) {
+        if (!IsIpv6Char(c)) return false;
+    }
+    if (zone != std::string_view::npos) {
+        std::string_view name = host.substr(zone + 1);
+        if (name.empty()) return false;
+        for (char c : name) {
+            if (!IsHostNameChar(c)) return false;
+        }
+    }
+    return true;
+}
+
+bool IsHostName(std::string_view host) {
+    if (host.empty() || host.size() > 253) return false;
+    for (char c : host) {
+        if (!IsHostNameChar(c)) return false;
+    }
+    return true;
+}
+
+// 1..65535, decimal digits only.
+bool ParsePort(std::string_view text, uint16_t& port) {
+    if (text.empty() || text.size() > 5) return false;
+    uint32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (value == 0 || value > 65535) return false;
+    port = static_cast<uint16_t>(value);
+    return true;
+}
+
+// "host", "host:port", "[v6]", "[v6]:port"; with `bareIpv6` also "v6" without brackets.
+bool ParseAuthority(std::string_view authority, bool bareIpv6, PrinterAddress& address) {
+    if (authority.empty()) return false;
+    if (authority.front() == '[') {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos) return false;
+        std::string_view host = authority.substr(1, close - 1);
+        if (!IsIpv6Literal(host)) return false;
+        address.host = std::string(host);
+        std::string_view rest = authority.substr(close + 1);
+        if (rest.empty()) return true;
+        if (rest.front() != ':') return false;
+        return ParsePort(rest.substr(1), address.port);
+    }
+    const std::size_t colon = authority.find(':');
+    if (colon != std::string_view::npos && authority.find(':', colon + 1) != std::string_view::npos) {
+        // Two colons or more: an IPv6 literal without brackets, no port.
+        if (!bareIpv6 || !IsIpv6Literal(authority)) return false;
+        address.host = std::string(authority);
+        return true;
+    }
+    std::string_view host = authority.substr(0, colon);
+    if (!IsHostName(host)) return false;
+    address.host = std::string(host);
+    if (colon == std::string_view::npos) return true;
+    return ParsePort(authority.substr(colon + 1), address.port);
+}
+
+bool IsIpv6Host(const std::string& host) {
+    return host.find(':') != std::string::npos;
+}
+
+std::string BracketedHost(const std::string& host) {
+    return IsIpv6Host(host) ? "[" + host + "]" : host;
+}
+
+}  // namespace
+
+std::string PrinterAddress::Uri() const {
+    return "ipp://" + HostHeader() + path;
+}
+
+std::string PrinterAddress::HostHeader() const {
+    return BracketedHost(host) + ":" + std::to_string(port);
+}
+
+std::optional<PrinterAddress> ParsePrinterAddress(std::string_view text) {
+    PrinterAddress address;
+    for (char c : text) {
+        // No white space or control characters anywhere (they would end up in an HTTP header).
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return std::nullopt;
+    }
+    std::string_view rest;
+    if (StartsWithNoCase(text, "ipp://")) {
+        rest = text.substr(6);
+    } else if (StartsWithNoCase(text, "http://")) {
+        rest = text.substr(7);
+    } else {
+        if (text.find("://") != std::string_view::npos) return std::nullopt;  // another scheme
+        if (text.find('/') != std::string_view::npos) return std::nullopt;
+        if (!ParseAuthority(text, true, address)) return std::nullopt;
+        return address;
+    }
+    const std::size_t slash = rest.find('/');
+    std::string_view authority = rest.substr(0, slash);
+    if (authority.find('@') != std::string_view::npos) return std::nullopt;  // no user information
+    if (!ParseAuthority(authority, false, address)) return std::nullopt;
+    if (slash != std::string_view::npos) {
+        std::string_view path = rest.substr(slash);
+        if (path.find('#') != std::string_view::npos) return std::nullopt;
+        address.path = std::string(path);
+        address.pathGiven = true;
+    }
+    return address;
+}
+
+}  // namespace ippbridge::net

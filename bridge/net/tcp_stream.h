@@ -1,0 +1,37 @@
+// The operating system's TCP sockets as the HTTP client needs them; one
+// implementation per platform (posix/socket.cpp, win32/socket.cpp). Every
+// call returns a transport result code of ipp_transport.h.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ippbridge::net::detail {
+
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds left until `deadline`, at least 0.
+int MillisecondsLeft(Clock::time_point deadline);
+
+// A connected TCP stream (non-blocking underneath; every wait is bounded by a deadline).
+class Stream {
+public:
+    virtual ~Stream() = default;
+    // Sends every byte of `data` (one send call when the system takes it all).
+    virtual int32_t Send(const char* data, std::size_t size, Clock::time_point deadline) = 0;
+    // Receives at most `capacity` bytes; `received` 0 with kOk: the peer closed the stream.
+    virtual int32_t Receive(char* buffer, std::size_t capacity, std::size_t& received,
+                            Clock::time_point deadline) = 0;
+    // True when the peer has closed (or reset) the stream, or sent something
+    // unasked, so that it cannot carry another request. Does not wait.
+    virtual bool Stale() = 0;
+};
+
+// Resolves `host` (IPv4 and IPv6) and connects to the first address that
+// answers, all attempts together bounded by `timeoutMilliseconds`; TCP_NODELAY is set.
+int32_t Connect(const std::string& host, uint16_t port, int timeoutMilliseconds, std::unique_ptr<Stream>& stream);
+
+}  // namespace ippbridge::net::detail

@@ -1,0 +1,186 @@
+// Winsock2 behind socket.h.
+#include "../tcp_stream.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <mutex>
+
+#include "ipp_transport.h"
+
+namespace ippbridge::net::detail {
+
+int MillisecondsLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return 0;
+    return left > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(left);
+}
+
+namespace {
+
+// Winsock is started once per process and left running (the process's end cleans it up).
+bool StartWinsock() {
+    static std::once_flag once;
+    static bool started = false;
+    std::call_once(once, [] {
+        WSADATA data;
+        started = ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    });
+    return started;
+}
+
+int32_t FromError(int error) {
+    switch (error) {
+    case WSAENETUNREACH:
+    case WSAEHOSTUNREACH:
+    case WSAENETDOWN:
+    case WSAEHOSTDOWN:
+        return kHostUnreachable;
+    case WSAETIMEDOUT:
+        return kTimeout;
+    default:  // WSAECONNREFUSED, WSAECONNRESET, WSAECONNABORTED, ...
+        return kConnectionFailed;
+    }
+}
+
+enum class Readiness { Read, Write };
+
+// Waits until `s` is ready or the deadline passes; a failed connect shows in
+// the exception set.
+int32_t Wait(SOCKET s, Readiness readiness, Clock::time_point deadline, bool* failed = nullptr) {
+    fd_set ready;
+    fd_set failures;
+    FD_ZERO(&ready);
+    FD_ZERO(&failures);
+    FD_SET(s, &ready);
+    FD_SET(s, &failures);
+    const int milliseconds = MillisecondsLeft(deadline);
+    timeval wait{milliseconds / 1000, (milliseconds % 1000) * 1000};
+    const int count = ::select(0, readiness == Readiness::Read ? &ready : nullptr,
+                               readiness == Readiness::Write ? &ready : nullptr, &failures, &wait);
+    if (count == 0) return kTimeout;
+    if (count < 0) return FromError(::WSAGetLastError());
+    if (failed) *failed = FD_ISSET(s, &failures) != 0;
+    return kOk;
+}
+
+class WinsockStream final : public Stream {
+public:
+    explicit WinsockStream(SOCKET s) : socket_(s) {}
+    ~WinsockStream() override { ::closesocket(socket_); }
+    WinsockStream(const WinsockStream&) = delete;
+    WinsockStream& operator=(const WinsockStream&) = delete;
+
+    int32_t Send(const char* data, std::size_t size, Clock::time_point deadline) override {
+        while (size > 0) {
+            const int chunk = size > 0x40000000 ? 0x40000000 : static_cast<int>(size);
+            const int sent = ::send(socket_, data, chunk, 0);
+            if (sent > 0) {
+                data += sent;
+                size -= static_cast<std::size_t>(sent);
+                continue;
+            }
+            const int error = ::WSAGetLastError();
+            if (sent < 0 && error == WSAEWOULDBLOCK) {
+                if (const int32_t waited = Wait(socket_, Readiness::Write, deadline); waited != kOk) return waited;
+                continue;
+            }
+            return FromError(error);
+        }
+        return kOk;
+    }
+
+    int32_t Receive(char* buffer, std::size_t capacity, std::size_t& received, Clock::time_point deadline) override {
+        received = 0;
+        const int chunk = capacity > 0x40000000 ? 0x40000000 : static_cast<int>(capacity);
+        for (;;) {
+            const int got = ::recv(socket_, buffer, chunk, 0);
+            if (got >= 0) {
+                received = static_cast<std::size_t>(got);
+                return kOk;
+            }
+            const int error = ::WSAGetLastError();
+            if (error == WSAEWOULDBLOCK) {
+                if (const int32_t waited = Wait(socket_, Readiness::Read, deadline); waited != kOk) return waited;
+                continue;
+            }
+            return FromError(error);
+        }
+    }
+
+    bool Stale() override {
+        fd_set ready;
+        FD_ZERO(&ready);
+        FD_SET(socket_, &ready);
+        timeval now{0, 0};
+        return ::select(0, &ready, nullptr, nullptr, &now) != 0;  // closed, reset, error or unasked bytes
+    }
+
+private:
+    SOCKET socket_;
+};
+
+int32_t ConnectOne(const addrinfo& address, Clock::time_point deadline, SOCKET& out) {
+    const SOCKET s = ::socket(address.ai_family, address.ai_socktype, address.ai_protocol);
+    if (s == INVALID_SOCKET) return FromError(::WSAGetLastError());
+    u_long nonBlocking = 1;
+    if (::ioctlsocket(s, FIONBIO, &nonBlocking) != 0) {
+        ::closesocket(s);
+        return kConnectionFailed;
+    }
+    const BOOL one = TRUE;
+    ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
+    if (::connect(s, address.ai_addr, static_cast<int>(address.ai_addrlen)) != 0) {
+        const int error = ::WSAGetLastError();
+        if (error != WSAEWOULDBLOCK && error != WSAEINPROGRESS) {
+            ::closesocket(s);
+            return FromError(error);
+        }
+        bool failed = false;
+        if (const int32_t waited = Wait(s, Readiness::Write, deadline, &failed); waited != kOk) {
+            ::closesocket(s);
+            return waited;
+        }
+        int socketError = 0;
+        int length = sizeof socketError;
+        ::getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&socketError), &length);
+        if (failed || socketError != 0) {
+            ::closesocket(s);
+            return socketError != 0 ? FromError(socketError) : kConnectionFailed;
+        }
+    }
+    out = s;
+    return kOk;
+}
+
+}  // namespace
+
+int32_t Connect(const std::string& host, uint16_t port, int timeoutMilliseconds, std::unique_ptr<Stream>& stream) {
+    stream.reset();
+    if (!StartWinsock()) return kConnectionFailed;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr) {
+        return kHostNotFound;
+    }
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    int32_t code = kConnectionFailed;
+    for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
+        SOCKET s = INVALID_SOCKET;
+        code = ConnectOne(*address, deadline, s);
+        if (code == kOk) {
+            stream = std::make_unique<WinsockStream>(s);
+            break;
+        }
+        if (code == kTimeout) break;
+    }
+    ::freeaddrinfo(found);
+    return code;
+}
+
+}  // namespace ippbridge::net::detail

@@ -1,0 +1,198 @@
+#include "loopback_server.h"
+
+#include <cctype>
+#include <cstring>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+using SocketHandle = SOCKET;
+constexpr SocketHandle kNoSocket = INVALID_SOCKET;
+void CloseSocket(SocketHandle s) { ::closesocket(s); }
+using Length = int;
+#else
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
+using SocketHandle = int;
+constexpr SocketHandle kNoSocket = -1;
+void CloseSocket(SocketHandle s) { ::close(s); }
+using Length = socklen_t;
+#endif
+
+#ifdef MSG_NOSIGNAL
+constexpr int kSendFlags = MSG_NOSIGNAL;
+#else
+constexpr int kSendFlags = 0;
+#endif
+
+namespace ippbridge::net::testing {
+
+namespace {
+
+void StartSockets() {
+#ifdef _WIN32
+    static const bool started = [] {
+        WSADATA data;
+        return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    (void)started;
+#endif
+}
+
+SocketHandle Handle(std::uintptr_t s) { return static_cast<SocketHandle>(s); }
+
+bool Readable(SocketHandle s, int milliseconds) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(s, &set);
+    timeval wait{milliseconds / 1000, (milliseconds % 1000) * 1000};
+    return ::select(static_cast<int>(s) + 1, &set, nullptr, nullptr, &wait) > 0;
+}
+
+// Binds a loopback listener on port 0; kNoSocket when the family is missing.
+SocketHandle Listen(bool ipv6, uint16_t& port, int backlog = 8) {
+    StartSockets();
+    SocketHandle s = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (s == kNoSocket) return kNoSocket;
+    sockaddr_storage storage{};
+    Length length = 0;
+    if (ipv6) {
+        auto* a = reinterpret_cast<sockaddr_in6*>(&storage);
+        a->sin6_family = AF_INET6;
+        a->sin6_addr = in6addr_loopback;
+        length = sizeof(sockaddr_in6);
+    } else {
+        auto* a = reinterpret_cast<sockaddr_in*>(&storage);
+        a->sin_family = AF_INET;
+        a->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        length = sizeof(sockaddr_in);
+    }
+    if (::bind(s, reinterpret_cast<sockaddr*>(&storage), length) != 0 || ::listen(s, backlog) != 0 ||
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&storage), &length) != 0) {
+        CloseSocket(s);
+        return kNoSocket;
+    }
+    port = ntohs(ipv6 ? reinterpret_cast<sockaddr_in6*>(&storage)->sin6_port
+                      : reinterpret_cast<sockaddr_in*>(&storage)->sin_port);
+    return s;
+}
+
+std::size_t ContentLength(const std::string& head) {
+    std::string lower = head;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t at = lower.find("\ncontent-length:");
+    if (at == std::string::npos) return 0;
+    return static_cast<std::size_t>(std::strtoul(lower.c_str() + at + 16, nullptr, 10));
+}
+
+}  // namespace
+
+std::unique_ptr<LoopbackServer> LoopbackServer::Start(bool ipv6, Handler handler) {
+    uint16_t port = 0;
+    const SocketHandle s = Listen(ipv6, port);
+    if (s == kNoSocket) return nullptr;
+    return std::unique_ptr<LoopbackServer>(
+        new LoopbackServer(static_cast<std::uintptr_t>(s), port, std::move(handler)));
+}
+
+uint16_t LoopbackServer::UnusedPort() {
+    uint16_t port = 0;
+    const SocketHandle s = Listen(false, port);
+    if (s != kNoSocket) CloseSocket(s);
+    return port;
+}
+
+LoopbackServer::LoopbackServer(std::uintptr_t listener, uint16_t port, Handler handler)
+    : listener_(listener), port_(port), handler_(std::move(handler)) {
+    thread_ = std::thread([this] { Run(); });
+}
+
+LoopbackServer::~LoopbackServer() {
+    stop_ = true;
+    thread_.join();
+    CloseSocket(Handle(listener_));
+}
+
+std::vector<SeenRequest> LoopbackServer::Requests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+}
+
+void LoopbackServer::Run() {
+    while (!stop_) {
+        if (!Readable(Handle(listener_), 20)) continue;
+        const SocketHandle client = ::accept(Handle(listener_), nullptr, nullptr);
+        if (client == kNoSocket) continue;
+        Serve(static_cast<std::uintptr_t>(client), ++connections_);
+        CloseSocket(client);
+    }
+}
+
+void LoopbackServer::Serve(std::uintptr_t clientValue, int connection) {
+    const SocketHandle client = Handle(clientValue);
+    std::string buffer;
+    char chunk[65536];
+    // Reads more into `buffer`; false when the client closed or the server stops.
+    auto more = [&]() -> bool {
+        while (!stop_) {
+            if (!Readable(client, 20)) continue;
+            const int got = static_cast<int>(::recv(client, chunk, sizeof chunk, 0));
+            if (got <= 0) return false;
+            buffer.append(chunk, static_cast<std::size_t>(got));
+            return true;
+        }
+        return false;
+    };
+    for (int index = 0;; ++index) {
+        int reads = 0;
+        std::size_t headEnd;
+        while ((headEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
+            if (!more()) return;
+            ++reads;
+        }
+        SeenRequest request;
+        request.head = buffer.substr(0, headEnd + 2);
+        const std::size_t length = ContentLength(request.head);
+        while (buffer.size() < headEnd + 4 + length) {
+            if (!more()) return;
+            ++reads;
+        }
+        request.body = buffer.substr(headEnd + 4, length);
+        buffer.erase(0, headEnd + 4 + length);
+        request.connection = connection;
+        request.index = index;
+        request.wholeInFirstRead = reads <= 1;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            requests_.push_back(request);
+        }
+        const ScriptedReply reply = handler_(request);
+        if (reply.closeWithoutAnswer) return;
+        if (reply.neverAnswer) {
+            while (more()) {
+            }
+            return;
+        }
+        std::size_t sent = 0;
+        while (sent < reply.bytes.size()) {
+            const int n = static_cast<int>(::send(client, reply.bytes.data() + sent,
+                                                  static_cast<int>(reply.bytes.size() - sent), kSendFlags));
+            if (n <= 0) return;
+            sent += static_cast<std::size_t>(n);
+        }
+        if (reply.closeAfter) return;
+    }
+}
+
+SilentListener::SilentListener() {
+    listener_ = static_cast<std::uintptr_t>(Listen(false, port_, 0));
+}
+
+SilentListener::~SilentListener() {
+    if (Handle(listener_) != kNoSocket) CloseSocket(Handle(listener_));
+}
+
+}  // namespace ippbridge::net::testing
