@@ -49,10 +49,8 @@ IPPBRIDGE_ENTRY ATTR_closeSession(AttributeHandle* attribute, void* /*reserved*/
 IPPBRIDGE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* /*scope*/, const char* key,
                                         char*** values, int32_t** flags, int32_t* count, void* /*reserved*/) {
     return Guarded([&] {
-        if (attribute == nullptr || key == nullptr || values == nullptr || flags == nullptr || count == nullptr) {
-            return code::kBadParam;
-        }
-        Session* session = SessionOf(attribute->SecureHandle, SessionKind::Attribute);
+        if (key == nullptr || values == nullptr || flags == nullptr || count == nullptr) return code::kBadParam;
+        Session* session = attribute ? SessionOf(attribute->SecureHandle, SessionKind::Attribute) : nullptr;
         if (session == nullptr) return code::kInvalidHandle;
         Connection* connection = &GetState().connections.at(session->serverUid);
         std::vector<std::string> answer;
