@@ -70,6 +70,7 @@ struct Connection {
     std::string userName;
     net::PrinterAddress address;
     bool cupsServer = false;
+    bool discovered = false;  // what the address is (CUPS server or printer) is known
     std::vector<Device> devices;
     std::size_t currentDevice = 0;  // the device ATTR_* and RQMM_* ask
     std::unique_ptr<net::IppTransport> transport;

@@ -30,7 +30,10 @@ std::vector<Device> QueuesOf(const net::PrinterAddress& address, const ipp::Mess
 
 int32_t DiscoverDevices(Connection& connection) {
     const net::PrinterAddress& address = connection.address;
-    const bool askServer = !address.pathGiven || NamesTheServer(address);
+    // Once known, a CUPS server is asked only as one, a printer only as one.
+    const bool askServer = connection.discovered ? connection.cupsServer
+                                                 : !address.pathGiven || NamesTheServer(address);
+    const bool serverOnly = NamesTheServer(address) || (connection.discovered && connection.cupsServer);
     bool emptyServer = false;
     if (askServer) {
         ipp::Message request = MakeDeviceRequest(connection, ipp::Operation::CupsGetPrinters, nullptr);
@@ -38,16 +41,16 @@ int32_t DiscoverDevices(Connection& connection) {
         ipp::Message reply;
         const int32_t result = Exchange(connection, "/", request, reply);
         if (result == code::kOk && ipp::IsSuccessful(reply.code)) {
-            connection.cupsServer = true;
+            connection.cupsServer = connection.discovered = true;
             connection.devices = QueuesOf(address, reply);
             return code::kOk;
         }
         // Only a host that answers, but not as a CUPS server, is asked again.
         if (result != code::kOk && result != code::kProtocolError) return result;
         emptyServer = result == code::kOk && reply.code == kNotFound;
-        if (NamesTheServer(address)) {
+        if (serverOnly) {
             if (!emptyServer) return result != code::kOk ? result : StatusToCode(reply.code);
-            connection.cupsServer = true;
+            connection.cupsServer = connection.discovered = true;
             connection.devices.clear();
             return code::kOk;
         }
@@ -59,13 +62,14 @@ int32_t DiscoverDevices(Connection& connection) {
     const int32_t result = GetPrinterAttributes(connection, printer, {"printer-name"}, reply);
     if (result != code::kOk) {
         if (!emptyServer) return result;
-        connection.cupsServer = true;
+        connection.cupsServer = connection.discovered = true;
         connection.devices.clear();
         return code::kOk;
     }
     const ipp::Attribute* name = reply.Find(ipp::GroupTag::Printer, "printer-name");
     printer.name = name != nullptr && !name->FirstText().empty() ? std::string(name->FirstText()) : address.host;
     connection.cupsServer = false;
+    connection.discovered = true;
     connection.devices = {printer};
     return code::kOk;
 }

@@ -17,7 +17,8 @@ namespace ippbridge {
 // its printer-name is the one device. A CUPS server without queues answers
 // client-error-not-found; it is a CUPS server with no devices unless a
 // printer answers at the path. Failures to reach the host end the discovery
-// with the transport's code.
+// with the transport's code. Once the connection knows what it reaches,
+// later calls ask only that way (one request).
 int32_t DiscoverDevices(Connection& connection);
 
 // The device ATTR_* and RQMM_* ask, or null when the connection has none.

@@ -117,6 +117,7 @@ TEST_F(BridgeTest, DeviceListOfAPrinterIsItsName) {
     ASSERT_EQ(count, 1);
     EXPECT_EQ(Take(names[0]), "Office Color 5000");
     EXPECT_EQ(corvane_free(names), 0);
+    EXPECT_EQ(Requests(), 1u);  // known to be a printer: not asked as a CUPS server again
     EXPECT_EQ(server.Count(Operation::GetPrinterAttributes), 1u);
 }
 
