@@ -56,7 +56,7 @@ std::optional<Tray> TrayAt(const Query& query) {
 
 std::optional<Media> MediaAt(const Query& query) {
     const auto trays = TraysOf(Printer(query));
-    if (!trays || query.index < 1) return std::nullopt;
+    if (!trays || query.index < 1 || static_cast<std::size_t>(query.index) > trays->size()) return std::nullopt;
     return MediaOfTray(Printer(query), *trays, static_cast<std::size_t>(query.index) - 1);
 }
 
@@ -81,14 +81,16 @@ int32_t TrayCapacity(Query& query, Values& values) {
     return tray ? One(values, std::to_string(tray->maxCapacity)) : code::kKeyNotFound;
 }
 
+// An existing tray without ready media answers the empty text: a failure
+// here would end the DLL's whole tray query.
 int32_t MediaName(Query& query, Values& values) {
     const auto media = MediaAt(query);
-    return media && !media->name.empty() ? One(values, media->name) : code::kKeyNotFound;
+    return media ? One(values, media->name) : code::kKeyNotFound;
 }
 
 int32_t MediaType(Query& query, Values& values) {
     const auto media = MediaAt(query);
-    return media && !media->type.empty() ? One(values, media->type) : code::kKeyNotFound;
+    return media ? One(values, media->type) : code::kKeyNotFound;
 }
 
 // --- colorants -----------------------------------------------------------------

@@ -166,7 +166,8 @@ std::optional<Media> MediaOfTray(const ipp::Message& printer, const std::vector<
         }
     }
     if (chosen == nullptr && !anySource && index < ready->values.size()) chosen = &ready->values[index];
-    if (chosen == nullptr || chosen->tag != ipp::ValueTag::BeginCollection) return std::nullopt;
+    // A tray the printer knows no ready media of holds none: empty texts.
+    if (chosen == nullptr || chosen->tag != ipp::ValueTag::BeginCollection) return Media{};
 
     Media media;
     if (const ipp::Attribute* sizeName = Member(*chosen, "media-size-name"); sizeName && !sizeName->FirstText().empty()) {
@@ -179,7 +180,6 @@ std::optional<Media> MediaOfTray(const ipp::Message& printer, const std::vector<
         if (x && y) media.name = SizeNameOf(*x, *y);
     }
     if (const ipp::Attribute* type = Member(*chosen, "media-type")) media.type = MediaTypeWord(type->FirstText());
-    if (media.name.empty() && media.type.empty()) return std::nullopt;
     return media;
 }
 

@@ -38,7 +38,9 @@ struct Media {
     std::string type;  // media-type keyword
 };
 // The media-col-ready entry of the tray (by media-source == tray name; by
-// position when no entry names its source).
+// position when no entry names its source). A tray without an entry, or an
+// entry without size or type, gives empty texts; nullopt only when the
+// printer does not report media-col-ready (or there is no such tray).
 std::optional<Media> MediaOfTray(const ipp::Message& printer, const std::vector<Tray>& trays, std::size_t index);
 // A PWG size name from media-size dimensions (hundredths of millimetres).
 std::string SizeNameOf(int32_t x, int32_t y);

@@ -45,6 +45,8 @@ const std::vector<Row> kCannedPrinter = {
     {"vidInput3Name", {"by-pass-tray"}},
     {"vidInput3CurrentLevel", {"0"}},  // level=-3: some remaining
     {"vidInput3MaxCapacity", {"1"}},
+    {"vidMedia3Name", {""}},  // no ready media in the by-pass tray: empty, not a failure
+    {"vidInput3MediaType", {""}},
     {"vidMarkerColorantNumOfColorants", {"4"}},  // the waste toner box is no colorant
     {"vidMarkerColorant1Value", {"Cyan"}},
     {"vidMarkerColorant2Value", {"Magenta"}},
@@ -93,7 +95,7 @@ TEST_F(AttributeTest, EveryVocabularyKeyIsCoveredByTheCannedRows) {
 TEST_F(AttributeTest, KeysBeyondTheListsOrOutsideTheVocabularyAreNotFound) {
     Open();
     for (const char* key : {"vidInput0Name", "vidInput4Name", "vidInput01Name", "vidInputName", "vidInput-1Name",
-                            "vidMedia3Name", "vidInput3MediaType", "vidMarkerColorant5Value",
+                            "vidMedia4Name", "vidInput4MediaType", "vidMedia0Name", "vidMarkerColorant5Value",
                             "vidMarkerSupply0Level", "vidInput99999999Name", "vidinputnumoftrays", "noSuchKey",
                             ""}) {
         int32_t result = 0;
