@@ -75,8 +75,7 @@ struct Connection {
     std::size_t currentDevice = 0;  // the device ATTR_* and RQMM_* ask
     std::unique_ptr<net::IppTransport> transport;
     int32_t nextRequestId = 1;
-    std::vector<JobTemplate> templates;  // the last listing, owned here
-    std::vector<JobPreset> presets;      // its members
+    std::vector<JobPreset> presets;  // the last listing's presets, for their items
     bool listed = false;
 };
 
@@ -124,6 +123,11 @@ struct State {
     std::map<int32_t, Connection> connections;  // server handle UID -> connection
     std::map<int32_t, Session> sessions;         // SecureHandle -> session
     std::set<void*> liveAllocations;
+    // The last job-template listing through each server handle: kept, like
+    // the simulator's, until the next listing through the same handle
+    // replaces it, whatever happens to the connection in between (the DLL
+    // may still read it).
+    std::map<const CorvaneServerHandle*, std::vector<JobTemplate>> listedTemplates;
     int32_t nextId = 1;
 };
 

@@ -5,8 +5,9 @@
 // preset is a 72-byte record: preset-name (cut to 63 bytes) and the modified
 // time, printer-config-change-time (else 0), as 64-bit little-endian. The
 // array stays owned by the bridge, kept per server handle until the next
-// successful listing through it replaces it (or the connection ends), as the
-// simulator does; a printer without presets lists none (null array, count 0).
+// successful listing through it replaces it (a disconnect does not release
+// it), as the simulator does; a printer without presets lists none (null
+// array, count 0).
 // RQMM_getJobTemplateItem(index) hands out the readable members of preset
 // `index` of the last listing (listing first when there is none): one
 // "name=value" line per member but preset-name, joined by "\n", cut at 1023
@@ -44,7 +45,7 @@ std::string ItemsOf(const ipp::Value& preset) {
     return text;
 }
 
-int32_t List(Connection& connection) {
+int32_t List(Connection& connection, std::vector<JobTemplate>& records) {
     const Device* device = CurrentDevice(connection);
     if (device == nullptr) return code::kItemNotFound;
     ipp::Message reply;
@@ -58,7 +59,7 @@ int32_t List(Connection& connection) {
         changed != nullptr && !changed->values.empty() && changed->values.front().integer > 0) {
         modified = static_cast<uint64_t>(changed->values.front().integer);
     }
-    std::vector<JobTemplate> records;
+    records.clear();
     std::vector<JobPreset> presets;
     if (const ipp::Attribute* supported = PrinterAttribute(reply, "job-presets-supported")) {
         for (const auto& preset : supported->values) {
@@ -71,7 +72,6 @@ int32_t List(Connection& connection) {
             presets.push_back(JobPreset{name, ItemsOf(preset)});
         }
     }
-    connection.templates = std::move(records);
     connection.presets = std::move(presets);
     connection.listed = true;
     return code::kOk;
@@ -85,9 +85,12 @@ IPPBRIDGE_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate** 
         if (templates == nullptr || count == nullptr) return code::kBadParam;
         Connection* connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;
-        if (const int32_t result = List(*connection); result != code::kOk) return result;
-        *templates = connection->templates.empty() ? nullptr : connection->templates.data();
-        *count = static_cast<int32_t>(connection->templates.size());
+        std::vector<JobTemplate> records;
+        if (const int32_t result = List(*connection, records); result != code::kOk) return result;
+        auto& slot = GetState().listedTemplates[server];
+        slot = std::move(records);
+        *templates = slot.empty() ? nullptr : slot.data();
+        *count = static_cast<int32_t>(slot.size());
         return code::kOk;
     });
 }
@@ -99,7 +102,8 @@ IPPBRIDGE_ENTRY RQMM_getJobTemplateItem(CorvaneServerHandle* server, int32_t ind
         Connection* connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;
         if (!connection->listed) {
-            if (const int32_t result = List(*connection); result != code::kOk) return result;
+            std::vector<JobTemplate> unused;  // the handle's array is replaced only by RQMM_getJobTemplates
+            if (const int32_t result = List(*connection, unused); result != code::kOk) return result;
         }
         if (index < 0 || static_cast<std::size_t>(index) >= connection->presets.size()) return code::kItemNotFound;
         const std::string& items = connection->presets[static_cast<std::size_t>(index)].items;

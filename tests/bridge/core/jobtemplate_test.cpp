@@ -49,6 +49,14 @@ TEST_F(BridgeTest, TemplateArrayStaysUntilTheNextListing) {
     ASSERT_EQ(RQMM_getJobTemplateItem(&handle, 1, &text, &length, nullptr), 0);
     Take(text);
     EXPECT_STREQ(first[1].Name, "Booklet");  // reading items leaves the array alone
+    // A failed listing and even the end of the connection leave it in place.
+    server.failExchanges = net::kTimeout;
+    EXPECT_EQ(RQMM_getJobTemplates(&handle, &first, &count, nullptr), net::kTimeout);
+    ASSERT_EQ(INIT_disconnectFromServer(&handle, nullptr), 0);
+    EXPECT_STREQ(first[0].Name, "Draft mono");
+    EXPECT_STREQ(first[1].Name, "Booklet");
+    server.failExchanges = 0;
+    ASSERT_EQ(Connect(), 0);
     Replace(printer, ipp::Attribute{"printer-config-change-time", {}});
     JobTemplate* second = nullptr;
     ASSERT_EQ(RQMM_getJobTemplates(&handle, &second, &count, nullptr), 0);
