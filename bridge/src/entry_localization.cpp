@@ -26,8 +26,9 @@ constexpr int32_t kBadDeviceIndex = -16;
 int32_t AskStringsUri(Connection& connection, const Device& device, const std::string& language,
                       std::string& uri) {
     uri.clear();
-    // An attribute session of the same device already holds the English one.
-    if (language == "en") {
+    // An attribute session of the same device already holds the English one
+    // (its request was made in "en").
+    if (IsEnglishLocale(language)) {
         for (const auto& [id, session] : GetState().sessions) {
             if (session.kind != SessionKind::Attribute || session.device.uri != device.uri) continue;
             if (const ipp::Attribute* cached = PrinterAttribute(session.printer, "printer-strings-uri")) {

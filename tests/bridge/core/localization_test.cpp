@@ -72,7 +72,7 @@ TEST_F(LocalizationTest, EnglishReusesAnAttributeSessionsStringsUri) {
     AttributeHandle attribute{};
     ASSERT_EQ(ATTR_openSession(&handle, &attribute, nullptr), 0);
     ClearRequests();
-    ASSERT_EQ(Open("en"), 0);
+    ASSERT_EQ(Open("en_GB"), 0);
     EXPECT_EQ(Text("print-color-mode"), "Color mode");
     EXPECT_TRUE(server.requests.empty());
     EXPECT_EQ(server.fetched.size(), 1u);
