@@ -242,9 +242,9 @@ namespace {
 
 // The vocabulary word of a finishings enum (PWG 5100.1), or null.
 const char* FinishingWord(int32_t finishing) {
-    if (finishing == 4 || finishing == 8 || finishing == 9 || (finishing >= 20 && finishing <= 40)) return "Staple";
+    if (finishing == 4 || finishing == 8 || finishing == 9 || (finishing >= 20 && finishing <= 35)) return "Staple";
     if (finishing == 5 || (finishing >= 70 && finishing <= 89)) return "Punch";
-    if (finishing == 10 || (finishing >= 90 && finishing <= 99)) return "Fold";
+    if (finishing == 10 || (finishing >= 90 && finishing <= 101)) return "Fold";
     if (finishing == 11 || (finishing >= 60 && finishing <= 69)) return "Trim";
     if (finishing == 7 || (finishing >= 50 && finishing <= 53)) return "Bind";
     if (finishing == 13) return "Booklet";
