@@ -1,6 +1,8 @@
 // Nothing escapes the C boundary: a transport that throws, and every entry
 // point called with null arguments.
+#include <atomic>
 #include <new>
+#include <thread>
 #include <stdexcept>
 
 #include "bridge_fixture.h"
@@ -90,6 +92,51 @@ TEST(Robustness, NullArgumentsEverywhere) {
     EXPECT_EQ(LOCL_openSession(nullptr, 0, nullptr, nullptr, nullptr, nullptr), -12);
     EXPECT_EQ(LOCL_closeSession(nullptr, nullptr), -1);
     EXPECT_EQ(LOCL_getString(nullptr, nullptr, nullptr, nullptr), -1);
+}
+
+}  // namespace
+}  // namespace ippbridge::test
+
+namespace ippbridge::test {
+namespace {
+
+// Entry points called from several threads at once are answered one at a
+// time (the fake server, which is not thread-safe, sees one request at a time).
+TEST_F(BridgeTest, ThreadsShareTheLibrary) {
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    const auto handler = server.handler;
+    server.handler = [&, handler](const std::string& path, const ipp::Message& request, ipp::Message& reply) {
+        if (++inside > 1) overlapped = true;
+        handler(path, request, reply);
+        --inside;
+    };
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 20; ++round) {
+                CorvaneServerHandle own{};
+                AttributeHandle attribute{};
+                if (INIT_connectToServer("printer.test", &own, nullptr) != 0) ++failures;
+                if (ATTR_openSession(&own, &attribute, nullptr) != 0) ++failures;
+                char** values = nullptr;
+                int32_t* flags = nullptr;
+                int32_t count = 0;
+                if (ATTR_getAttributeValues(&attribute, nullptr, "vidFinisherOptions", &values, &flags, &count,
+                                            nullptr) != 0 ||
+                    count != 3) {
+                    ++failures;
+                }
+                ATTR_closeSession(&attribute, nullptr);
+                INIT_disconnectFromServer(&own, nullptr);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_FALSE(overlapped.load());
+    EXPECT_EQ(server.requests.size(), 4u * 20u * 3u);
 }
 
 }  // namespace
