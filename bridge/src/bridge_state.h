@@ -116,7 +116,8 @@ struct Session {
     std::vector<ColorKey> colorKeys;
     std::size_t colorKey = 0;
     std::size_t nextOption = 0;
-    bool canSetPrinterAttributes = false;
+    bool canSetPrinterAttributes = false;  // operations-supported lists Set-Printer-Attributes
+    bool isCupsQueue = false;              // ... or CUPS-Add-Modify-Printer
 };
 
 struct State {

@@ -8,7 +8,9 @@
 // "-supported" values, the selected option the "-default" value (else the
 // first option). CLDF_saveSettings sends the keys changed in the session:
 // CUPS-Add-Modify-Printer ("<key>-default" in the printer group) on a CUPS
-// server, Set-Printer-Attributes where operations-supported lists it, else 9
+// server (or a CUPS queue addressed by its URI: operations-supported lists
+// CUPS-Add-Modify-Printer), Set-Printer-Attributes where operations-supported
+// lists it, else 9
 // (COLOR_DEFAULT_INTERNAL_ERROR: the printer cannot keep defaults). A server
 // that refuses the change for want of authorization answers 1
 // (COLOR_DEFAULT_INVALID_ACCESS); every other failure 9.
@@ -25,6 +27,7 @@ using namespace ippbridge;
 namespace {
 
 constexpr int32_t kSetPrinterAttributes = 0x0013;
+constexpr int32_t kCupsAddModifyPrinter = 0x4003;
 
 struct ColorSession {
     Session* session;
@@ -112,7 +115,7 @@ int32_t Save(Connection& connection, Session& session) {
 
     ipp::Message request;
     std::string resource;
-    if (connection.cupsServer) {
+    if (connection.cupsServer || session.isCupsQueue) {
         request = MakeDeviceRequest(connection, ipp::Operation::CupsAddModifyPrinter, &session.device);
         resource = "/admin/";
     } else if (session.canSetPrinterAttributes) {
@@ -159,9 +162,12 @@ IPPBRIDGE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* device
         if (result != code::kOk) return cldf::kInternalError;
         session.colorKeys = ColorKeysOf(reply);
         if (const ipp::Attribute* operations = PrinterAttribute(reply, "operations-supported")) {
-            session.canSetPrinterAttributes =
-                std::any_of(operations->values.begin(), operations->values.end(),
-                            [](const ipp::Value& v) { return v.integer == kSetPrinterAttributes; });
+            auto lists = [&](int32_t operation) {
+                return std::any_of(operations->values.begin(), operations->values.end(),
+                                   [&](const ipp::Value& v) { return v.integer == operation; });
+            };
+            session.canSetPrinterAttributes = lists(kSetPrinterAttributes);
+            session.isCupsQueue = lists(kCupsAddModifyPrinter);  // a CUPS queue addressed by its URI
         }
         // The device named here is the one later attribute sessions ask.
         connection->currentDevice = static_cast<std::size_t>(device - devices.begin());

@@ -159,6 +159,20 @@ TEST_F(ColorTest, SaveOnACupsServerUsesAddModifyPrinter) {
     ATTR_closeSession(&attribute, nullptr);
 }
 
+TEST_F(ColorTest, SaveOnACupsQueueAddressedByItsUriUsesAddModifyPrinter) {
+    Replace(printer, Integers("operations-supported", {0x0002, 0x000B, 0x4001, 0x4003}, ipp::ValueTag::Enum));
+    Open("ipp://cups.test/printers/office");
+    ASSERT_EQ(CLDF_setCurrentKey_setDefaultValue(&color, "print-quality", "draft", nullptr), 0);
+    ASSERT_EQ(CLDF_saveSettings(&color, nullptr), 0);
+    ASSERT_EQ(server.Count(Operation::CupsAddModifyPrinter), 1u);
+    EXPECT_EQ(server.requests.back().path, "/admin/");
+    const ipp::Attribute* uri = server.requests.back().message.Find(ipp::GroupTag::Operation, "printer-uri");
+    ASSERT_NE(uri, nullptr);
+    EXPECT_EQ(uri->FirstText(), "ipp://cups.test:631/printers/office");
+    ASSERT_NE(SavedGroup(), nullptr);
+    EXPECT_EQ(SavedGroup()->Find("print-quality-default")->values.front().integer, 3);
+}
+
 TEST_F(ColorTest, SaveWithoutAnOperationForItIsAnInternalError) {
     Replace(printer, Integers("operations-supported", {0x0002, 0x000B}, ipp::ValueTag::Enum));
     Open();
