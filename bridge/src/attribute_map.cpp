@@ -1,0 +1,316 @@
+// THE MAPPING TABLE: every key of the DLL's attribute vocabulary and how it is
+// made from the printer's IPP attributes (cached by ATTR_openSession).
+//
+// Index base: "%d" in a key is the 1-based position of the tray or colorant
+// (as in the simulator: vidInput1Name is the first tray). 0, a leading zero
+// or a position past the last answers -18.
+// Feature values: "Yes" / "No"; e-mail values: "YES" / "NO"; every value
+// carries flag 0x1 (first choice), as the simulator's.
+#include "attribute_map.h"
+
+#include <array>
+#include <cctype>
+#include <optional>
+
+#include "ipp_exchange.h"
+#include "printer_view.h"
+
+namespace ippbridge {
+namespace {
+
+struct Query {
+    Session& session;
+    Connection& connection;
+    int32_t index;  // 1-based, for keys with "%d"
+};
+
+using Values = std::vector<std::string>;
+using Derive = int32_t (*)(Query&, Values&);
+
+struct MappingRow {
+    const char* key;      // "%d": the 1-based index
+    Derive derive;        // 0 with the values, or the failure (-18: not reported)
+    const char* sources;  // the IPP attributes read
+};
+
+const ipp::Message& Printer(const Query& query) {
+    return query.session.printer;
+}
+
+int32_t One(Values& values, std::string value) {
+    values = {std::move(value)};
+    return code::kOk;
+}
+
+int32_t YesNo(Values& values, bool yes) {
+    return One(values, yes ? "Yes" : "No");
+}
+
+// --- trays -------------------------------------------------------------------
+
+std::optional<Tray> TrayAt(const Query& query) {
+    const auto trays = TraysOf(Printer(query));
+    if (!trays || query.index < 1 || static_cast<std::size_t>(query.index) > trays->size()) return std::nullopt;
+    return (*trays)[static_cast<std::size_t>(query.index) - 1];
+}
+
+std::optional<Media> MediaAt(const Query& query) {
+    const auto trays = TraysOf(Printer(query));
+    if (!trays || query.index < 1 || static_cast<std::size_t>(query.index) > trays->size()) return std::nullopt;
+    return MediaOfTray(Printer(query), *trays, static_cast<std::size_t>(query.index) - 1);
+}
+
+int32_t NumOfTrays(Query& query, Values& values) {
+    const auto trays = TraysOf(Printer(query));
+    if (!trays) return code::kKeyNotFound;
+    return One(values, std::to_string(trays->size()));
+}
+
+int32_t TrayName(Query& query, Values& values) {
+    const auto tray = TrayAt(query);
+    return tray ? One(values, tray->name) : code::kKeyNotFound;
+}
+
+int32_t TrayLevel(Query& query, Values& values) {
+    const auto tray = TrayAt(query);
+    return tray ? One(values, std::to_string(tray->level)) : code::kKeyNotFound;
+}
+
+int32_t TrayCapacity(Query& query, Values& values) {
+    const auto tray = TrayAt(query);
+    return tray ? One(values, std::to_string(tray->maxCapacity)) : code::kKeyNotFound;
+}
+
+// An existing tray without ready media answers the empty text: a failure
+// here would end the DLL's whole tray query.
+int32_t MediaName(Query& query, Values& values) {
+    const auto media = MediaAt(query);
+    return media ? One(values, media->name) : code::kKeyNotFound;
+}
+
+int32_t MediaType(Query& query, Values& values) {
+    const auto media = MediaAt(query);
+    return media ? One(values, media->type) : code::kKeyNotFound;
+}
+
+// --- colorants -----------------------------------------------------------------
+
+std::optional<Colorant> ColorantAt(const Query& query) {
+    const auto colorants = ColorantsOf(Printer(query));
+    if (!colorants || query.index < 1 || static_cast<std::size_t>(query.index) > colorants->size()) {
+        return std::nullopt;
+    }
+    return (*colorants)[static_cast<std::size_t>(query.index) - 1];
+}
+
+int32_t NumOfColorants(Query& query, Values& values) {
+    const auto colorants = ColorantsOf(Printer(query));
+    return colorants ? One(values, std::to_string(colorants->size())) : code::kKeyNotFound;
+}
+
+int32_t ColorantValue(Query& query, Values& values) {
+    const auto colorant = ColorantAt(query);
+    return colorant ? One(values, colorant->value) : code::kKeyNotFound;
+}
+
+int32_t SupplyLevel(Query& query, Values& values) {
+    const auto colorant = ColorantAt(query);
+    return colorant && colorant->level ? One(values, std::to_string(*colorant->level)) : code::kKeyNotFound;
+}
+
+int32_t SupplyCapacity(Query& query, Values& values) {
+    const auto colorant = ColorantAt(query);
+    return colorant && colorant->maxCapacity ? One(values, std::to_string(*colorant->maxCapacity))
+                                             : code::kKeyNotFound;
+}
+
+// --- features ------------------------------------------------------------------
+
+int32_t Sorter(Query& query, Values& values) {
+    const ipp::Attribute* bins = PrinterAttribute(Printer(query), "output-bin-supported");
+    return bins ? YesNo(values, bins->values.size() >= 2) : code::kKeyNotFound;
+}
+
+int32_t Duplex(Query& query, Values& values) {
+    const ipp::Attribute* sides = PrinterAttribute(Printer(query), "sides-supported");
+    if (sides == nullptr) return code::kKeyNotFound;
+    return YesNo(values, HasKeyword(sides, "two-sided-long-edge") || HasKeyword(sides, "two-sided-short-edge"));
+}
+
+int32_t LowerTray(Query& query, Values& values) {
+    const auto trays = TraysOf(Printer(query));
+    return trays ? YesNo(values, trays->size() >= 2) : code::kKeyNotFound;
+}
+
+int32_t Fax(Query& query, Values& values) {
+    const ipp::Message& printer = Printer(query);
+    const ipp::Attribute* features = PrinterAttribute(printer, "ipp-features-supported");
+    const ipp::Attribute* service = PrinterAttribute(printer, "printer-service-type");
+    const ipp::Attribute* cupsType = PrinterAttribute(printer, "printer-type");
+    const ipp::Attribute* modems = PrinterAttribute(printer, "printer-fax-modem-names");
+    if (!features && !service && !cupsType && !modems) return code::kKeyNotFound;
+    constexpr int32_t kCupsFax = 0x40000;  // CUPS_PRINTER_FAX
+    const bool fax = HasKeyword(features, "faxout") || HasKeyword(service, "faxout") ||
+                     (cupsType && !cupsType->values.empty() && (cupsType->values.front().integer & kCupsFax) != 0) ||
+                     (modems && !modems->values.empty());
+    return YesNo(values, fax);
+}
+
+int32_t Finisher(Query& query, Values& values) {
+    const auto finishings = FinishingsOf(Printer(query));
+    return finishings ? YesNo(values, !finishings->empty()) : code::kKeyNotFound;
+}
+
+int32_t FaceDownUnit(Query& query, Values& values) {
+    const ipp::Attribute* bins = PrinterAttribute(Printer(query), "output-bin-supported");
+    const ipp::Attribute* trays = PrinterAttribute(Printer(query), "printer-output-tray");
+    if (!bins && !trays) return code::kKeyNotFound;
+    bool faceDown = HasKeyword(bins, "face-down");
+    if (trays != nullptr) {
+        for (const auto& tray : trays->values) {
+            if (TrayField(tray.text, "pagedelivery").value_or("") == "faceDown") faceDown = true;
+        }
+    }
+    return YesNo(values, faceDown);
+}
+
+int32_t FinisherType(Query& query, Values& values) {
+    const auto finishings = FinishingsOf(Printer(query));
+    if (!finishings || finishings->empty()) return code::kKeyNotFound;  // no finisher: no type
+    if (HasBookletMaker(Printer(query))) return One(values, "Booklet");
+    if (finishings->front() == "Staple") return One(values, "Stapler");
+    return One(values, "Finisher");
+}
+
+int32_t FinisherOptions(Query& query, Values& values) {
+    const auto finishings = FinishingsOf(Printer(query));
+    if (!finishings || finishings->empty()) return code::kKeyNotFound;
+    values = *finishings;
+    return code::kOk;
+}
+
+// --- e-mail notification ---------------------------------------------------------
+
+int32_t MailCapable(Query& query, Values& values) {
+    const ipp::Attribute* schemes = PrinterAttribute(Printer(query), "notify-schemes-supported");
+    if (schemes == nullptr) return code::kKeyNotFound;
+    return One(values, HasKeyword(schemes, "mailto") ? "YES" : "NO");
+}
+
+// Whether a mailto: subscription exists: Get-Subscriptions, asked once per
+// session and only for a printer that offers mailto.
+int32_t MailEnable(Query& query, Values& values) {
+    const ipp::Attribute* schemes = PrinterAttribute(Printer(query), "notify-schemes-supported");
+    if (schemes == nullptr) return code::kKeyNotFound;
+    if (!HasKeyword(schemes, "mailto")) return One(values, "NO");
+    Session& session = query.session;
+    if (!session.mailtoSubscription) {
+        ipp::Message request =
+            MakeDeviceRequest(query.connection, ipp::Operation::GetSubscriptions, &session.device);
+        request.groups.front().attributes.push_back({"my-subscriptions", {ipp::Value::Boolean(false)}});
+        AddRequestedAttributes(request, {"notify-recipient-uri"});
+        ipp::Message reply;
+        ++session.requests;
+        const int32_t result = Exchange(query.connection, session.device.resourcePath, request, reply);
+        if (result != code::kOk) return result;
+        constexpr uint16_t kNotFound = 0x0406;  // no subscriptions at all
+        if (!ipp::IsSuccessful(reply.code) && reply.code != kNotFound) {
+            session.mailtoSubscription = false;
+        } else {
+            bool mailto = false;
+            for (const ipp::AttributeGroup* group : reply.Groups(ipp::GroupTag::Subscription)) {
+                const ipp::Attribute* recipient = group->Find("notify-recipient-uri");
+                if (recipient != nullptr && recipient->FirstText().rfind("mailto:", 0) == 0) mailto = true;
+            }
+            session.mailtoSubscription = mailto;
+        }
+    }
+    return One(values, *session.mailtoSubscription ? "YES" : "NO");
+}
+
+// clang-format off
+constexpr std::array<MappingRow, 21> kAttributeMap = {{
+    {"vidInputNumOfTrays",              NumOfTrays,      "printer-input-tray (else media-source-supported)"},
+    {"vidInput%dName",                  TrayName,        "printer-input-tray name="},
+    {"vidInput%dCurrentLevel",          TrayLevel,       "printer-input-tray level="},
+    {"vidInput%dMaxCapacity",           TrayCapacity,    "printer-input-tray maxcapacity="},
+    {"vidMedia%dName",                  MediaName,       "media-col-ready media-size-name / media-key / media-size"},
+    {"vidInput%dMediaName",             MediaName,       "media-col-ready media-size-name / media-key / media-size"},
+    {"vidInput%dMediaType",             MediaType,       "media-col-ready media-type"},
+    {"vidMarkerColorantNumOfColorants", NumOfColorants,  "marker-names, marker-colors, marker-types"},
+    {"vidMarkerColorant%dValue",        ColorantValue,   "marker-colors (else marker-names)"},
+    {"vidMarkerSupply%dLevel",          SupplyLevel,     "marker-levels"},
+    {"vidMarkerSupply%dMaxCapacity",    SupplyCapacity,  "marker-high-levels (else 100)"},
+    {"vidPrinterFeatureSorter",         Sorter,          "output-bin-supported"},
+    {"vidPrinterFeatureDuplex",         Duplex,          "sides-supported"},
+    {"vidPrinterFeatureLowerTray",      LowerTray,       "printer-input-tray (tray count)"},
+    {"vidPrinterFeatureFax",            Fax,             "ipp-features-supported, printer-service-type, printer-type, printer-fax-modem-names"},
+    {"vidPrinterFeatureFinisher",       Finisher,        "finishings-supported"},
+    {"vidPrinterFeatureFaceDownUnit",   FaceDownUnit,    "output-bin-supported, printer-output-tray"},
+    {"vidFinisherType",                 FinisherType,    "finishings-supported"},
+    {"vidFinisherOptions",              FinisherOptions, "finishings-supported"},
+    {"MAIL_capable",                    MailCapable,     "notify-schemes-supported"},
+    {"MAIL_enable",                     MailEnable,      "notify-schemes-supported, Get-Subscriptions notify-recipient-uri"},
+}};
+// clang-format on
+
+// Whether `key` is `pattern` with "%d" standing for a 1-based number without
+// a leading zero; `index` receives the number.
+bool Matches(std::string_view pattern, std::string_view key, int32_t& index) {
+    const std::size_t mark = pattern.find("%d");
+    if (mark == std::string_view::npos) {
+        index = 0;
+        return pattern == key;
+    }
+    const std::string_view prefix = pattern.substr(0, mark);
+    const std::string_view suffix = pattern.substr(mark + 2);
+    if (key.size() <= prefix.size() + suffix.size()) return false;
+    if (key.substr(0, prefix.size()) != prefix || key.substr(key.size() - suffix.size()) != suffix) return false;
+    const std::string_view digits = key.substr(prefix.size(), key.size() - prefix.size() - suffix.size());
+    if (digits.size() > 6 || digits.front() == '0') return false;
+    int32_t number = 0;
+    for (char c : digits) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        number = number * 10 + (c - '0');
+    }
+    index = number;
+    return true;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SessionAttributes() {
+    static const std::vector<std::string> names = {
+        "all", "media-col-ready", "media-ready", "media-source-supported", "printer-input-tray",
+        "printer-output-tray", "output-bin-supported", "marker-names", "marker-colors", "marker-types",
+        "marker-levels", "marker-high-levels", "sides-supported", "finishings-supported",
+        "ipp-features-supported", "printer-service-type", "printer-type", "printer-fax-modem-names",
+        "notify-schemes-supported", "job-presets-supported", "printer-strings-uri", "printer-config-change-time"};
+    return names;
+}
+
+int32_t AnswerAttribute(Session& session, Connection& connection, std::string_view key, Values& values) {
+    values.clear();
+    for (const MappingRow& row : kAttributeMap) {
+        int32_t index = 0;
+        if (!Matches(row.key, key, index)) continue;
+        Query query{session, connection, index};
+        return row.derive(query, values);
+    }
+    // Outside the vocabulary: a printer attribute by its IPP name.
+    if (const ipp::Attribute* attribute = PrinterAttribute(session.printer, key)) {
+        for (const auto& value : attribute->values) values.push_back(ValueText(value));
+        return code::kOk;
+    }
+    return code::kKeyNotFound;
+}
+
+std::vector<std::string> VocabularyKeys() {
+    std::vector<std::string> keys;
+    for (const MappingRow& row : kAttributeMap) {
+        keys.emplace_back(row.key);
+    }
+    return keys;
+}
+
+}  // namespace ippbridge

@@ -1,0 +1,288 @@
+// CLDF_* entry points: the printer's color-related job defaults as
+// color-default keys (color_keys.h), with the simulator's navigation: the end
+// of the keys answers 2 (COLOR_DEFAULT_INVALID_KEY), the end of a key's
+// options 3 (COLOR_DEFAULT_INVALID_VALUE).
+//
+// CLDF_openSession asks Get-Printer-Attributes once for the keys' "-default"
+// and "-supported" attributes and operations-supported. Options are the
+// "-supported" values, the selected option the "-default" value (else the
+// first option). CLDF_saveSettings sends the keys changed in the session:
+// CUPS-Add-Modify-Printer ("<key>-default" in the printer group) on a CUPS
+// server (or a CUPS queue addressed by its URI: operations-supported lists
+// CUPS-Add-Modify-Printer), Set-Printer-Attributes where operations-supported
+// lists it, else 9
+// (COLOR_DEFAULT_INTERNAL_ERROR: the printer cannot keep defaults). A server
+// that refuses the change for want of authorization answers 1
+// (COLOR_DEFAULT_INVALID_ACCESS); every other failure 9.
+#include <algorithm>
+#include <cstring>
+
+#include "color_keys.h"
+#include "guard.h"
+#include "ipp_exchange.h"
+#include "printer_view.h"
+
+using namespace ippbridge;
+
+namespace {
+
+constexpr int32_t kSetPrinterAttributes = 0x0013;
+constexpr int32_t kCupsAddModifyPrinter = 0x4003;
+
+struct ColorSession {
+    Session* session;
+    Connection* connection;
+};
+
+std::optional<ColorSession> ColorSessionOf(const ColorHandle* color) {
+    Session* session = color ? SessionOf(color->SecureHandle, SessionKind::Color) : nullptr;
+    if (session == nullptr) return std::nullopt;
+    return ColorSession{session, &GetState().connections.at(session->serverUid)};
+}
+
+std::vector<ColorKey> ColorKeysOf(const ipp::Message& printer) {
+    std::vector<ColorKey> keys;
+    for (const ColorAttribute& attribute : kColorAttributes) {
+        const std::string name = attribute.name;
+        const ipp::Attribute* defaults = PrinterAttribute(printer, name + "-default");
+        const ipp::Attribute* supported = PrinterAttribute(printer, name + "-supported");
+        if (defaults == nullptr && supported == nullptr) continue;
+        ColorKey key;
+        key.name = name;
+        if (supported != nullptr) {
+            for (const auto& value : supported->values) {
+                std::string option = OptionTextOf(attribute, value);
+                if (!option.empty() && std::find(key.options.begin(), key.options.end(), option) == key.options.end()) {
+                    key.options.push_back(std::move(option));
+                }
+            }
+        }
+        if (defaults != nullptr && !defaults->values.empty()) {
+            key.selected = OptionTextOf(attribute, defaults->values.front());
+            if (!key.selected.empty() &&
+                std::find(key.options.begin(), key.options.end(), key.selected) == key.options.end()) {
+                key.options.push_back(key.selected);
+            }
+        }
+        if (key.selected.empty() && !key.options.empty()) key.selected = key.options.front();
+        keys.push_back(std::move(key));
+    }
+    return keys;
+}
+
+std::optional<std::size_t> FindKey(const Session& session, const char* key) {
+    const auto& keys = session.colorKeys;
+    const auto found = std::find_if(keys.begin(), keys.end(), [&](const ColorKey& k) { return k.name == key; });
+    if (found == keys.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - keys.begin());
+}
+
+int32_t MakeCurrent(Session& session, const char* key) {
+    if (key == nullptr) return cldf::kNullKey;
+    const auto index = FindKey(session, key);
+    if (!index) return cldf::kInvalidKey;
+    session.colorKey = *index;
+    session.nextOption = 0;
+    return 0;
+}
+
+ColorKey* CurrentKey(Session& session) {
+    return session.colorKey < session.colorKeys.size() ? &session.colorKeys[session.colorKey] : nullptr;
+}
+
+int32_t HandOut(const std::string& text, char** value) {
+    char* handed = HandOutString(text);
+    if (handed == nullptr) return cldf::kOutOfMemory;
+    *value = handed;
+    return 0;
+}
+
+bool Refused(int32_t transportResult, uint16_t status) {
+    if (transportResult == code::kAccessDenied) return true;
+    return transportResult == code::kOk && StatusToCode(status) == code::kAccessDenied;
+}
+
+int32_t Save(Connection& connection, Session& session) {
+    ipp::AttributeGroup printerGroup;
+    printerGroup.tag = ipp::GroupTag::Printer;
+    for (const ColorKey& key : session.colorKeys) {
+        if (!key.changed) continue;
+        const ColorAttribute* attribute = FindColorAttribute(key.name);
+        if (attribute == nullptr) continue;
+        printerGroup.attributes.push_back({key.name + "-default", {WireValue(*attribute, key.selected)}});
+    }
+    if (printerGroup.attributes.empty()) return 0;  // nothing changed
+
+    ipp::Message request;
+    std::string resource;
+    if (connection.cupsServer || session.isCupsQueue) {
+        request = MakeDeviceRequest(connection, ipp::Operation::CupsAddModifyPrinter, &session.device);
+        resource = "/admin/";
+    } else if (session.canSetPrinterAttributes) {
+        request = MakeDeviceRequest(connection, ipp::Operation::SetPrinterAttributes, &session.device);
+        resource = session.device.resourcePath;
+    } else {
+        return cldf::kInternalError;
+    }
+    request.groups.push_back(std::move(printerGroup));
+    ipp::Message reply;
+    const int32_t result = Exchange(connection, resource, request, reply);
+    if (Refused(result, reply.code)) return cldf::kInvalidAccess;
+    if (result != code::kOk || !ipp::IsSuccessful(reply.code)) return cldf::kInternalError;
+    for (ColorKey& key : session.colorKeys) key.changed = false;
+    return 0;
+}
+
+}  // namespace
+
+IPPBRIDGE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceName, const char* /*argument1*/,
+                                 const char* /*argument2*/, const char* /*argument3*/, int32_t /*argument4*/,
+                                 int32_t /*mode*/, ColorHandle* color, void* /*reserved*/) {
+    return GuardedColor([&] {
+        Connection* connection = ConnectionOf(server);
+        if (connection == nullptr || color == nullptr) return cldf::kInvalidHandle;
+        const auto& devices = connection->devices;
+        const auto device = deviceName == nullptr ? devices.end()
+                                                  : std::find_if(devices.begin(), devices.end(),
+                                                                 [&](const Device& d) { return d.name == deviceName; });
+        if (device == devices.end()) return cldf::kUnknownDevice;
+
+        Session session;
+        session.kind = SessionKind::Color;
+        session.serverUid = server->UID;
+        session.device = *device;
+        std::vector<std::string> names = {"operations-supported"};
+        for (const ColorAttribute& attribute : kColorAttributes) {
+            names.push_back(std::string(attribute.name) + "-default");
+            names.push_back(std::string(attribute.name) + "-supported");
+        }
+        ipp::Message reply;
+        const int32_t result = GetPrinterAttributes(*connection, session.device, names, reply);
+        if (result == code::kAccessDenied) return cldf::kInvalidAccess;
+        if (result != code::kOk) return cldf::kInternalError;
+        session.colorKeys = ColorKeysOf(reply);
+        if (const ipp::Attribute* operations = PrinterAttribute(reply, "operations-supported")) {
+            auto lists = [&](int32_t operation) {
+                return std::any_of(operations->values.begin(), operations->values.end(),
+                                   [&](const ipp::Value& v) { return v.integer == operation; });
+            };
+            session.canSetPrinterAttributes = lists(kSetPrinterAttributes);
+            session.isCupsQueue = lists(kCupsAddModifyPrinter);  // a CUPS queue addressed by its URI
+        }
+        // The device named here is the one later attribute sessions ask.
+        connection->currentDevice = static_cast<std::size_t>(device - devices.begin());
+
+        State& state = GetState();
+        const int32_t id = state.nextId++;
+        state.sessions[id] = std::move(session);
+        color->SecureHandle = id;
+        color->Server = server;
+        return 0;
+    });
+}
+
+IPPBRIDGE_ENTRY CLDF_closeSession(ColorHandle* color, void* /*reserved*/) {
+    return GuardedColor([&] {
+        if (color == nullptr || SessionOf(color->SecureHandle, SessionKind::Color) == nullptr) {
+            return cldf::kInvalidHandle;
+        }
+        GetState().sessions.erase(color->SecureHandle);
+        return 0;
+    });
+}
+
+IPPBRIDGE_ENTRY CLDF_saveSettings(ColorHandle* color, void* /*reserved*/) {
+    return GuardedColor([&] {
+        auto session = ColorSessionOf(color);
+        if (!session) return cldf::kInvalidHandle;
+        return Save(*session->connection, *session->session);
+    });
+}
+
+// Writes at most kCorvaneKeyBufferSize bytes, terminator included.
+IPPBRIDGE_ENTRY CLDF_getCurrentKey(ColorHandle* color, char* key, void* /*reserved*/) {
+    return GuardedColor([&] {
+        auto session = ColorSessionOf(color);
+        if (!session) return cldf::kInvalidHandle;
+        if (key == nullptr) return cldf::kNullKey;
+        const ColorKey* current = CurrentKey(*session->session);
+        if (current == nullptr) return cldf::kInvalidKey;
+        const std::size_t length = std::min(current->name.size(), std::size_t{kCorvaneKeyBufferSize - 1});
+        std::memcpy(key, current->name.data(), length);
+        key[length] = '\0';
+        return 0;
+    });
+}
+
+IPPBRIDGE_ENTRY CLDF_setCurrentKey(ColorHandle* color, const char* key, void* /*reserved*/) {
+    return GuardedColor([&] {
+        auto session = ColorSessionOf(color);
+        if (!session) return cldf::kInvalidHandle;
+        return MakeCurrent(*session->session, key);
+    });
+}
+
+IPPBRIDGE_ENTRY CLDF_setNextKey(ColorHandle* color, void* /*reserved*/) {
+    return GuardedColor([&] {
+        auto session = ColorSessionOf(color);
+        if (!session) return cldf::kInvalidHandle;
+        Session& s = *session->session;
+        if (s.colorKey + 1 >= s.colorKeys.size()) return cldf::kInvalidKey;
+        ++s.colorKey;
+        s.nextOption = 0;
+        return 0;
+    });
+}
+
+IPPBRIDGE_ENTRY CLDF_getNextValue(ColorHandle* color, char** value, void* /*reserved*/) {
+    return GuardedColor([&] {
+        auto session = ColorSessionOf(color);
+        if (!session) return cldf::kInvalidHandle;
+        if (value == nullptr) return cldf::kNullValue;
+        Session& s = *session->session;
+        const ColorKey* current = CurrentKey(s);
+        if (current == nullptr) return cldf::kInvalidKey;
+        if (s.nextOption >= current->options.size()) return cldf::kInvalidValue;
+        const int32_t result = HandOut(current->options[s.nextOption], value);
+        if (result == 0) ++s.nextOption;
+        return result;
+    });
+}
+
+IPPBRIDGE_ENTRY CLDF_setCurrentKey_getDefaultValue(ColorHandle* color, const char* key, char** value,
+                                                   void* /*reserved*/) {
+    return GuardedColor([&] {
+        auto session = ColorSessionOf(color);
+        if (!session) return cldf::kInvalidHandle;
+        if (value == nullptr) return cldf::kNullValue;
+        if (const int32_t result = MakeCurrent(*session->session, key); result != 0) return result;
+        return HandOut(CurrentKey(*session->session)->selected, value);
+    });
+}
+
+IPPBRIDGE_ENTRY CLDF_setCurrentKey_setDefaultValue(ColorHandle* color, const char* key, const char* value,
+                                                   void* /*reserved*/) {
+    return GuardedColor([&] {
+        auto session = ColorSessionOf(color);
+        if (!session) return cldf::kInvalidHandle;
+        if (const int32_t result = MakeCurrent(*session->session, key); result != 0) return result;
+        if (value == nullptr) return cldf::kNullValue;
+        ColorKey* current = CurrentKey(*session->session);
+        if (std::find(current->options.begin(), current->options.end(), value) == current->options.end()) {
+            return cldf::kInvalidValue;
+        }
+        if (current->selected != value) {
+            current->selected = value;
+            current->changed = true;
+        }
+        return 0;
+    });
+}
+
+// Not called by the DLL; as in the simulator.
+IPPBRIDGE_ENTRY CLDF_getDefaultValue(ColorHandle*, char**, void*) {
+    return code::kFunctionNotAvailable;
+}
+IPPBRIDGE_ENTRY CLDF_setDefaultValue(ColorHandle*, const char*, void*) {
+    return code::kFunctionNotAvailable;
+}

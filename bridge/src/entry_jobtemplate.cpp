@@ -1,0 +1,116 @@
+// RQMM_* entry points: job templates from job-presets-supported.
+//
+// RQMM_getJobTemplates asks Get-Printer-Attributes for job-presets-supported
+// and printer-config-change-time of the connection's current device. Each
+// preset is a 72-byte record: preset-name (cut to 63 bytes) and the modified
+// time, printer-config-change-time (else 0), as 64-bit little-endian. The
+// array stays owned by the bridge, kept per server handle until the next
+// successful listing through it replaces it (a disconnect does not release
+// it), as the simulator does; a printer without presets lists none (null
+// array, count 0).
+// RQMM_getJobTemplateItem(index) hands out the readable members of preset
+// `index` of the last listing (listing first when there is none): one
+// "name=value" line per member but preset-name, joined by "\n", cut at 1023
+// bytes; the length reported counts the terminator.
+#include <cstring>
+
+#include "devices.h"
+#include "guard.h"
+#include "ipp_exchange.h"
+#include "printer_view.h"
+
+using namespace ippbridge;
+
+namespace {
+
+constexpr std::size_t kMaxItemText = 1023;
+
+JobTemplate Record(const std::string& name, uint64_t modifiedTime) {
+    JobTemplate record{};
+    std::strncpy(record.Name, name.c_str(), sizeof record.Name - 1);
+    for (int byte = 0; byte < 8; ++byte) {
+        record.ModifiedTime[byte] = static_cast<unsigned char>(modifiedTime >> (8 * byte));
+    }
+    return record;
+}
+
+std::string ItemsOf(const ipp::Value& preset) {
+    std::string text;
+    for (const auto& member : preset.members) {
+        if (member.name == "preset-name") continue;
+        if (!text.empty()) text += '\n';
+        text += member.name + "=" + AttributeText(member);
+    }
+    if (text.size() > kMaxItemText) text.resize(kMaxItemText);
+    return text;
+}
+
+int32_t List(Connection& connection, std::vector<JobTemplate>& records) {
+    const Device* device = CurrentDevice(connection);
+    if (device == nullptr) return code::kItemNotFound;
+    ipp::Message reply;
+    if (const int32_t result = GetPrinterAttributes(
+            connection, *device, {"job-presets-supported", "printer-config-change-time"}, reply);
+        result != code::kOk) {
+        return result;
+    }
+    uint64_t modified = 0;
+    if (const ipp::Attribute* changed = PrinterAttribute(reply, "printer-config-change-time");
+        changed != nullptr && !changed->values.empty() && changed->values.front().integer > 0) {
+        modified = static_cast<uint64_t>(changed->values.front().integer);
+    }
+    records.clear();
+    std::vector<JobPreset> presets;
+    if (const ipp::Attribute* supported = PrinterAttribute(reply, "job-presets-supported")) {
+        for (const auto& preset : supported->values) {
+            if (preset.tag != ipp::ValueTag::BeginCollection) continue;
+            std::string name;
+            for (const auto& member : preset.members) {
+                if (member.name == "preset-name") name = std::string(member.FirstText());
+            }
+            records.push_back(Record(name, modified));
+            presets.push_back(JobPreset{name, ItemsOf(preset)});
+        }
+    }
+    connection.presets = std::move(presets);
+    connection.listed = true;
+    return code::kOk;
+}
+
+}  // namespace
+
+IPPBRIDGE_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate** templates, int32_t* count,
+                                     void* /*reserved*/) {
+    return Guarded([&] {
+        if (templates == nullptr || count == nullptr) return code::kBadParam;
+        Connection* connection = ConnectionOf(server);
+        if (connection == nullptr) return code::kInvalidHandle;
+        std::vector<JobTemplate> records;
+        if (const int32_t result = List(*connection, records); result != code::kOk) return result;
+        auto& slot = GetState().listedTemplates[server];
+        slot = std::move(records);
+        *templates = slot.empty() ? nullptr : slot.data();
+        *count = static_cast<int32_t>(slot.size());
+        return code::kOk;
+    });
+}
+
+IPPBRIDGE_ENTRY RQMM_getJobTemplateItem(CorvaneServerHandle* server, int32_t index, char** text, int32_t* length,
+                                        void* /*reserved*/) {
+    return Guarded([&] {
+        if (text == nullptr || length == nullptr) return code::kBadParam;
+        Connection* connection = ConnectionOf(server);
+        if (connection == nullptr) return code::kInvalidHandle;
+        if (!connection->listed) {
+            std::vector<JobTemplate> unused;  // the handle's array is replaced only by RQMM_getJobTemplates
+            if (const int32_t result = List(*connection, unused); result != code::kOk) return result;
+        }
+        if (index < 0 || static_cast<std::size_t>(index) >= connection->presets.size()) return code::kItemNotFound;
+        const std::string& items = connection->presets[static_cast<std::size_t>(index)].items;
+        char* handed = HandOutString(items);
+        if (handed == nullptr) return code::kNoMemory;
+        *text = handed;
+        *length = static_cast<int32_t>(items.size() + 1);
+        return code::kOk;
+    });
+}

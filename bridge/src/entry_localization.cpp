@@ -1,0 +1,152 @@
+// LOCL_* entry points (and the L10N_* ones, which answer "function not
+// available" as the simulator's do).
+//
+// Display texts come from the printer's strings file (printer-strings-uri for
+// the session's language, fetched with IppTransport::Fetch), then the
+// built-in English names (English locales only), then the text itself.
+// LOCL_openSession for a locale that is not English asks the printer at once
+// and answers -37 when it has no strings file for it (or the file cannot be
+// fetched or holds no entry); for English the file is looked for at the first
+// LOCL_getString (reusing the strings URI cached by an attribute session of
+// the same device when there is one), and its absence is no failure.
+#include "devices.h"
+#include "guard.h"
+#include "ipp_exchange.h"
+#include "printer_view.h"
+#include "strings_file.h"
+
+using namespace ippbridge;
+
+namespace {
+
+constexpr int32_t kBadDeviceIndex = -16;
+
+// The strings URI of `device` for `language`; empty when there is none.
+// Returns the request's failure code, or 0.
+int32_t AskStringsUri(Connection& connection, const Device& device, const std::string& language,
+                      std::string& uri) {
+    uri.clear();
+    // An attribute session of the same device already holds the English one
+    // (its request was made in "en").
+    if (IsEnglishLocale(language)) {
+        for (const auto& [id, session] : GetState().sessions) {
+            if (session.kind != SessionKind::Attribute || session.device.uri != device.uri) continue;
+            if (const ipp::Attribute* cached = PrinterAttribute(session.printer, "printer-strings-uri")) {
+                uri = std::string(cached->FirstText());
+                return code::kOk;
+            }
+        }
+    }
+    ipp::Message reply;
+    const int32_t result = GetPrinterAttributes(
+        connection, device, {"printer-strings-uri", "printer-strings-languages-supported"}, reply, language);
+    if (result != code::kOk) return result;
+    const ipp::Attribute* strings = PrinterAttribute(reply, "printer-strings-uri");
+    if (strings == nullptr) return code::kOk;
+    // A printer that lists its languages must list this one (or its primary tag).
+    if (const ipp::Attribute* languages = PrinterAttribute(reply, "printer-strings-languages-supported")) {
+        const std::string primary = language.substr(0, language.find('-'));
+        if (!HasKeyword(languages, language) && !HasKeyword(languages, primary)) {
+            bool listed = false;
+            for (const auto& value : languages->values) listed = listed || NaturalLanguageOf(value.text) == language;
+            if (!listed) return code::kOk;
+        }
+    }
+    uri = std::string(strings->FirstText());
+    return code::kOk;
+}
+
+// Fetches and parses the strings file; false when there is none to be had.
+bool LoadStrings(Connection& connection, Session& session, int32_t& failure) {
+    failure = code::kOk;
+    std::string uri;
+    failure = AskStringsUri(connection, session.device, NaturalLanguageOf(session.locale), uri);
+    if (failure != code::kOk || uri.empty()) return false;
+    std::string body;
+    if (connection.transport->Fetch(uri, body) != code::kOk) return false;
+    session.strings = ParseStrings(body);
+    return !session.strings.empty();
+}
+
+}  // namespace
+
+IPPBRIDGE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIndex, const char* locale,
+                                 const char* encoding, LocalHandle* local, void* /*reserved*/) {
+    return Guarded([&] {
+        Connection* connection = ConnectionOf(server);
+        if (connection == nullptr) return code::kInvalidHandle;
+        if (local == nullptr) return code::kBadParam;
+        if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= connection->devices.size()) {
+            return kBadDeviceIndex;
+        }
+        Session session;
+        session.kind = SessionKind::Localization;
+        session.serverUid = server->UID;
+        session.device = connection->devices[static_cast<std::size_t>(deviceIndex)];
+        session.locale = locale != nullptr && *locale != '\0' ? locale : "en";
+        session.encoding = encoding != nullptr ? encoding : "";
+        session.builtInEnglish = IsEnglishLocale(session.locale);
+        if (!session.builtInEnglish) {
+            int32_t failure = code::kOk;
+            if (!LoadStrings(*connection, session, failure)) {
+                return failure != code::kOk ? failure : code::kLocalizationUnsupported;
+            }
+            session.stringsLoaded = true;
+        }
+        State& state = GetState();
+        const int32_t id = state.nextId++;
+        state.sessions[id] = std::move(session);
+        local->SecureHandle = id;
+        local->Server = server;
+        return code::kOk;
+    });
+}
+
+IPPBRIDGE_ENTRY LOCL_closeSession(LocalHandle* local, void* /*reserved*/) {
+    return Guarded([&] {
+        if (local == nullptr) return code::kBadParam;
+        if (SessionOf(local->SecureHandle, SessionKind::Localization) == nullptr) return code::kInvalidHandle;
+        GetState().sessions.erase(local->SecureHandle);
+        return code::kOk;
+    });
+}
+
+// The display text of `key`, handed out (released through corvane_free); a
+// text without translation is its own display text.
+IPPBRIDGE_ENTRY LOCL_getString(LocalHandle* local, const char* key, char** text, void* /*reserved*/) {
+    return Guarded([&] {
+        if (key == nullptr || text == nullptr) return code::kBadParam;
+        Session* session = local ? SessionOf(local->SecureHandle, SessionKind::Localization) : nullptr;
+        if (session == nullptr) return code::kInvalidHandle;
+        if (!session->stringsLoaded) {
+            session->stringsLoaded = true;  // looked for once; its absence is no failure in English
+            int32_t ignored = code::kOk;
+            LoadStrings(GetState().connections.at(session->serverUid), *session, ignored);
+        }
+        std::optional<std::string> display = LookUpText(session->strings, key);
+        if (!display && session->builtInEnglish) display = BuiltInEnglish(key);
+        char* handed = HandOutString(InEncoding(display.value_or(key), session->encoding));
+        if (handed == nullptr) return code::kNoMemory;
+        *text = handed;
+        return code::kOk;
+    });
+}
+
+IPPBRIDGE_ENTRY L10N_getString(LocalHandle*, const char*, char**, void*) {
+    return code::kFunctionNotAvailable;
+}
+IPPBRIDGE_ENTRY L10N_encodeString(LocalHandle*, const char*, char**, void*) {
+    return code::kFunctionNotAvailable;
+}
+IPPBRIDGE_ENTRY L10N_decodeString(LocalHandle*, const char*, char**, void*) {
+    return code::kFunctionNotAvailable;
+}
+IPPBRIDGE_ENTRY L10N_openSession(CorvaneServerHandle*, const char*, LocalHandle*, void*) {
+    return code::kFunctionNotAvailable;
+}
+IPPBRIDGE_ENTRY L10N_closeSession(LocalHandle*, void*) {
+    return code::kFunctionNotAvailable;
+}
+IPPBRIDGE_ENTRY L10N_loadDictionary(LocalHandle*, const char*, void*) {
+    return code::kFunctionNotAvailable;
+}

@@ -1,0 +1,50 @@
+// The IPP requests the entry points make, and what their outcomes mean as
+// library result codes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bridge_state.h"
+#include "ipp_message.h"
+
+namespace ippbridge {
+
+// The library code for an unsuccessful IPP status: not authorized or
+// forbidden -2, not found -13, busy or unavailable -6, operation not
+// supported -100, anything else -11.
+int32_t StatusToCode(uint16_t status);
+
+// "ipp://host:port" (an IPv6 host bracketed) followed by `path`.
+std::string PrinterUri(const net::PrinterAddress& address, std::string_view path);
+
+// A request for `device` (its printer-uri; none when `device` is null) with
+// requesting-user-name from the connection.
+ipp::Message MakeDeviceRequest(Connection& connection, ipp::Operation operation, const Device* device,
+                               std::string_view language = "en");
+
+// Adds requested-attributes (1setOf keyword) to the operation group.
+void AddRequestedAttributes(ipp::Message& request, const std::vector<std::string>& names);
+
+// Exchanges `request` at `resourcePath`: the transport's code, else 0 with
+// `response` holding the reply (whose IPP status the caller judges).
+int32_t Exchange(Connection& connection, std::string_view resourcePath, const ipp::Message& request,
+                 ipp::Message& response);
+
+// Get-Printer-Attributes for `device`: 0 only for a successful IPP status.
+int32_t GetPrinterAttributes(Connection& connection, const Device& device, const std::vector<std::string>& names,
+                             ipp::Message& response, std::string_view language = "en");
+
+// The text of a value as the entry points hand it out: strings as they are,
+// integers and enums in decimal, booleans true/false, ranges "a-b",
+// resolutions "300x300dpi", dates ISO 8601, collections "{name=value ...}".
+std::string ValueText(const ipp::Value& value);
+// Every value of `attribute`, comma-separated.
+std::string AttributeText(const ipp::Attribute& attribute);
+
+// The IPP natural language of a locale: "de_DE" -> "de-de".
+std::string NaturalLanguageOf(std::string_view locale);
+
+}  // namespace ippbridge

@@ -1,0 +1,19 @@
+// The shared library's transport: the real address parser and HTTP
+// transport (bridge/net), installed when the library is loaded.
+#include "transport_factory.h"
+
+namespace {
+
+struct InstallRealTransport {
+    InstallRealTransport() {
+        ippbridge::SetTransportFactory(ippbridge::TransportFactory{
+            [](std::string_view text) { return ippbridge::net::ParsePrinterAddress(text); },
+            [](const ippbridge::net::PrinterAddress& address, int timeoutMilliseconds) {
+                return ippbridge::net::OpenTransport(address, timeoutMilliseconds);
+            }});
+    }
+};
+
+const InstallRealTransport installed;
+
+}  // namespace

@@ -1,0 +1,285 @@
+#include "printer_view.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace ippbridge {
+
+const ipp::Attribute* PrinterAttribute(const ipp::Message& printer, std::string_view name) {
+    return printer.Find(ipp::GroupTag::Printer, name);
+}
+
+bool HasKeyword(const ipp::Attribute* attribute, std::string_view keyword) {
+    if (attribute == nullptr) return false;
+    return std::any_of(attribute->values.begin(), attribute->values.end(),
+                       [&](const ipp::Value& value) { return value.text == keyword; });
+}
+
+std::optional<std::string> TrayField(std::string_view text, std::string_view key) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(';', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view field = text.substr(start, end - start);
+        const std::size_t equals = field.find('=');
+        if (equals != std::string_view::npos && field.substr(0, equals) == key) {
+            return std::string(field.substr(equals + 1));
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+int32_t KnownNumber(const std::optional<std::string>& text) {
+    if (!text || text->empty()) return 0;
+    char* end = nullptr;
+    const long value = std::strtol(text->c_str(), &end, 10);
+    if (end == text->c_str() || value < 0) return 0;
+    return value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
+}
+
+std::optional<int32_t> IntegerAt(const ipp::Attribute* attribute, std::size_t index) {
+    if (attribute == nullptr || index >= attribute->values.size()) return std::nullopt;
+    const ipp::Value& value = attribute->values[index];
+    if (value.tag != ipp::ValueTag::Integer && value.tag != ipp::ValueTag::Enum) return std::nullopt;
+    return value.integer;
+}
+
+std::string TextAt(const ipp::Attribute* attribute, std::size_t index) {
+    if (attribute == nullptr || index >= attribute->values.size()) return "";
+    return attribute->values[index].text;
+}
+
+const ipp::Attribute* Member(const ipp::Value& collection, std::string_view name) {
+    for (const auto& member : collection.members) {
+        if (member.name == name) return &member;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::vector<Tray>> TraysOf(const ipp::Message& printer) {
+    std::vector<Tray> trays;
+    if (const ipp::Attribute* inputTrays = PrinterAttribute(printer, "printer-input-tray")) {
+        for (const auto& value : inputTrays->values) {
+            Tray tray;
+            tray.name = TrayField(value.text, "name").value_or("");
+            if (tray.name == "auto") continue;  // the printer's automatic choice, not a tray
+            tray.level = KnownNumber(TrayField(value.text, "level"));
+            tray.maxCapacity = KnownNumber(TrayField(value.text, "maxcapacity"));
+            if (tray.name.empty()) tray.name = "tray-" + std::to_string(trays.size() + 1);
+            trays.push_back(std::move(tray));
+        }
+        return trays;
+    }
+    if (const ipp::Attribute* sources = PrinterAttribute(printer, "media-source-supported")) {
+        for (const auto& value : sources->values) {
+            if (value.text.empty() || value.text == "auto") continue;
+            trays.push_back(Tray{value.text, 0, 0});
+        }
+        return trays;
+    }
+    return std::nullopt;
+}
+
+std::string SizeNameOf(int32_t x, int32_t y) {
+    struct Known {
+        int32_t x, y;
+        const char* name;
+    };
+    static constexpr std::array<Known, 12> kKnown = {{
+        {21000, 29700, "iso_a4_210x297mm"},
+        {29700, 42000, "iso_a3_297x420mm"},
+        {14800, 21000, "iso_a5_148x210mm"},
+        {42000, 59400, "iso_a2_420x594mm"},
+        {17600, 25000, "iso_b5_176x250mm"},
+        {32000, 45000, "iso_sra3_320x450mm"},
+        {11000, 22000, "iso_dl_110x220mm"},
+        {21590, 27940, "na_letter_8.5x11in"},
+        {21590, 35560, "na_legal_8.5x14in"},
+        {27940, 43180, "na_ledger_11x17in"},
+        {18415, 26670, "na_executive_7.25x10.5in"},
+        {10160, 15240, "na_index-4x6_4x6in"},
+    }};
+    for (const Known& known : kKnown) {
+        if (std::abs(known.x - x) <= 50 && std::abs(known.y - y) <= 50) return known.name;
+    }
+    // custom_WxHmm, in millimetres with up to two decimals.
+    auto millimetres = [](int32_t hundredths) {
+        std::string text = std::to_string(hundredths / 100);
+        const int32_t fraction = std::abs(hundredths % 100);
+        if (fraction != 0) {
+            text += fraction % 10 == 0 ? "." + std::to_string(fraction / 10)
+                                       : (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
+        }
+        return text;
+    };
+    return "custom_" + millimetres(x) + "x" + millimetres(y) + "mm";
+}
+
+std::string MediaTypeWord(std::string_view keyword) {
+    struct Word {
+        const char* keyword;
+        const char* word;
+    };
+    static constexpr std::array<Word, 14> kWords = {{
+        {"stationery", "Plain"},
+        {"stationery-coated", "Coated"},
+        {"stationery-glossy", "Glossy"},
+        {"stationery-heavyweight", "Heavyweight"},
+        {"stationery-lightweight", "Lightweight"},
+        {"stationery-letterhead", "Letterhead"},
+        {"stationery-preprinted", "Preprinted"},
+        {"stationery-recycled", "Recycled"},
+        {"stationery-inkjet", "Inkjet"},
+        {"cardstock", "Cardstock"},
+        {"envelope", "Envelope"},
+        {"labels", "Labels"},
+        {"transparency", "Transparency"},
+        {"photographic", "Photo"},
+    }};
+    for (const Word& word : kWords) {
+        if (keyword == word.keyword) return word.word;
+    }
+    if (keyword.rfind("photographic", 0) == 0) return "Photo";
+    if (keyword.rfind("envelope", 0) == 0) return "Envelope";
+    return std::string(keyword);
+}
+
+std::optional<Media> MediaOfTray(const ipp::Message& printer, const std::vector<Tray>& trays, std::size_t index) {
+    const ipp::Attribute* ready = PrinterAttribute(printer, "media-col-ready");
+    if (ready == nullptr || index >= trays.size()) return std::nullopt;
+    const ipp::Value* chosen = nullptr;
+    bool anySource = false;
+    for (const auto& entry : ready->values) {
+        const ipp::Attribute* source = Member(entry, "media-source");
+        if (source == nullptr) continue;
+        anySource = true;
+        if (source->FirstText() == trays[index].name) {
+            chosen = &entry;
+            break;
+        }
+    }
+    if (chosen == nullptr && !anySource && index < ready->values.size()) chosen = &ready->values[index];
+    // A tray the printer knows no ready media of holds none: empty texts.
+    if (chosen == nullptr || chosen->tag != ipp::ValueTag::BeginCollection) return Media{};
+
+    Media media;
+    if (const ipp::Attribute* sizeName = Member(*chosen, "media-size-name"); sizeName && !sizeName->FirstText().empty()) {
+        media.name = std::string(sizeName->FirstText());
+    } else if (const ipp::Attribute* key = Member(*chosen, "media-key"); key && !key->FirstText().empty()) {
+        media.name = std::string(key->FirstText());
+    } else if (const ipp::Attribute* size = Member(*chosen, "media-size"); size && !size->values.empty()) {
+        const auto x = IntegerAt(Member(size->values.front(), "x-dimension"), 0);
+        const auto y = IntegerAt(Member(size->values.front(), "y-dimension"), 0);
+        if (x && y) media.name = SizeNameOf(*x, *y);
+    }
+    if (const ipp::Attribute* type = Member(*chosen, "media-type")) media.type = MediaTypeWord(type->FirstText());
+    return media;
+}
+
+namespace {
+
+bool HoldsColorant(std::string_view type) {
+    static constexpr std::array<std::string_view, 9> kColorantTypes = {
+        "toner", "toner-cartridge", "ink", "ink-cartridge", "ink-ribbon", "solid-wax", "wax-ribbon", "film",
+        "ink-jet"};
+    return std::find(kColorantTypes.begin(), kColorantTypes.end(), type) != kColorantTypes.end();
+}
+
+std::string ColorantName(const std::string& color, const std::string& name, std::size_t position) {
+    struct Known {
+        const char* color;
+        const char* name;
+    };
+    static constexpr std::array<Known, 4> kKnown = {
+        {{"#00FFFF", "Cyan"}, {"#FF00FF", "Magenta"}, {"#FFFF00", "Yellow"}, {"#000000", "Black"}}};
+    std::string upper = color;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const Known& known : kKnown) {
+        if (upper == known.color) return known.name;
+    }
+    std::string text = name;
+    for (std::string_view suffix : {" Toner", " toner", " Ink", " ink", " Cartridge", " cartridge"}) {
+        if (text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            text.erase(text.size() - suffix.size());
+        }
+    }
+    return text.empty() ? "Colorant " + std::to_string(position + 1) : text;
+}
+
+}  // namespace
+
+std::optional<std::vector<Colorant>> ColorantsOf(const ipp::Message& printer) {
+    const ipp::Attribute* names = PrinterAttribute(printer, "marker-names");
+    const ipp::Attribute* colors = PrinterAttribute(printer, "marker-colors");
+    if (names == nullptr && colors == nullptr) return std::nullopt;
+    const ipp::Attribute* types = PrinterAttribute(printer, "marker-types");
+    const ipp::Attribute* levels = PrinterAttribute(printer, "marker-levels");
+    const ipp::Attribute* highLevels = PrinterAttribute(printer, "marker-high-levels");
+    const std::size_t markers = std::max(names ? names->values.size() : 0, colors ? colors->values.size() : 0);
+    std::vector<Colorant> colorants;
+    for (std::size_t i = 0; i < markers; ++i) {
+        if (types != nullptr && i < types->values.size() && !HoldsColorant(types->values[i].text)) continue;
+        Colorant colorant;
+        colorant.value = ColorantName(TextAt(colors, i), TextAt(names, i), colorants.size());
+        if (const auto level = IntegerAt(levels, i)) colorant.level = *level < 0 ? 0 : *level;
+        if (levels != nullptr) {
+            const auto high = IntegerAt(highLevels, i);
+            colorant.maxCapacity = high && *high > 0 ? *high : 100;  // levels are percentages
+        }
+        colorants.push_back(std::move(colorant));
+    }
+    return colorants;
+}
+
+namespace {
+
+// The vocabulary word of a finishings enum (PWG 5100.1), or null.
+const char* FinishingWord(int32_t finishing) {
+    if (finishing == 4 || finishing == 8 || finishing == 9 || (finishing >= 20 && finishing <= 35)) return "Staple";
+    if (finishing == 5 || (finishing >= 70 && finishing <= 89)) return "Punch";
+    if (finishing == 10 || (finishing >= 90 && finishing <= 101)) return "Fold";
+    if (finishing == 11 || (finishing >= 60 && finishing <= 69)) return "Trim";
+    if (finishing == 7 || (finishing >= 50 && finishing <= 53)) return "Bind";
+    if (finishing == 13) return "Booklet";
+    if (finishing == 6) return "Cover";
+    if (finishing == 14) return "Offset";
+    if (finishing == 15) return "Coat";
+    if (finishing == 16) return "Laminate";
+    if (finishing == 12) return "Bale";
+    return nullptr;  // none (3) and unknown values
+}
+
+constexpr std::array<std::string_view, 11> kFinishingOrder = {
+    "Staple", "Punch", "Fold", "Trim", "Bind", "Booklet", "Cover", "Offset", "Coat", "Laminate", "Bale"};
+
+}  // namespace
+
+std::optional<std::vector<std::string>> FinishingsOf(const ipp::Message& printer) {
+    const ipp::Attribute* finishings = PrinterAttribute(printer, "finishings-supported");
+    if (finishings == nullptr) return std::nullopt;
+    std::vector<std::string> words;
+    for (std::string_view word : kFinishingOrder) {
+        const bool offered = std::any_of(finishings->values.begin(), finishings->values.end(), [&](const ipp::Value& v) {
+            const char* found = FinishingWord(v.integer);
+            return found != nullptr && word == found;
+        });
+        if (offered) words.emplace_back(word);
+    }
+    return words;
+}
+
+bool HasBookletMaker(const ipp::Message& printer) {
+    const ipp::Attribute* finishings = PrinterAttribute(printer, "finishings-supported");
+    if (finishings == nullptr) return false;
+    return std::any_of(finishings->values.begin(), finishings->values.end(),
+                       [](const ipp::Value& v) { return v.integer == 13 || v.integer == 8; });
+}
+
+}  // namespace ippbridge

@@ -1,0 +1,196 @@
+#include "strings_file.h"
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+
+#include "color_keys.h"
+
+namespace ippbridge {
+namespace {
+
+constexpr std::size_t kMaxEntries = 65536;
+constexpr std::size_t kMaxText = 4095;
+
+void SkipBlanksAndComments(std::string_view text, std::size_t& at) {
+    while (at < text.size()) {
+        if (std::isspace(static_cast<unsigned char>(text[at]))) {
+            ++at;
+        } else if (text.compare(at, 2, "//") == 0) {
+            const std::size_t end = text.find('\n', at);
+            at = end == std::string_view::npos ? text.size() : end + 1;
+        } else if (text.compare(at, 2, "/*") == 0) {
+            const std::size_t end = text.find("*/", at + 2);
+            at = end == std::string_view::npos ? text.size() : end + 2;
+        } else {
+            return;
+        }
+    }
+}
+
+bool ReadQuoted(std::string_view text, std::size_t& at, std::string& out) {
+    if (at >= text.size() || text[at] != '"') return false;
+    ++at;
+    out.clear();
+    while (at < text.size() && text[at] != '"') {
+        char c = text[at++];
+        if (c == '\\' && at < text.size()) {
+            const char escaped = text[at++];
+            c = escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped == 'r' ? '\r' : escaped;
+        }
+        if (out.size() < kMaxText) out += c;
+    }
+    if (at >= text.size()) return false;
+    ++at;  // closing quote
+    return true;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> ParseStrings(std::string_view text) {
+    std::map<std::string, std::string> entries;
+    std::size_t at = 0;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) at = 3;  // byte-order mark
+    std::string key, value;
+    while (entries.size() < kMaxEntries) {
+        SkipBlanksAndComments(text, at);
+        if (at >= text.size() || !ReadQuoted(text, at, key)) break;
+        SkipBlanksAndComments(text, at);
+        if (at >= text.size() || text[at] != '=') break;
+        ++at;
+        SkipBlanksAndComments(text, at);
+        if (!ReadQuoted(text, at, value)) break;
+        SkipBlanksAndComments(text, at);
+        if (at < text.size() && text[at] == ';') ++at;
+        entries[key] = value;
+    }
+    return entries;
+}
+
+bool IsEnglishLocale(std::string_view locale) {
+    if (locale.size() < 2) return false;
+    if (std::tolower(static_cast<unsigned char>(locale[0])) != 'e' ||
+        std::tolower(static_cast<unsigned char>(locale[1])) != 'n') {
+        return false;
+    }
+    return locale.size() == 2 || locale[2] == '_' || locale[2] == '-' || locale[2] == '.';
+}
+
+std::optional<std::string> BuiltInEnglish(std::string_view key) {
+    struct Text {
+        const char* key;
+        const char* text;
+    };
+    static constexpr std::array<Text, 26> kTexts = {{
+        {"print-color-mode", "Color mode"},
+        {"print-quality", "Print quality"},
+        {"print-rendering-intent", "Rendering intent"},
+        {"print-content-optimize", "Optimize for"},
+        {"auto", "Automatic"},
+        {"auto-monochrome", "Automatic monochrome"},
+        {"bi-level", "Bi-level"},
+        {"color", "Color"},
+        {"highlight", "Highlight"},
+        {"monochrome", "Monochrome"},
+        {"process-bi-level", "Process bi-level"},
+        {"process-monochrome", "Process monochrome"},
+        {"draft", "Draft"},
+        {"normal", "Normal"},
+        {"high", "High"},
+        {"absolute", "Absolute colorimetric"},
+        {"perceptual", "Perceptual"},
+        {"relative", "Relative colorimetric"},
+        {"relative-bpc", "Relative colorimetric with black point compensation"},
+        {"saturation", "Saturation"},
+        {"graphics", "Graphics"},
+        {"photo", "Photo"},
+        {"text", "Text"},
+        {"text-and-graphics", "Text and graphics"},
+        {"none", "None"},
+        {"plain", "Plain"},
+    }};
+    for (const Text& entry : kTexts) {
+        if (key == entry.key) return std::string(entry.text);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> LookUpText(const std::map<std::string, std::string>& strings, std::string_view key) {
+    const std::string wanted(key);
+    if (const auto found = strings.find(wanted); found != strings.end()) return found->second;
+    for (const ColorAttribute& attribute : kColorAttributes) {
+        const std::string prefix = std::string(attribute.name) + ".";
+        if (const auto found = strings.find(prefix + wanted); found != strings.end()) return found->second;
+        if (const auto wire = WireValueOf(attribute, key)) {
+            if (const auto found = strings.find(prefix + *wire); found != strings.end()) return found->second;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Windows-1252 bytes 0x80-0x9F and the code points they stand for.
+constexpr std::array<uint16_t, 32> kCp1252High = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+bool NamesSingleByteEncoding(std::string_view encoding, bool& windows) {
+    std::string lower;
+    for (char c : encoding) {
+        if (c != '-' && c != '_') lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    windows = lower == "cp1252" || lower == "windows1252";
+    return windows || lower == "iso88591" || lower == "latin1";
+}
+
+}  // namespace
+
+std::string InEncoding(std::string_view text, std::string_view encoding) {
+    bool windows = false;
+    if (!NamesSingleByteEncoding(encoding, windows)) return std::string(text);
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        uint32_t point = 0;
+        std::size_t length = 1;
+        if (lead < 0x80) {
+            point = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            point = lead & 0x1F, length = 2;
+        } else if ((lead & 0xF0) == 0xE0) {
+            point = lead & 0x0F, length = 3;
+        } else if ((lead & 0xF8) == 0xF0) {
+            point = lead & 0x07, length = 4;
+        } else {
+            out += '?';
+            ++i;
+            continue;
+        }
+        bool valid = i + length <= text.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) valid = false;
+            point = (point << 6) | (next & 0x3F);
+        }
+        if (!valid) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        i += length;
+        char byte = '?';
+        if (point < 0x80 || (point >= 0xA0 && point <= 0xFF) || (!windows && point >= 0x80 && point <= 0xFF)) {
+            byte = static_cast<char>(point);
+        } else if (windows) {
+            for (std::size_t k = 0; k < kCp1252High.size(); ++k) {
+                if (kCp1252High[k] != 0 && kCp1252High[k] == point) byte = static_cast<char>(0x80 + k);
+            }
+        }
+        out += byte;
+    }
+    return out;
+}
+
+}  // namespace ippbridge

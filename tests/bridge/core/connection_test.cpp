@@ -1,0 +1,188 @@
+// INIT_*, DEV_* and corvane_free against the scripted transport.
+#include <cstring>
+
+#include "bridge_fixture.h"
+
+namespace ippbridge::test {
+namespace {
+
+using ipp::Operation;
+
+TEST_F(BridgeTest, ConnectFillsTheHandleAndKeepsNoPassword) {
+    handle.Password = const_cast<char*>("stale");
+    ASSERT_EQ(INIT_connectToNonStandardServer("printer.test", "alice", "s3cret-pw", 8021, 2, 5, &handle, nullptr), 0);
+    EXPECT_STREQ(handle.HostName, "printer.test");
+    EXPECT_STREQ(handle.UserName, "alice");
+    EXPECT_EQ(handle.Password, nullptr);
+    EXPECT_GT(handle.UID, 0);
+    EXPECT_EQ(handle.TimeOut, 30);
+    EXPECT_EQ(handle.TRPCVersion, 2);
+    EXPECT_EQ(server.timeoutMilliseconds, 30000);
+    // The password reaches no request either.
+    for (const auto& request : server.requests) {
+        for (const auto& group : request.message.groups) {
+            for (const auto& attribute : group.attributes) {
+                for (const auto& value : attribute.values) EXPECT_EQ(value.text.find("s3cret"), std::string::npos);
+            }
+        }
+        const ipp::Attribute* user = request.message.Find(ipp::GroupTag::Operation, "requesting-user-name");
+        ASSERT_NE(user, nullptr);
+        EXPECT_EQ(user->FirstText(), "alice");
+    }
+}
+
+TEST_F(BridgeTest, ConnectToServerWithoutUserIsAnonymous) {
+    ASSERT_EQ(INIT_connectToServer("printer.test:8631", &handle, nullptr), 0);
+    EXPECT_STREQ(handle.UserName, "anonymous");
+    EXPECT_EQ(handle.Password, nullptr);
+}
+
+TEST_F(BridgeTest, ConnectAsksThePrinterOnce) {
+    // A host without a path is asked as a CUPS server first, then as a printer at /ipp/print.
+    ASSERT_EQ(Connect(), 0);
+    ASSERT_EQ(server.requests.size(), 2u);
+    EXPECT_EQ(server.requests[0].operation(), static_cast<uint16_t>(Operation::CupsGetPrinters));
+    EXPECT_EQ(server.requests[0].path, "/");
+    EXPECT_EQ(server.requests[1].operation(), static_cast<uint16_t>(Operation::GetPrinterAttributes));
+    EXPECT_EQ(server.requests[1].path, "/ipp/print");
+    const ipp::Attribute* uri = server.requests[1].message.Find(ipp::GroupTag::Operation, "printer-uri");
+    ASSERT_NE(uri, nullptr);
+    EXPECT_EQ(uri->FirstText(), "ipp://printer.test:631/ipp/print");
+
+    // An ipp:// URI with a path is that printer: one request.
+    ClearRequests();
+    ASSERT_EQ(Connect("ipp://printer.test:8000/ipp/print/second"), 0);
+    ASSERT_EQ(server.requests.size(), 1u);
+    EXPECT_EQ(server.requests[0].path, "/ipp/print/second");
+}
+
+TEST_F(BridgeTest, BadAddressIsABadParameter) {
+    EXPECT_EQ(Connect(""), -1);
+    EXPECT_EQ(Connect("printer.test:99999"), -1);
+    EXPECT_EQ(Connect("two words"), -1);
+    EXPECT_EQ(INIT_connectToNonStandardServer(nullptr, nullptr, nullptr, 0, 0, 0, &handle, nullptr), -1);
+    EXPECT_EQ(INIT_connectToNonStandardServer("printer.test", nullptr, nullptr, 0, 0, 0, nullptr, nullptr), -1);
+    EXPECT_EQ(INIT_connectToServer(nullptr, &handle, nullptr), -1);
+    EXPECT_TRUE(server.requests.empty());
+}
+
+TEST_F(BridgeTest, TransportFailuresArePassedThrough) {
+    for (const int32_t failure : {net::kHostNotFound, net::kHostUnreachable, net::kConnectionFailed, net::kTimeout,
+                                  net::kAccessDenied}) {
+        server.failExchanges = failure;
+        EXPECT_EQ(Connect(), failure) << failure;
+        EXPECT_EQ(handle.HostName, nullptr);
+    }
+}
+
+TEST_F(BridgeTest, FailedConnectKeepsTheEarlierConnection) {
+    ASSERT_EQ(Connect(), 0);
+    const int32_t uid = handle.UID;
+    server.failExchanges = net::kHostNotFound;
+    EXPECT_EQ(Connect("elsewhere.test"), net::kHostNotFound);
+    EXPECT_EQ(handle.UID, uid);
+    EXPECT_STREQ(handle.HostName, "printer.test");
+}
+
+TEST_F(BridgeTest, PrinterErrorsAtConnectAreMapped) {
+    printer.clear();
+    server.handler = [](const std::string&, const ipp::Message&, ipp::Message& reply) { reply.code = 0x0406; };
+    EXPECT_EQ(Connect("ipp://printer.test/ipp/print"), -13);
+    server.handler = [](const std::string&, const ipp::Message&, ipp::Message& reply) { reply.code = 0x0403; };
+    EXPECT_EQ(Connect("ipp://printer.test/ipp/print"), -2);
+}
+
+TEST_F(BridgeTest, NoTransportFactoryIsASystemError) {
+    SetTransportFactory({});
+    EXPECT_EQ(Connect(), -3);
+}
+
+TEST_F(BridgeTest, DisconnectEndsTheConnection) {
+    ASSERT_EQ(Connect(), 0);
+    CorvaneServerHandle copy = handle;
+    EXPECT_EQ(INIT_disconnectFromServer(&handle, nullptr), 0);
+    EXPECT_EQ(handle.HostName, nullptr);
+    EXPECT_EQ(INIT_disconnectFromServer(&copy, nullptr), -12);
+    EXPECT_EQ(INIT_disconnectFromServer(nullptr, nullptr), -12);
+    AttributeHandle attribute{};
+    EXPECT_EQ(ATTR_openSession(&copy, &attribute, nullptr), -12);
+}
+
+TEST_F(BridgeTest, DeviceListOfAPrinterIsItsName) {
+    ASSERT_EQ(Connect(), 0);
+    ClearRequests();
+    char** names = nullptr;
+    int32_t count = 0;
+    ASSERT_EQ(DEV_getPrettyDeviceNameList(&handle, &names, &count, nullptr), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(Take(names[0]), "Office Color 5000");
+    EXPECT_EQ(corvane_free(names), 0);
+    EXPECT_EQ(Requests(), 1u);  // known to be a printer: not asked as a CUPS server again
+    EXPECT_EQ(server.Count(Operation::GetPrinterAttributes), 1u);
+}
+
+TEST_F(BridgeTest, DeviceListOfACupsServerIsItsQueues) {
+    cups = true;
+    ASSERT_EQ(Connect("cups.test"), 0);
+    EXPECT_EQ(server.requests.size(), 1u);  // CUPS-Get-Printers answered
+    queues.push_back("added-later");
+    char** names = nullptr;
+    int32_t count = 0;
+    ASSERT_EQ(DEV_getPrettyDeviceNameList(&handle, &names, &count, nullptr), 0);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(Take(names[0]), "office");
+    EXPECT_EQ(Take(names[1]), "plotter");
+    EXPECT_EQ(Take(names[2]), "added-later");
+    EXPECT_EQ(corvane_free(names), 0);
+    EXPECT_EQ(server.requests.back().operation(), static_cast<uint16_t>(Operation::CupsGetPrinters));
+
+    // Attribute sessions ask the first queue.
+    AttributeHandle attribute{};
+    ASSERT_EQ(ATTR_openSession(&handle, &attribute, nullptr), 0);
+    EXPECT_EQ(server.requests.back().path, "/printers/office");
+    const ipp::Attribute* uri = server.requests.back().message.Find(ipp::GroupTag::Operation, "printer-uri");
+    ASSERT_NE(uri, nullptr);
+    EXPECT_EQ(uri->FirstText(), "ipp://cups.test:631/printers/office");
+    EXPECT_EQ(ATTR_closeSession(&attribute, nullptr), 0);
+}
+
+TEST_F(BridgeTest, CupsServerWithoutQueuesListsNone) {
+    cups = true;
+    queues.clear();
+    ASSERT_EQ(Connect("ipp://cups.test/"), 0);
+    char** names = nullptr;
+    int32_t count = -1;
+    ASSERT_EQ(DEV_getPrettyDeviceNameList(&handle, &names, &count, nullptr), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(corvane_free(names), 0);
+    AttributeHandle attribute{};
+    EXPECT_EQ(ATTR_openSession(&handle, &attribute, nullptr), -15);
+}
+
+TEST_F(BridgeTest, DeviceListFailuresAndBadArguments) {
+    ASSERT_EQ(Connect(), 0);
+    char** names = nullptr;
+    int32_t count = 0;
+    EXPECT_EQ(DEV_getPrettyDeviceNameList(&handle, nullptr, &count, nullptr), -1);
+    EXPECT_EQ(DEV_getPrettyDeviceNameList(&handle, &names, nullptr, nullptr), -1);
+    EXPECT_EQ(DEV_getPrettyDeviceNameList(nullptr, &names, &count, nullptr), -12);
+    server.failExchanges = net::kConnectionFailed;
+    EXPECT_EQ(DEV_getPrettyDeviceNameList(&handle, &names, &count, nullptr), net::kConnectionFailed);
+}
+
+TEST_F(BridgeTest, CorvaneFreeReleasesOnlyWhatWasHandedOut) {
+    EXPECT_EQ(corvane_free(nullptr), 0);
+    int local = 0;
+    EXPECT_EQ(corvane_free(&local), -1);
+    ASSERT_EQ(Connect(), 0);
+    char** names = nullptr;
+    int32_t count = 0;
+    ASSERT_EQ(DEV_getPrettyDeviceNameList(&handle, &names, &count, nullptr), 0);
+    char* first = names[0];
+    EXPECT_EQ(corvane_free(first), 0);
+    EXPECT_EQ(corvane_free(first), -1);  // already given back
+    EXPECT_EQ(corvane_free(names), 0);
+}
+
+}  // namespace
+}  // namespace ippbridge::test
