@@ -26,11 +26,12 @@ trap 'rm -rf "$work"' EXIT
 common=(include/vezavodi.h include/vezavodi_version.h
         lib/cmake/vezavodi/vezavodiConfig.cmake lib/cmake/vezavodi/vezavodiConfigVersion.cmake
         lib/cmake/vezavodi/vezavodiTargets.cmake lib/pkgconfig/vezavodi.pc
-        bin/samples/production.PPD bin/samples/production.RPC bin/samples/models/production.json
+        bin/samples/production.PPD bin/samples/production.RPC bin/samples/ipp-bridge.PPD bin/samples/ipp-bridge.RPC
+        bin/samples/models/production.json
         bin/samples/models/mono.json share/doc/VEZAVODI/README.md)
-windows=(bin/VEZAVODI.dll bin/vezavodi-query.exe bin/production.pge
+windows=(bin/VEZAVODI.dll bin/vezavodi-query.exe bin/production.pge bin/ipp-bridge.pge
          lib/libVEZAVODI.dll.a lib/VEZAVODI.lib lib/VEZAVODI.def)
-linux=(lib/libvezavodi.so lib/production.pge bin/vezavodi-query)
+linux=(lib/libvezavodi.so lib/production.pge lib/ipp-bridge.pge bin/vezavodi-query)
 
 for preset in "${presets[@]}"; do
   case "$preset" in

@@ -54,7 +54,7 @@ enum class Operation : uint16_t {
     GetPrinterAttributes = 0x000B,
     SetPrinterAttributes = 0x0013,
     CreatePrinterSubscriptions = 0x0016,
-    GetSubscriptions = 0x001A,
+    GetSubscriptions = 0x0019,
     CupsGetPrinters = 0x4002,
     CupsAddModifyPrinter = 0x4003,
 };

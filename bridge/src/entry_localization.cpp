@@ -48,7 +48,8 @@ int32_t AskStringsUri(Connection& connection, const Device& device, const std::s
         const std::string primary = language.substr(0, language.find('-'));
         if (!HasKeyword(languages, language) && !HasKeyword(languages, primary)) {
             bool listed = false;
-            for (const auto& value : languages->values) listed = listed || NaturalLanguageOf(value.text) == language;
+            for (const auto& value : languages->values)
+                listed = listed || NaturalLanguageOf(value.text) == language;
             if (!listed) return code::kOk;
         }
     }
@@ -62,6 +63,11 @@ bool LoadStrings(Connection& connection, Session& session, int32_t& failure) {
     std::string uri;
     failure = AskStringsUri(connection, session.device, NaturalLanguageOf(session.locale), uri);
     if (failure != code::kOk || uri.empty()) return false;
+    // The transport speaks no TLS. IPP printers serve plain HTTP and TLS on
+    // the same port, and the IPP requests themselves go over plain HTTP, so
+    // an https strings URI is fetched as http from the same address.
+    constexpr std::string_view kHttps = "https://";
+    if (uri.rfind(kHttps, 0) == 0) uri = "http://" + uri.substr(kHttps.size());
     std::string body;
     if (connection.transport->Fetch(uri, body) != code::kOk) return false;
     session.strings = ParseStrings(body);

@@ -65,22 +65,28 @@ const ipp::Attribute* Member(const ipp::Value& collection, std::string_view name
 
 std::optional<std::vector<Tray>> TraysOf(const ipp::Message& printer) {
     std::vector<Tray> trays;
+    const ipp::Attribute* sources = PrinterAttribute(printer, "media-source-supported");
     if (const ipp::Attribute* inputTrays = PrinterAttribute(printer, "printer-input-tray")) {
-        for (const auto& value : inputTrays->values) {
+        // printer-input-tray lists the trays in the order of media-source-supported.
+        const bool sourcesParallel =
+            sources != nullptr && sources->values.size() == inputTrays->values.size();
+        for (std::size_t position = 0; position < inputTrays->values.size(); ++position) {
+            const std::string& text = inputTrays->values[position].text;
             Tray tray;
-            tray.name = TrayField(value.text, "name").value_or("");
+            tray.name = TrayField(text, "name").value_or("");
             if (tray.name == "auto") continue;  // the printer's automatic choice, not a tray
-            tray.level = KnownNumber(TrayField(value.text, "level"));
-            tray.maxCapacity = KnownNumber(TrayField(value.text, "maxcapacity"));
+            tray.level = KnownNumber(TrayField(text, "level"));
+            tray.maxCapacity = KnownNumber(TrayField(text, "maxcapacity"));
             if (tray.name.empty()) tray.name = "tray-" + std::to_string(trays.size() + 1);
+            tray.source = sourcesParallel ? sources->values[position].text : tray.name;
             trays.push_back(std::move(tray));
         }
         return trays;
     }
-    if (const ipp::Attribute* sources = PrinterAttribute(printer, "media-source-supported")) {
+    if (sources != nullptr) {
         for (const auto& value : sources->values) {
             if (value.text.empty() || value.text == "auto") continue;
-            trays.push_back(Tray{value.text, 0, 0});
+            trays.push_back(Tray{value.text, 0, 0, value.text});
         }
         return trays;
     }
@@ -151,7 +157,8 @@ std::string MediaTypeWord(std::string_view keyword) {
     return std::string(keyword);
 }
 
-std::optional<Media> MediaOfTray(const ipp::Message& printer, const std::vector<Tray>& trays, std::size_t index) {
+std::optional<Media> MediaOfTray(const ipp::Message& printer, const std::vector<Tray>& trays,
+                                 std::size_t index) {
     const ipp::Attribute* ready = PrinterAttribute(printer, "media-col-ready");
     if (ready == nullptr || index >= trays.size()) return std::nullopt;
     const ipp::Value* chosen = nullptr;
@@ -160,7 +167,7 @@ std::optional<Media> MediaOfTray(const ipp::Message& printer, const std::vector<
         const ipp::Attribute* source = Member(entry, "media-source");
         if (source == nullptr) continue;
         anySource = true;
-        if (source->FirstText() == trays[index].name) {
+        if (source->FirstText() == trays[index].source) {
             chosen = &entry;
             break;
         }
@@ -170,7 +177,8 @@ std::optional<Media> MediaOfTray(const ipp::Message& printer, const std::vector<
     if (chosen == nullptr || chosen->tag != ipp::ValueTag::BeginCollection) return Media{};
 
     Media media;
-    if (const ipp::Attribute* sizeName = Member(*chosen, "media-size-name"); sizeName && !sizeName->FirstText().empty()) {
+    if (const ipp::Attribute* sizeName = Member(*chosen, "media-size-name");
+        sizeName && !sizeName->FirstText().empty()) {
         media.name = std::string(sizeName->FirstText());
     } else if (const ipp::Attribute* key = Member(*chosen, "media-key"); key && !key->FirstText().empty()) {
         media.name = std::string(key->FirstText());
@@ -179,7 +187,8 @@ std::optional<Media> MediaOfTray(const ipp::Message& printer, const std::vector<
         const auto y = IntegerAt(Member(size->values.front(), "y-dimension"), 0);
         if (x && y) media.name = SizeNameOf(*x, *y);
     }
-    if (const ipp::Attribute* type = Member(*chosen, "media-type")) media.type = MediaTypeWord(type->FirstText());
+    if (const ipp::Attribute* type = Member(*chosen, "media-type"))
+        media.type = MediaTypeWord(type->FirstText());
     return media;
 }
 
@@ -187,8 +196,8 @@ namespace {
 
 bool HoldsColorant(std::string_view type) {
     static constexpr std::array<std::string_view, 9> kColorantTypes = {
-        "toner", "toner-cartridge", "ink", "ink-cartridge", "ink-ribbon", "solid-wax", "wax-ribbon", "film",
-        "ink-jet"};
+        "toner",     "toner-cartridge", "ink",  "ink-cartridge", "ink-ribbon",
+        "solid-wax", "wax-ribbon",      "film", "ink-jet"};
     return std::find(kColorantTypes.begin(), kColorantTypes.end(), type) != kColorantTypes.end();
 }
 
@@ -206,7 +215,8 @@ std::string ColorantName(const std::string& color, const std::string& name, std:
     }
     std::string text = name;
     for (std::string_view suffix : {" Toner", " toner", " Ink", " ink", " Cartridge", " cartridge"}) {
-        if (text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        if (text.size() > suffix.size() &&
+            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0) {
             text.erase(text.size() - suffix.size());
         }
     }
@@ -222,7 +232,8 @@ std::optional<std::vector<Colorant>> ColorantsOf(const ipp::Message& printer) {
     const ipp::Attribute* types = PrinterAttribute(printer, "marker-types");
     const ipp::Attribute* levels = PrinterAttribute(printer, "marker-levels");
     const ipp::Attribute* highLevels = PrinterAttribute(printer, "marker-high-levels");
-    const std::size_t markers = std::max(names ? names->values.size() : 0, colors ? colors->values.size() : 0);
+    const std::size_t markers =
+        std::max(names ? names->values.size() : 0, colors ? colors->values.size() : 0);
     std::vector<Colorant> colorants;
     for (std::size_t i = 0; i < markers; ++i) {
         if (types != nullptr && i < types->values.size() && !HoldsColorant(types->values[i].text)) continue;
@@ -242,7 +253,8 @@ namespace {
 
 // The vocabulary word of a finishings enum (PWG 5100.1), or null.
 const char* FinishingWord(int32_t finishing) {
-    if (finishing == 4 || finishing == 8 || finishing == 9 || (finishing >= 20 && finishing <= 35)) return "Staple";
+    if (finishing == 4 || finishing == 8 || finishing == 9 || (finishing >= 20 && finishing <= 35))
+        return "Staple";
     if (finishing == 5 || (finishing >= 70 && finishing <= 89)) return "Punch";
     if (finishing == 10 || (finishing >= 90 && finishing <= 101)) return "Fold";
     if (finishing == 11 || (finishing >= 60 && finishing <= 69)) return "Trim";
@@ -266,10 +278,11 @@ std::optional<std::vector<std::string>> FinishingsOf(const ipp::Message& printer
     if (finishings == nullptr) return std::nullopt;
     std::vector<std::string> words;
     for (std::string_view word : kFinishingOrder) {
-        const bool offered = std::any_of(finishings->values.begin(), finishings->values.end(), [&](const ipp::Value& v) {
-            const char* found = FinishingWord(v.integer);
-            return found != nullptr && word == found;
-        });
+        const bool offered =
+            std::any_of(finishings->values.begin(), finishings->values.end(), [&](const ipp::Value& v) {
+                const char* found = FinishingWord(v.integer);
+                return found != nullptr && word == found;
+            });
         if (offered) words.emplace_back(word);
     }
     return words;

@@ -22,6 +22,7 @@ struct Tray {
     std::string name;  // the tray's name (or media-source keyword)
     int32_t level = 0;
     int32_t maxCapacity = 0;
+    std::string source;  // its media-source keyword, which media-col-ready entries name
 };
 
 // printer-input-tray (PWG 5100.13 "key=value;" octetStrings), without the
@@ -41,7 +42,8 @@ struct Media {
 // position when no entry names its source). A tray without an entry, or an
 // entry without size or type, gives empty texts; nullopt only when the
 // printer does not report media-col-ready (or there is no such tray).
-std::optional<Media> MediaOfTray(const ipp::Message& printer, const std::vector<Tray>& trays, std::size_t index);
+std::optional<Media> MediaOfTray(const ipp::Message& printer, const std::vector<Tray>& trays,
+                                 std::size_t index);
 // A PWG size name from media-size dimensions (hundredths of millimetres).
 std::string SizeNameOf(int32_t x, int32_t y);
 // The display word of a PWG media-type keyword ("stationery" -> "Plain").

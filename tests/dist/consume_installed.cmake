@@ -25,13 +25,14 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 set(expected include/vezavodi.h include/vezavodi_version.h
     lib/cmake/vezavodi/vezavodiConfig.cmake lib/cmake/vezavodi/vezavodiConfigVersion.cmake
     lib/cmake/vezavodi/vezavodiTargets.cmake lib/pkgconfig/vezavodi.pc
-    bin/samples/production.PPD bin/samples/production.RPC bin/samples/models/production.json
+    bin/samples/production.PPD bin/samples/production.RPC bin/samples/ipp-bridge.PPD bin/samples/ipp-bridge.RPC
+    bin/samples/models/production.json
     bin/samples/models/mono.json share/doc/VEZAVODI/README.md)
 if(WINDOWS)
-  list(APPEND expected bin/VEZAVODI.dll bin/vezavodi-query.exe bin/production.pge
+  list(APPEND expected bin/VEZAVODI.dll bin/vezavodi-query.exe bin/production.pge bin/ipp-bridge.pge
        lib/libVEZAVODI.dll.a lib/VEZAVODI.lib lib/VEZAVODI.def)
 else()
-  list(APPEND expected lib/libvezavodi.so lib/production.pge bin/vezavodi-query)
+  list(APPEND expected lib/libvezavodi.so lib/production.pge lib/ipp-bridge.pge bin/vezavodi-query)
 endif()
 foreach(file IN LISTS expected)
   if(NOT EXISTS ${prefix}/${file})

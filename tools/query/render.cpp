@@ -37,14 +37,30 @@ std::string LevelBar(int32_t level, int32_t maxCapacity) {
            std::string(static_cast<std::size_t>(kBarWidth - filled), '-') + "] " + share;
 }
 
+namespace {
+
+// The width of a column: at least `minimum`, and wide enough for every
+// entry's text and a space, so long names (IPP size names) stay aligned.
+template <typename Row, typename Field>
+std::size_t ColumnWidth(const std::vector<Row>& rows, Field field, std::size_t minimum) {
+    std::size_t width = minimum;
+    for (const auto& row : rows) width = std::max(width, (row.*field).size() + 1);
+    return width;
+}
+
+}  // namespace
+
 void PrintTrays(std::ostream& out, const std::vector<Tray>& trays) {
     out << "Input trays\n";
     if (trays.empty()) out << "  (none)\n";
+    const std::size_t nameWidth = ColumnWidth(trays, &Tray::name, 14);
+    const std::size_t mediaWidth = ColumnWidth(trays, &Tray::mediaName, 15);
+    const std::size_t typeWidth = ColumnWidth(trays, &Tray::mediaType, 13);
     for (const auto& tray : trays) {
-        out << "  " << Padded(std::to_string(tray.index), 3) << Padded(tray.name, 14)
+        out << "  " << Padded(std::to_string(tray.index), 3) << Padded(tray.name, nameWidth)
             << LevelBar(tray.currentLevel, tray.maxCapacity) << "  "
             << Padded(std::to_string(tray.currentLevel) + "/" + std::to_string(tray.maxCapacity), 11)
-            << Padded(tray.mediaName, 15) << Padded(tray.mediaType, 13)
+            << Padded(tray.mediaName, mediaWidth) << Padded(tray.mediaType, typeWidth)
             << (tray.pageSize.empty() ? "(page size unknown)" : tray.pageSize) << "\n";
     }
 }
@@ -62,10 +78,11 @@ void PrintColorants(std::ostream& out, const std::vector<Colorant>& colorants) {
 void PrintFeatures(std::ostream& out, const Features& features) {
     out << "Features\n";
     for (const auto& feature : features.features) {
-        out << "  " << Padded(feature.label, 22) << (feature.value ? *feature.value : "(not reported)") << "\n";
+        out << "  " << Padded(feature.label, 22) << (feature.value ? *feature.value : "(not reported)")
+            << "\n";
     }
-    out << "  " << Padded("E-mail notification", 22) << (features.emailNotification ? "enabled" : "off or not available")
-        << "\n";
+    out << "  " << Padded("E-mail notification", 22)
+        << (features.emailNotification ? "enabled" : "off or not available") << "\n";
 }
 
 void PrintColorKeys(std::ostream& out, const std::vector<ColorKey>& keys) {
@@ -135,7 +152,8 @@ nlohmann::json ColorKeysJson(const std::vector<ColorKey>& keys) {
     auto list = nlohmann::json::array();
     for (const auto& key : keys) {
         auto options = nlohmann::json::array();
-        for (const auto& option : key.options) options.push_back({{"option", option.option}, {"display", option.display}});
+        for (const auto& option : key.options)
+            options.push_back({{"option", option.option}, {"display", option.display}});
         list.push_back({{"key", key.key},
                         {"display", key.display},
                         {"selected", {{"option", key.selected.option}, {"display", key.selected.display}}},

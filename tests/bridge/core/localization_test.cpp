@@ -35,10 +35,10 @@ TEST_F(LocalizationTest, GermanTextsComeFromThePrintersStringsFile) {
     EXPECT_EQ(server.requests[0].language(), "de-de");
     EXPECT_EQ(server.fetched, std::vector<std::string>{"http://printer.test:631/strings/de.strings"});
     EXPECT_EQ(Text("print-color-mode"), "Farbmodus");
-    EXPECT_EQ(Text("monochrome"), "Einfarbig");           // print-color-mode.monochrome
-    EXPECT_EQ(Text("high"), "Hohe Qualit\xC3\xA4t");      // print-quality.5
-    EXPECT_EQ(Text("color"), "color");                    // no translation: the text itself
-    EXPECT_EQ(Text("print-quality"), "print-quality");    // no English fallback for German
+    EXPECT_EQ(Text("monochrome"), "Einfarbig");         // print-color-mode.monochrome
+    EXPECT_EQ(Text("high"), "Hohe Qualit\xC3\xA4t");    // print-quality.5
+    EXPECT_EQ(Text("color"), "color");                  // no translation: the text itself
+    EXPECT_EQ(Text("print-quality"), "print-quality");  // no English fallback for German
     EXPECT_EQ(server.requests.size(), 1u);
 }
 
@@ -61,10 +61,19 @@ TEST_F(LocalizationTest, EnglishFallsBackToTheBuiltInNames) {
 }
 
 TEST_F(LocalizationTest, EnglishPrefersThePrintersStrings) {
-    server.files["http://printer.test:631/strings/en.strings"] = "\"print-color-mode\" = \"Output colour\";\n";
+    server.files["http://printer.test:631/strings/en.strings"] =
+        "\"print-color-mode\" = \"Output colour\";\n";
     ASSERT_EQ(Open("en"), 0);
     EXPECT_EQ(Text("print-color-mode"), "Output colour");
     EXPECT_EQ(Text("monochrome"), "Monochrome");
+}
+
+TEST_F(LocalizationTest, AnHttpsStringsFileIsFetchedOverHttpFromTheSameAddress) {
+    Replace(printer, Keywords("printer-strings-uri", {"https://printer.test:631/strings/de.strings"},
+                              ipp::ValueTag::Uri));
+    ASSERT_EQ(Open("de"), 0);
+    EXPECT_EQ(server.fetched, std::vector<std::string>{"http://printer.test:631/strings/de.strings"});
+    EXPECT_EQ(Text("monochrome"), "Einfarbig");
 }
 
 TEST_F(LocalizationTest, EnglishReusesAnAttributeSessionsStringsUri) {
@@ -86,7 +95,8 @@ TEST_F(LocalizationTest, LocaleWithoutStringsIsUnsupported) {
     server.failExchanges = net::kTimeout;
     EXPECT_EQ(Open("de"), net::kTimeout);
     server.failExchanges = 0;
-    Replace(printer, Keywords("printer-strings-uri", {"http://printer.test:631/strings/de.strings"}, ipp::ValueTag::Uri));
+    Replace(printer, Keywords("printer-strings-uri", {"http://printer.test:631/strings/de.strings"},
+                              ipp::ValueTag::Uri));
     server.failFetches = net::kConnectionFailed;
     EXPECT_EQ(Open("de"), -37);  // a file that cannot be fetched is none
     server.failFetches = 0;
@@ -142,7 +152,8 @@ TEST(StringsFile, ParsesEntriesCommentsAndEscapes) {
 }
 
 TEST(StringsFile, EnglishLocalesAndEncodings) {
-    for (const char* english : {"en", "EN", "en_US", "en-GB", "en_US.UTF-8"}) EXPECT_TRUE(IsEnglishLocale(english));
+    for (const char* english : {"en", "EN", "en_US", "en-GB", "en_US.UTF-8"})
+        EXPECT_TRUE(IsEnglishLocale(english));
     for (const char* other : {"", "e", "de", "eng", "enx", "fr_en"}) EXPECT_FALSE(IsEnglishLocale(other));
     EXPECT_EQ(InEncoding("\xE2\x82\xAC 5 \xC3\xA4", "Cp1252"), "\x80 5 \xE4");
     EXPECT_EQ(InEncoding("\xE2\x82\xAC", "ISO-8859-1"), "?");

@@ -1,6 +1,7 @@
 // The readings the mapping table is made from, on hand-made replies.
-#include "bridge_fixture.h"
 #include "printer_view.h"
+
+#include "bridge_fixture.h"
 
 namespace ippbridge::test {
 namespace {
@@ -12,7 +13,8 @@ ipp::Message PrinterWith(std::vector<ipp::Attribute> attributes) {
 }
 
 TEST(PrinterView, FinishingsInTheVocabularysOrder) {
-    auto printer = PrinterWith({Integers("finishings-supported", {3, 93, 74, 28, 14, 61}, ipp::ValueTag::Enum)});
+    auto printer =
+        PrinterWith({Integers("finishings-supported", {3, 93, 74, 28, 14, 61}, ipp::ValueTag::Enum)});
     EXPECT_EQ(FinishingsOf(printer), (Words{"Staple", "Punch", "Fold", "Trim", "Offset"}));
     EXPECT_FALSE(HasBookletMaker(printer));
     printer = PrinterWith({Integers("finishings-supported", {3}, ipp::ValueTag::Enum)});
@@ -34,8 +36,8 @@ TEST(PrinterView, TrayFieldsAndUnnamedTrays) {
     EXPECT_EQ(TrayField("type=x;level=5;name=main;", "level"), "5");
     EXPECT_EQ(TrayField("type=x;level=5;name=main", "name"), "main");
     EXPECT_FALSE(TrayField("type=x;levels=5;", "level").has_value());
-    const auto printer = PrinterWith({Keywords("printer-input-tray", {"maxcapacity=9999999999;level=abc;"},
-                                               ipp::ValueTag::OctetString)});
+    const auto printer = PrinterWith(
+        {Keywords("printer-input-tray", {"maxcapacity=9999999999;level=abc;"}, ipp::ValueTag::OctetString)});
     const auto trays = TraysOf(printer);
     ASSERT_EQ(trays->size(), 1u);
     EXPECT_EQ((*trays)[0].name, "tray-1");
@@ -63,9 +65,26 @@ TEST(PrinterView, MediaByPositionAndByKey) {
     EXPECT_EQ(MediaTypeWord("custom-thing"), "custom-thing");
 }
 
+TEST(PrinterView, MediaOfNamedTraysThroughTheirSourceKeywords) {
+    // Trays with display names: media-col-ready names the media-source keyword
+    // that media-source-supported gives in the trays' order.
+    const auto printer = PrinterWith({
+        Keywords("media-source-supported", {"tray-1", "tray-2"}),
+        Keywords("printer-input-tray", {"name=Tray 1;level=5;", "name=Tray 2;"}, ipp::ValueTag::OctetString),
+        Collections("media-col-ready",
+                    {{Keywords("media-source", {"tray-2"}), Keywords("media-key", {"a3"})},
+                     {Keywords("media-source", {"tray-1"}), Keywords("media-key", {"a4"})}}),
+    });
+    const auto trays = *TraysOf(printer);
+    EXPECT_EQ(trays[0].name, "Tray 1");
+    EXPECT_EQ(MediaOfTray(printer, trays, 0)->name, "a4");
+    EXPECT_EQ(MediaOfTray(printer, trays, 1)->name, "a3");
+}
+
 TEST(PrinterView, ColorantsByColorThenName) {
     const auto printer = PrinterWith({
-        Keywords("marker-names", {"Light Cyan Ink", "Photo Black", "Drum"}, ipp::ValueTag::NameWithoutLanguage),
+        Keywords("marker-names", {"Light Cyan Ink", "Photo Black", "Drum"},
+                 ipp::ValueTag::NameWithoutLanguage),
         Keywords("marker-colors", {"#E0FFFF", "#000000", "none"}, ipp::ValueTag::NameWithoutLanguage),
         Keywords("marker-types", {"ink-cartridge", "ink-cartridge", "opc"}),
         Integers("marker-levels", {-3, 12, 80}),

@@ -1,9 +1,8 @@
 // libcups as the oracle of the codec: what Encode writes, libcups reads to the
 // same attributes; what libcups writes, Decode reads to the same message.
 // Linux only, built when libcups' headers are there.
-#include <gtest/gtest.h>
-
 #include <cups/ipp.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -44,75 +43,75 @@ void DateBytes(const DateTime& d, ipp_uchar_t bytes[11]) {
 ipp_attribute_t* AddFirst(ipp_t* ipp, ipp_tag_t group, const char* name, const Value& v) {
     const ipp_tag_t tag = static_cast<ipp_tag_t>(v.tag);
     switch (v.tag) {
-    case ValueTag::Integer:
-    case ValueTag::Enum:
-        return ippAddInteger(ipp, group, tag, name, v.integer);
-    case ValueTag::Boolean:
-        return ippAddBoolean(ipp, group, name, v.boolean ? 1 : 0);
-    case ValueTag::DateTime: {
-        ipp_uchar_t bytes[11];
-        DateBytes(v.dateTime, bytes);
-        return ippAddDate(ipp, group, name, bytes);
-    }
-    case ValueTag::Resolution:
-        return ippAddResolution(ipp, group, name, static_cast<ipp_res_t>(v.resolution.units), v.resolution.crossFeed,
-                                v.resolution.feed);
-    case ValueTag::RangeOfInteger:
-        return ippAddRange(ipp, group, name, v.range.lower, v.range.upper);
-    case ValueTag::TextWithLanguage:
-    case ValueTag::NameWithLanguage:
-        return ippAddString(ipp, group, tag, name, v.language.c_str(), v.text.c_str());
-    case ValueTag::BeginCollection: {
-        ipp_t* collection = CupsCollection(v.members);
-        ipp_attribute_t* attribute = ippAddCollection(ipp, group, name, collection);
-        ippDelete(collection);  // the attribute holds its own reference
-        return attribute;
-    }
-    case ValueTag::OctetString:
-        return ippAddOctetString(ipp, group, name, v.text.data(), static_cast<int>(v.text.size()));
-    case ValueTag::NoValue:
-    case ValueTag::Unknown:
-    case ValueTag::Unsupported:
-        return ippAddOutOfBand(ipp, group, tag, name);
-    default:
-        return ippAddString(ipp, group, tag, name, nullptr, v.text.c_str());
+        case ValueTag::Integer:
+        case ValueTag::Enum:
+            return ippAddInteger(ipp, group, tag, name, v.integer);
+        case ValueTag::Boolean:
+            return ippAddBoolean(ipp, group, name, v.boolean ? 1 : 0);
+        case ValueTag::DateTime: {
+            ipp_uchar_t bytes[11];
+            DateBytes(v.dateTime, bytes);
+            return ippAddDate(ipp, group, name, bytes);
+        }
+        case ValueTag::Resolution:
+            return ippAddResolution(ipp, group, name, static_cast<ipp_res_t>(v.resolution.units),
+                                    v.resolution.crossFeed, v.resolution.feed);
+        case ValueTag::RangeOfInteger:
+            return ippAddRange(ipp, group, name, v.range.lower, v.range.upper);
+        case ValueTag::TextWithLanguage:
+        case ValueTag::NameWithLanguage:
+            return ippAddString(ipp, group, tag, name, v.language.c_str(), v.text.c_str());
+        case ValueTag::BeginCollection: {
+            ipp_t* collection = CupsCollection(v.members);
+            ipp_attribute_t* attribute = ippAddCollection(ipp, group, name, collection);
+            ippDelete(collection);  // the attribute holds its own reference
+            return attribute;
+        }
+        case ValueTag::OctetString:
+            return ippAddOctetString(ipp, group, name, v.text.data(), static_cast<int>(v.text.size()));
+        case ValueTag::NoValue:
+        case ValueTag::Unknown:
+        case ValueTag::Unsupported:
+            return ippAddOutOfBand(ipp, group, tag, name);
+        default:
+            return ippAddString(ipp, group, tag, name, nullptr, v.text.c_str());
     }
 }
 
 void SetMore(ipp_t* ipp, ipp_attribute_t** attribute, int element, const Value& v) {
     switch (v.tag) {
-    case ValueTag::Integer:
-    case ValueTag::Enum:
-        ippSetInteger(ipp, attribute, element, v.integer);
-        return;
-    case ValueTag::Boolean:
-        ippSetBoolean(ipp, attribute, element, v.boolean ? 1 : 0);
-        return;
-    case ValueTag::DateTime: {
-        ipp_uchar_t bytes[11];
-        DateBytes(v.dateTime, bytes);
-        ippSetDate(ipp, attribute, element, bytes);
-        return;
-    }
-    case ValueTag::Resolution:
-        ippSetResolution(ipp, attribute, element, static_cast<ipp_res_t>(v.resolution.units),
-                         v.resolution.crossFeed, v.resolution.feed);
-        return;
-    case ValueTag::RangeOfInteger:
-        ippSetRange(ipp, attribute, element, v.range.lower, v.range.upper);
-        return;
-    case ValueTag::BeginCollection: {
-        ipp_t* collection = CupsCollection(v.members);
-        ippSetCollection(ipp, attribute, element, collection);
-        ippDelete(collection);
-        return;
-    }
-    case ValueTag::OctetString:
-        ippSetOctetString(ipp, attribute, element, v.text.data(), static_cast<int>(v.text.size()));
-        return;
-    default:  // strings; a set of xxxWithLanguage shares the first value's language in libcups
-        ippSetString(ipp, attribute, element, v.text.c_str());
-        return;
+        case ValueTag::Integer:
+        case ValueTag::Enum:
+            ippSetInteger(ipp, attribute, element, v.integer);
+            return;
+        case ValueTag::Boolean:
+            ippSetBoolean(ipp, attribute, element, v.boolean ? 1 : 0);
+            return;
+        case ValueTag::DateTime: {
+            ipp_uchar_t bytes[11];
+            DateBytes(v.dateTime, bytes);
+            ippSetDate(ipp, attribute, element, bytes);
+            return;
+        }
+        case ValueTag::Resolution:
+            ippSetResolution(ipp, attribute, element, static_cast<ipp_res_t>(v.resolution.units),
+                             v.resolution.crossFeed, v.resolution.feed);
+            return;
+        case ValueTag::RangeOfInteger:
+            ippSetRange(ipp, attribute, element, v.range.lower, v.range.upper);
+            return;
+        case ValueTag::BeginCollection: {
+            ipp_t* collection = CupsCollection(v.members);
+            ippSetCollection(ipp, attribute, element, collection);
+            ippDelete(collection);
+            return;
+        }
+        case ValueTag::OctetString:
+            ippSetOctetString(ipp, attribute, element, v.text.data(), static_cast<int>(v.text.size()));
+            return;
+        default:  // strings; a set of xxxWithLanguage shares the first value's language in libcups
+            ippSetString(ipp, attribute, element, v.text.c_str());
+            return;
     }
 }
 
@@ -146,55 +145,63 @@ Value FromCupsValue(ipp_attribute_t* attribute, int i) {
     Value v;
     v.tag = static_cast<ValueTag>(ippGetValueTag(attribute));
     switch (v.tag) {
-    case ValueTag::Integer:
-    case ValueTag::Enum:
-        v.integer = ippGetInteger(attribute, i);
-        break;
-    case ValueTag::Boolean:
-        v.boolean = ippGetBoolean(attribute, i) != 0;
-        break;
-    case ValueTag::DateTime: {
-        const ipp_uchar_t* b = ippGetDate(attribute, i);
-        v.dateTime = DateTime{static_cast<uint16_t>((b[0] << 8) | b[1]), b[2], b[3], b[4], b[5], b[6], b[7],
-                              static_cast<char>(b[8]), b[9], b[10]};
-        break;
-    }
-    case ValueTag::Resolution: {
-        int feed = 0;
-        ipp_res_t units = IPP_RES_PER_INCH;
-        v.resolution.crossFeed = ippGetResolution(attribute, i, &feed, &units);
-        v.resolution.feed = feed;
-        v.resolution.units = static_cast<int8_t>(units);
-        break;
-    }
-    case ValueTag::RangeOfInteger: {
-        int upper = 0;
-        v.range.lower = ippGetRange(attribute, i, &upper);
-        v.range.upper = upper;
-        break;
-    }
-    case ValueTag::BeginCollection:
-        v.members = FromCupsAttributes(ippGetCollection(attribute, i), nullptr);
-        break;
-    case ValueTag::OctetString: {
-        int length = 0;
-        const void* data = ippGetOctetString(attribute, i, &length);
-        v.text.assign(static_cast<const char*>(data), static_cast<std::size_t>(length));
-        break;
-    }
-    case ValueTag::NoValue:
-    case ValueTag::Unknown:
-    case ValueTag::Unsupported:
-        break;
-    default: {
-        const char* language = nullptr;
-        const char* text = ippGetString(attribute, i, &language);
-        v.text = text ? text : "";
-        if (v.tag == ValueTag::TextWithLanguage || v.tag == ValueTag::NameWithLanguage) {
-            v.language = language ? language : "";
+        case ValueTag::Integer:
+        case ValueTag::Enum:
+            v.integer = ippGetInteger(attribute, i);
+            break;
+        case ValueTag::Boolean:
+            v.boolean = ippGetBoolean(attribute, i) != 0;
+            break;
+        case ValueTag::DateTime: {
+            const ipp_uchar_t* b = ippGetDate(attribute, i);
+            v.dateTime = DateTime{static_cast<uint16_t>((b[0] << 8) | b[1]),
+                                  b[2],
+                                  b[3],
+                                  b[4],
+                                  b[5],
+                                  b[6],
+                                  b[7],
+                                  static_cast<char>(b[8]),
+                                  b[9],
+                                  b[10]};
+            break;
         }
-        break;
-    }
+        case ValueTag::Resolution: {
+            int feed = 0;
+            ipp_res_t units = IPP_RES_PER_INCH;
+            v.resolution.crossFeed = ippGetResolution(attribute, i, &feed, &units);
+            v.resolution.feed = feed;
+            v.resolution.units = static_cast<int8_t>(units);
+            break;
+        }
+        case ValueTag::RangeOfInteger: {
+            int upper = 0;
+            v.range.lower = ippGetRange(attribute, i, &upper);
+            v.range.upper = upper;
+            break;
+        }
+        case ValueTag::BeginCollection:
+            v.members = FromCupsAttributes(ippGetCollection(attribute, i), nullptr);
+            break;
+        case ValueTag::OctetString: {
+            int length = 0;
+            const void* data = ippGetOctetString(attribute, i, &length);
+            v.text.assign(static_cast<const char*>(data), static_cast<std::size_t>(length));
+            break;
+        }
+        case ValueTag::NoValue:
+        case ValueTag::Unknown:
+        case ValueTag::Unsupported:
+            break;
+        default: {
+            const char* language = nullptr;
+            const char* text = ippGetString(attribute, i, &language);
+            v.text = text ? text : "";
+            if (v.tag == ValueTag::TextWithLanguage || v.tag == ValueTag::NameWithLanguage) {
+                v.language = language ? language : "";
+            }
+            break;
+        }
     }
     return v;
 }
@@ -295,15 +302,15 @@ Message PrinterReply() {
     Message m;
     m.code = 0x0001;
     m.requestId = 314;
-    Value mediaSize = Value::Collection({Attr("x-dimension", {Value::Integer(21000)}),
-                                         Attr("y-dimension", {Value::Integer(29700)})});
+    Value mediaSize = Value::Collection(
+        {Attr("x-dimension", {Value::Integer(21000)}), Attr("y-dimension", {Value::Integer(29700)})});
     Value mediaCol = Value::Collection(
         {Attr("media-size", {mediaSize}), Attr("media-source", {Value::String(ValueTag::Keyword, "tray-1")}),
-         Attr("media-type", {Value::String(ValueTag::Keyword, "stationery"), Value::String(ValueTag::Keyword, "labels")}),
+         Attr("media-type",
+              {Value::String(ValueTag::Keyword, "stationery"), Value::String(ValueTag::Keyword, "labels")}),
          Attr("media-info", {WithLanguage(ValueTag::TextWithLanguage, "de", "Normal")}),
          Attr("media-when", {DateValue(2025, 7, 1, 12, 0, 0, 0, '+', 2, 0)}),
-         Attr("media-range", {RangeValue(60, 120)}),
-         Attr("media-res", {ResolutionValue(300, 300, 3)}),
+         Attr("media-range", {RangeValue(60, 120)}), Attr("media-res", {ResolutionValue(300, 300, 3)}),
          Attr("media-none", {OutOfBand(ValueTag::NoValue)})});
     m.groups = {
         AttributeGroup{GroupTag::Operation,
@@ -316,7 +323,8 @@ Message PrinterReply() {
              Attr("printer-info", {WithLanguage(ValueTag::TextWithLanguage, "de", "B\xC3\xBCro")}),
              Attr("printer-make-and-model", {WithLanguage(ValueTag::TextWithLanguage, "en", "Maker One"),
                                              WithLanguage(ValueTag::TextWithLanguage, "en", "Maker Two")}),
-             Attr("printer-organization", {WithLanguage(ValueTag::NameWithLanguage, "fr", "Soci\xC3\xA9t\xC3\xA9")}),
+             Attr("printer-organization",
+                  {WithLanguage(ValueTag::NameWithLanguage, "fr", "Soci\xC3\xA9t\xC3\xA9")}),
              Attr("printer-state", {Value::Enum(3)}),
              Attr("operations-supported", {Value::Enum(0x0B), Value::Enum(0x13), Value::Enum(0x4002)}),
              Attr("queued-job-count", {Value::Integer(-5)}),
@@ -325,26 +333,32 @@ Message PrinterReply() {
              Attr("printer-current-time", {DateValue(2026, 12, 16, 5, 7, 59, 3, '-', 5, 30)}),
              Attr("printer-config-changes", {DateValue(1999, 1, 2, 3, 4, 5, 6, '+', 0, 0),
                                              DateValue(2038, 1, 19, 3, 14, 8, 0, '+', 14, 0)}),
-             Attr("printer-resolution-supported", {ResolutionValue(600, 600, 3), ResolutionValue(1200, 600, 4)}),
+             Attr("printer-resolution-supported",
+                  {ResolutionValue(600, 600, 3), ResolutionValue(1200, 600, 4)}),
              Attr("copies-supported", {RangeValue(1, 999)}),
              Attr("page-ranges", {RangeValue(1, 2), RangeValue(-7, 2147483647)}),
-             Attr("printer-uri-supported", {Value::String(ValueTag::Uri, "ipp://printer.local:631/ipp/print")}),
+             Attr("printer-uri-supported",
+                  {Value::String(ValueTag::Uri, "ipp://printer.local:631/ipp/print")}),
              Attr("uri-authentication-supported", {Value::String(ValueTag::Keyword, "none")}),
              Attr("document-format-supported", {Value::String(ValueTag::MimeMediaType, "application/pdf"),
                                                 Value::String(ValueTag::MimeMediaType, "image/pwg-raster")}),
-             Attr("printer-firmware-string-version", {Value::String(ValueTag::OctetString, std::string("v\x00\x01\xFF", 4))}),
-             Attr("octets", {Value::String(ValueTag::OctetString, "a"), Value::String(ValueTag::OctetString, "")}),
+             Attr("printer-firmware-string-version",
+                  {Value::String(ValueTag::OctetString, std::string("v\x00\x01\xFF", 4))}),
+             Attr("octets",
+                  {Value::String(ValueTag::OctetString, "a"), Value::String(ValueTag::OctetString, "")}),
              Attr("media-col-default", {mediaCol}),
-             Attr("media-col-ready", {mediaCol, Value::Collection({Attr("media-source", {Value::String(ValueTag::Keyword, "manual")})})}),
-             Attr("deep", {Value::Collection({Attr("a", {Value::Collection({Attr("b", {Value::Collection(
-                                                                                        {Attr("c", {Value::Integer(1)})})})})})})}),
+             Attr("media-col-ready",
+                  {mediaCol,
+                   Value::Collection({Attr("media-source", {Value::String(ValueTag::Keyword, "manual")})})}),
+             Attr("deep", {Value::Collection({Attr(
+                              "a", {Value::Collection({Attr(
+                                       "b", {Value::Collection({Attr("c", {Value::Integer(1)})})})})})})}),
              Attr("printer-alert", {OutOfBand(ValueTag::Unknown)}),
              Attr("printer-geo-location", {OutOfBand(ValueTag::NoValue)}),
              Attr("job-hold-until", {OutOfBand(ValueTag::Unsupported)})}},
         AttributeGroup{GroupTag::Printer,
                        {Attr("printer-name", {Value::String(ValueTag::NameWithoutLanguage, "Second")})}},
-        AttributeGroup{GroupTag::Unsupported,
-                       {Attr("requested-x", {Value::String(ValueTag::Keyword, "x")})}},
+        AttributeGroup{GroupTag::Unsupported, {Attr("requested-x", {Value::String(ValueTag::Keyword, "x")})}},
     };
     return m;
 }
@@ -401,3 +415,27 @@ TEST(IppCupsOracle, LibcupsAndDecodeBothRefuseATruncatedReply) {
 
 }  // namespace
 }  // namespace ippbridge::ipp
+
+namespace {
+
+// The operation codes the bridge sends, against libcups' own numbering.
+TEST(IppCupsOracle, OperationCodesMatchLibcups) {
+    using ippbridge::ipp::Operation;
+    const struct {
+        Operation ours;
+        ipp_op_t libcups;
+    } operations[] = {
+        {Operation::GetPrinterAttributes, IPP_OP_GET_PRINTER_ATTRIBUTES},
+        {Operation::SetPrinterAttributes, IPP_OP_SET_PRINTER_ATTRIBUTES},
+        {Operation::CreatePrinterSubscriptions, IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS},
+        {Operation::GetSubscriptions, IPP_OP_GET_SUBSCRIPTIONS},
+        {Operation::CupsGetPrinters, IPP_OP_CUPS_GET_PRINTERS},
+        {Operation::CupsAddModifyPrinter, IPP_OP_CUPS_ADD_MODIFY_PRINTER},
+    };
+    for (const auto& operation : operations) {
+        EXPECT_EQ(static_cast<int>(operation.ours), static_cast<int>(operation.libcups))
+            << ippOpString(operation.libcups);
+    }
+}
+
+}  // namespace
