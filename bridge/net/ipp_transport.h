@@ -43,7 +43,7 @@ inline constexpr int32_t kProtocolError = -10;  // HTTP or IPP reply that cannot
 inline constexpr int32_t kAccessDenied = -2;    // HTTP 401/403, IPP client-error-not-authorized/forbidden
 inline constexpr int32_t kTimeout = -102;       // no connection or reply within the time-out
 
-// (Added note:) a transport is used by one thread at a time; requests carry no
+// A transport is used by one thread at a time; requests carry no
 // Expect header, and replies may come with Content-Length, chunked, or (HTTP/1.0
 // style) up to the close; interim 1xx replies are skipped.
 class IppTransport {
