@@ -1,6 +1,7 @@
 # Checks a built DLL: it exports exactly the names of its .def file, without
-# stdcall decoration, and imports only system DLLs.
-#   cmake -DOBJDUMP=... -DDLL=... -DDEF=... -P CheckDllTables.cmake
+# stdcall decoration, and imports only system DLLs (EXTRA_IMPORTS: further
+# system DLLs this one may import, e.g. WS2_32 for the sockets library).
+#   cmake -DOBJDUMP=... -DDLL=... -DDEF=... [-DEXTRA_IMPORTS=WS2_32] -P CheckDllTables.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${DLL}")
@@ -31,11 +32,14 @@ if(NOT exported STREQUAL expected)
   message(FATAL_ERROR "exports of ${DLL}:\n  ${exported}\nexpected:\n  ${expected}")
 endif()
 
+set(system_dlls KERNEL32 USER32 GDI32 MSVCRT ADVAPI32 ${EXTRA_IMPORTS})
+string(TOUPPER "${system_dlls}" system_dlls)
+list(JOIN system_dlls "|" system_pattern)
 string(REGEX MATCHALL "DLL Name: [A-Za-z0-9_.-]+" imports "${dump}")
 foreach(import IN LISTS imports)
   string(REPLACE "DLL Name: " "" dll "${import}")
   string(TOUPPER "${dll}" dll)
-  if(NOT dll MATCHES "^(KERNEL32|USER32|GDI32|MSVCRT|ADVAPI32)\\.DLL$")
+  if(NOT dll MATCHES "^(${system_pattern})\\.DLL$")
     message(FATAL_ERROR "${DLL} imports ${dll}, which is not a system DLL")
   endif()
 endforeach()
