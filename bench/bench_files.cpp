@@ -44,8 +44,11 @@ BenchFiles::~BenchFiles() {
 }
 
 std::string BenchFiles::AddSimulatorCopy(const std::string& base) {
-    fs::copy_file(programFolder_ / "libcorvanesim.so", scratch_ / (base + ".RPC"),
-                  fs::copy_options::overwrite_existing);
+    return AddLibraryCopy("libcorvanesim.so", base);
+}
+
+std::string BenchFiles::AddLibraryCopy(const std::string& library, const std::string& base) {
+    fs::copy_file(programFolder_ / library, scratch_ / (base + ".RPC"), fs::copy_options::overwrite_existing);
     return (scratch_ / (base + ".PPD")).string();
 }
 

@@ -23,6 +23,9 @@ public:
     // Copies the simulator as "<base>.RPC" into the scratch folder; returns
     // the PPD path that binds it.
     std::string AddSimulatorCopy(const std::string& base);
+    // Copies `library` (a file beside the program) as "<base>.RPC" into the
+    // scratch folder; returns the PPD path that binds it.
+    std::string AddLibraryCopy(const std::string& library, const std::string& base);
 
     // Writes "<base>.pge" beside the VEZAVODI library (replacing it).
     void WritePageSizeFile(const std::string& base, const std::string& text);

@@ -2,7 +2,10 @@
 # Measures what VEZAVODI adds over calling the communication library directly:
 # builds the native benchmark program, runs every benchmark with repetitions
 # in random interleaving (pairs are compared within one run) and prints the
-# table of median ratios.
+# table of median ratios. For the IPP bridge rows it starts the loopback IPP
+# servers (scripts/ipp-servers.sh) around the run and passes the printer's URI
+# in VEZAVODI_BENCH_PRINTER_URI; without the server programs those rows are
+# left out.
 #
 #   scripts/bench.sh [extra Google Benchmark arguments]
 #
@@ -13,6 +16,19 @@ cd "$(dirname "$0")/.."
 
 cmake --preset native -G Ninja >/dev/null
 cmake --build build/native -j2 --target vezavodi_bench
+
+servers=build/native/bench-servers
+trap 'scripts/ipp-servers.sh stop "$servers"' EXIT
+status=0
+scripts/ipp-servers.sh start "$servers" --watch $$ >/dev/null || status=$?
+if ((status == 0)); then
+  VEZAVODI_BENCH_PRINTER_URI=$(sed -n 's/^IPP_PRINTER_URI=//p' "$servers/servers.env")
+  export VEZAVODI_BENCH_PRINTER_URI
+elif ((status == 77)); then
+  echo "bench: IPP servers not installed: no IPP bridge rows" >&2
+else
+  exit "$status"
+fi
 
 report=build/native/bench-report.json
 build/native/bin/vezavodi_bench \

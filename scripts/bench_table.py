@@ -4,7 +4,10 @@
 Benchmarks named "<family>/<side>" come in pairs measured in the same run;
 each row shows the medians (CPU time per call) of both sides, their ratio and
 the heap allocations per call of both. "PageSize/entries/<n>" rows show how
-the lookup grows with the page-size file.
+the lookup grows with the page-size file. The "FullReport" pair (only in runs
+against an IPP printer) compares a full report through the IPP bridge with one
+Get-Printer-Attributes request made with libcups: wall-clock medians, both
+ratios, and the IPP requests each side made per report.
 
     scripts/bench_table.py REPORT.json
 """
@@ -37,9 +40,9 @@ def medians(report):
     return rows
 
 
-def nanoseconds(entry):
+def nanoseconds(entry, kind="cpu_time"):
     scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[entry.get("time_unit", "ns")]
-    return entry["cpu_time"] * scale
+    return entry[kind] * scale
 
 
 def time_text(ns):
@@ -53,6 +56,22 @@ def pair_row(rows, family, label, first, second):
     ta, tb = nanoseconds(a), nanoseconds(b)
     return (f"| {label} | {time_text(ta)} | {time_text(tb)} | {ta / tb:.2f} "
             f"| {a.get('allocs', 0):.0f} / {b.get('allocs', 0):.0f} |")
+
+
+def requests_text(entry):
+    count = entry.get("ipp_requests", -1)
+    return "?" if count < 0 else f"{count:.0f}"
+
+
+def bridge_row(rows):
+    # Registered with UseRealTime(): the names carry a "/real_time" suffix.
+    a, b = rows.get("FullReport/bridge/real_time"), rows.get("FullReport/libcups/real_time")
+    if a is None or b is None:
+        return None
+    wall_a, wall_b = nanoseconds(a, "real_time"), nanoseconds(b, "real_time")
+    cpu_a, cpu_b = nanoseconds(a), nanoseconds(b)
+    return (f"| full report / one Get-Printer-Attributes | {time_text(wall_a)} | {time_text(wall_b)} "
+            f"| {wall_a / wall_b:.2f} | {cpu_a / cpu_b:.2f} | {requests_text(a)} / {requests_text(b)} |")
 
 
 def main():
@@ -78,6 +97,13 @@ def main():
         entry = rows.get(f"PageSize/entries/{entries}")
         if entry and base:
             print(f"| {entries} | {time_text(nanoseconds(entry))} | {nanoseconds(entry) / nanoseconds(base):.2f} |")
+    line = bridge_row(rows)
+    if line:
+        print()
+        print("| IPP printer on loopback | bridge (wall clock) | libcups (wall clock) | ratio "
+              "| ratio of client CPU | IPP requests (bridge / libcups) |")
+        print("|---|---|---|---|---|---|")
+        print(line)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,128 @@
+#include "bridge_world.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "attribute_map.h"
+#include "bridge_report.h"
+#include "counting_proxy.h"
+
+namespace vezavodi::bench {
+namespace {
+
+std::unique_ptr<BridgeWorld> g_bridge;
+
+bool Expect(int32_t result, const char* what) {
+    if (result == QUERY_RESULT_OK) return true;
+    std::fprintf(stderr, "bridge rows: %s failed: 0x%08x\n", what, static_cast<unsigned>(result));
+    return false;
+}
+
+std::string ReadText(const char* path) {
+    std::ifstream stream(path, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+// The port of "ipp://host:port/..." (0 when there is none), and the URI with
+// host and port replaced by 127.0.0.1:`port`.
+uint16_t UriPort(const std::string& uri) {
+    const std::size_t hostStart = uri.find("://");
+    if (hostStart == std::string::npos) return 0;
+    const std::size_t pathStart = uri.find('/', hostStart + 3);
+    const std::size_t colon = uri.rfind(':', pathStart);
+    if (colon == std::string::npos || colon < hostStart + 3) return 0;
+    const long port = std::strtol(uri.c_str() + colon + 1, nullptr, 10);
+    return port > 0 && port < 65536 ? static_cast<uint16_t>(port) : 0;
+}
+
+std::string ThroughProxy(const std::string& uri, uint16_t port) {
+    const std::size_t hostStart = uri.find("://") + 3;
+    const std::size_t pathStart = uri.find('/', hostStart);
+    return uri.substr(0, hostStart) + "127.0.0.1:" + std::to_string(port) +
+           (pathStart == std::string::npos ? std::string() : uri.substr(pathStart));
+}
+
+bool Connect(BridgeWorld& world, const std::string& uri, VEZAVODI_HANDLE& handle) {
+    return Expect(VezAvodi_Initialize(&handle, world.ppdPath.c_str()), "VezAvodi_Initialize") &&
+           Expect(VezAvodi_Connect(&handle, uri.c_str(), nullptr), "VezAvodi_Connect");
+}
+
+void Close(VEZAVODI_HANDLE& handle) {
+    if (handle == nullptr) return;
+    VezAvodi_Disconnect(&handle);
+    VezAvodi_Terminate(&handle);
+    handle = nullptr;
+}
+
+// The IPP requests of one report on either side, each on a connection of its
+// own made through the proxy (its connect requests are not counted). The
+// printer must be reachable at 127.0.0.1 on the URI's port.
+bool CountRequests(BridgeWorld& world) {
+    const uint16_t port = UriPort(world.printerUri);
+    CountingProxy proxy(port);
+    if (port == 0 || !proxy.listening()) {
+        std::fprintf(stderr, "bridge rows: cannot proxy %s\n", world.printerUri.c_str());
+        return false;
+    }
+    const std::string uri = ThroughProxy(world.printerUri, proxy.port());
+    VEZAVODI_HANDLE handle = nullptr;
+    bool ok = Connect(world, uri, handle);
+    const int64_t beforeReport = proxy.Posts();
+    ReportTotals totals;
+    ok = ok && Expect(ReadFullReport(handle, totals), "the report through the proxy");
+    const int64_t afterReport = proxy.Posts();
+    Close(handle);
+    {
+        CupsPrinter cups(uri);
+        ok = ok && cups.GetPrinterAttributes(world.requestedAttributes) > 0;
+    }
+    const int64_t afterCups = proxy.Posts();
+    if (!ok || beforeReport < 0 || afterCups < 0) {
+        std::fprintf(stderr, "bridge rows: the requests could not be counted\n");
+        return false;
+    }
+    world.bridgeRequestsPerReport = afterReport - beforeReport;
+    world.cupsRequestsPerReport = afterCups - afterReport;
+    return true;
+}
+
+}  // namespace
+
+BridgeSetUp SetUpBridgeWorld(BenchFiles& files) {
+    const char* uri = std::getenv(kPrinterUriVariable);
+    if (uri == nullptr || *uri == '\0') {
+        std::fprintf(stderr,
+                     "vezavodi_bench: %s is not set: the IPP bridge rows are skipped "
+                     "(scripts/bench.sh starts a printer on loopback and sets it)\n",
+                     kPrinterUriVariable);
+        return BridgeSetUp::Absent;
+    }
+    g_bridge = std::make_unique<BridgeWorld>();
+    BridgeWorld& world = *g_bridge;
+    world.printerUri = uri;
+    world.ppdPath = files.AddLibraryCopy("libippbridge.so", kBridgeBase);
+    files.WritePageSizeFile(kBridgeBase, ReadText(VEZAVODI_BENCH_BRIDGE_PAGE_SIZES));
+    world.requestedAttributes = ippbridge::SessionAttributes();
+    world.cups = std::make_unique<CupsPrinter>(world.printerUri);
+    if (!world.cups->connected()) {
+        std::fprintf(stderr, "bridge rows: libcups cannot connect to %s\n", uri);
+        return BridgeSetUp::Failed;
+    }
+    return Connect(world, world.printerUri, world.handle) && CountRequests(world) ? BridgeSetUp::Ready
+                                                                                  : BridgeSetUp::Failed;
+}
+
+void TearDownBridgeWorld() {
+    if (g_bridge) Close(g_bridge->handle);
+    g_bridge.reset();
+}
+
+BridgeWorld* Bridge() {
+    return g_bridge.get();
+}
+
+}  // namespace vezavodi::bench

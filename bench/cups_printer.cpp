@@ -1,0 +1,45 @@
+#include "cups_printer.h"
+
+#include <cups/cups.h>
+
+namespace vezavodi::bench {
+
+CupsPrinter::CupsPrinter(const std::string& uri) : uri_(uri) {
+    char scheme[32], userpass[256], host[256], resource[1024];
+    int port = 0;
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, userpass, sizeof userpass,
+                        host, sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
+        return;
+    }
+    resource_ = resource;
+    http_ = httpConnect2(host, port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 30000, nullptr);
+}
+
+CupsPrinter::~CupsPrinter() {
+    if (http_ != nullptr) httpClose(http_);
+}
+
+int CupsPrinter::GetPrinterAttributes(const std::vector<std::string>& requested) {
+    if (http_ == nullptr) return -1;
+    std::vector<const char*> names;
+    names.reserve(requested.size());
+    for (const auto& name : requested) names.push_back(name.c_str());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri_.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(names.size()), nullptr, names.data());
+    ipp_t* response = cupsDoRequest(http_, request, resource_.c_str());  // frees the request
+    int count = -1;
+    if (response != nullptr && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        count = 0;
+        for (ipp_attribute_t* attribute = ippFirstAttribute(response); attribute != nullptr;
+             attribute = ippNextAttribute(response)) {
+            if (ippGetGroupTag(attribute) == IPP_TAG_PRINTER) ++count;
+        }
+    }
+    ippDelete(response);
+    return count;
+}
+
+}  // namespace vezavodi::bench
