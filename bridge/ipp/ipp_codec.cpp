@@ -43,65 +43,65 @@ void PutAttribute(std::string& out, const Attribute& attribute, bool member);
 // also the members and the endCollection that follow it.
 void PutValue(std::string& out, const Value& value) {
     switch (value.tag) {
-    case ValueTag::Integer:
-    case ValueTag::Enum:
-        PutShort(out, 4);
-        PutInt(out, value.integer);
-        return;
-    case ValueTag::Boolean:
-        PutShort(out, 1);
-        PutByte(out, value.boolean ? 1 : 0);
-        return;
-    case ValueTag::DateTime: {
-        const DateTime& d = value.dateTime;
-        PutShort(out, 11);
-        PutShort(out, d.year);
-        PutByte(out, d.month);
-        PutByte(out, d.day);
-        PutByte(out, d.hour);
-        PutByte(out, d.minutes);
-        PutByte(out, d.seconds);
-        PutByte(out, d.deciSeconds);
-        PutByte(out, static_cast<uint8_t>(d.utcDirection));
-        PutByte(out, d.utcHours);
-        PutByte(out, d.utcMinutes);
-        return;
-    }
-    case ValueTag::Resolution:
-        PutShort(out, 9);
-        PutInt(out, value.resolution.crossFeed);
-        PutInt(out, value.resolution.feed);
-        PutByte(out, static_cast<uint8_t>(value.resolution.units));
-        return;
-    case ValueTag::RangeOfInteger:
-        PutShort(out, 8);
-        PutInt(out, value.range.lower);
-        PutInt(out, value.range.upper);
-        return;
-    case ValueTag::TextWithLanguage:
-    case ValueTag::NameWithLanguage: {
-        // Both parts must fit the value's own 2-byte length.
-        std::string_view language = value.language;
-        std::string_view text = value.text;
-        if (language.size() > kMaxShortLength - 4) language = language.substr(0, kMaxShortLength - 4);
-        if (text.size() > kMaxShortLength - 4 - language.size()) {
-            text = text.substr(0, kMaxShortLength - 4 - language.size());
+        case ValueTag::Integer:
+        case ValueTag::Enum:
+            PutShort(out, 4);
+            PutInt(out, value.integer);
+            return;
+        case ValueTag::Boolean:
+            PutShort(out, 1);
+            PutByte(out, value.boolean ? 1 : 0);
+            return;
+        case ValueTag::DateTime: {
+            const DateTime& d = value.dateTime;
+            PutShort(out, 11);
+            PutShort(out, d.year);
+            PutByte(out, d.month);
+            PutByte(out, d.day);
+            PutByte(out, d.hour);
+            PutByte(out, d.minutes);
+            PutByte(out, d.seconds);
+            PutByte(out, d.deciSeconds);
+            PutByte(out, static_cast<uint8_t>(d.utcDirection));
+            PutByte(out, d.utcHours);
+            PutByte(out, d.utcMinutes);
+            return;
         }
-        PutShort(out, static_cast<uint16_t>(4 + language.size() + text.size()));
-        PutCounted(out, language);
-        PutCounted(out, text);
-        return;
-    }
-    case ValueTag::BeginCollection:
-        PutShort(out, 0);
-        for (const Attribute& member : value.members) PutAttribute(out, member, true);
-        PutByte(out, static_cast<uint8_t>(ValueTag::EndCollection));
-        PutShort(out, 0);
-        PutShort(out, 0);
-        return;
-    default:  // strings, out-of-band and unknown tags: their bytes as they are
-        PutCounted(out, value.text);
-        return;
+        case ValueTag::Resolution:
+            PutShort(out, 9);
+            PutInt(out, value.resolution.crossFeed);
+            PutInt(out, value.resolution.feed);
+            PutByte(out, static_cast<uint8_t>(value.resolution.units));
+            return;
+        case ValueTag::RangeOfInteger:
+            PutShort(out, 8);
+            PutInt(out, value.range.lower);
+            PutInt(out, value.range.upper);
+            return;
+        case ValueTag::TextWithLanguage:
+        case ValueTag::NameWithLanguage: {
+            // Both parts must fit the value's own 2-byte length.
+            std::string_view language = value.language;
+            std::string_view text = value.text;
+            if (language.size() > kMaxShortLength - 4) language = language.substr(0, kMaxShortLength - 4);
+            if (text.size() > kMaxShortLength - 4 - language.size()) {
+                text = text.substr(0, kMaxShortLength - 4 - language.size());
+            }
+            PutShort(out, static_cast<uint16_t>(4 + language.size() + text.size()));
+            PutCounted(out, language);
+            PutCounted(out, text);
+            return;
+        }
+        case ValueTag::BeginCollection:
+            PutShort(out, 0);
+            for (const Attribute& member : value.members) PutAttribute(out, member, true);
+            PutByte(out, static_cast<uint8_t>(ValueTag::EndCollection));
+            PutShort(out, 0);
+            PutShort(out, 0);
+            return;
+        default:  // strings, out-of-band and unknown tags: their bytes as they are
+            PutCounted(out, value.text);
+            return;
     }
 }
 
@@ -258,13 +258,15 @@ private:
         }
         if (!reader_.Short(length)) return Failed(reader_.Offset(), "truncated value length");
         if (!reader_.Bytes(length, raw.bytes)) {
-            return Failed(reader_.Offset(), "value of " + std::to_string(length) + " bytes runs past the end");
+            return Failed(reader_.Offset(),
+                          "value of " + std::to_string(length) + " bytes runs past the end");
         }
         return true;
     }
 
     bool WrongLength(const RawValue& raw, const char* type) {
-        return Failed(raw.offset, std::string(type) + " value of " + std::to_string(raw.bytes.size()) + " bytes");
+        return Failed(raw.offset,
+                      std::string(type) + " value of " + std::to_string(raw.bytes.size()) + " bytes");
     }
 
     // A value from its wire form; a begCollection reads its members too.
@@ -272,67 +274,68 @@ private:
         value.tag = static_cast<ValueTag>(raw.tag);
         const std::string_view b = raw.bytes;
         switch (static_cast<ValueTag>(raw.tag)) {
-        case ValueTag::Integer:
-        case ValueTag::Enum:
-            if (b.size() != 4) return WrongLength(raw, "integer/enum");
-            value.integer = IntAt(b, 0);
-            return true;
-        case ValueTag::Boolean:
-            if (b.size() != 1) return WrongLength(raw, "boolean");
-            value.boolean = b[0] != 0;
-            return true;
-        case ValueTag::DateTime: {
-            if (b.size() != 11) return WrongLength(raw, "dateTime");
-            DateTime& d = value.dateTime;
-            d.year = ShortAt(b, 0);
-            d.month = static_cast<uint8_t>(b[2]);
-            d.day = static_cast<uint8_t>(b[3]);
-            d.hour = static_cast<uint8_t>(b[4]);
-            d.minutes = static_cast<uint8_t>(b[5]);
-            d.seconds = static_cast<uint8_t>(b[6]);
-            d.deciSeconds = static_cast<uint8_t>(b[7]);
-            d.utcDirection = b[8];
-            d.utcHours = static_cast<uint8_t>(b[9]);
-            d.utcMinutes = static_cast<uint8_t>(b[10]);
-            return true;
-        }
-        case ValueTag::Resolution:
-            if (b.size() != 9) return WrongLength(raw, "resolution");
-            value.resolution.crossFeed = IntAt(b, 0);
-            value.resolution.feed = IntAt(b, 4);
-            value.resolution.units = static_cast<int8_t>(static_cast<uint8_t>(b[8]));
-            return true;
-        case ValueTag::RangeOfInteger:
-            if (b.size() != 8) return WrongLength(raw, "rangeOfInteger");
-            value.range.lower = IntAt(b, 0);
-            value.range.upper = IntAt(b, 4);
-            return true;
-        case ValueTag::TextWithLanguage:
-        case ValueTag::NameWithLanguage: {
-            if (b.size() < 4) return WrongLength(raw, "xxxWithLanguage");
-            const std::size_t languageLength = ShortAt(b, 0);
-            if (2 + languageLength + 2 > b.size()) {
-                return Failed(raw.offset, "language of " + std::to_string(languageLength) +
-                                              " bytes runs past its value");
+            case ValueTag::Integer:
+            case ValueTag::Enum:
+                if (b.size() != 4) return WrongLength(raw, "integer/enum");
+                value.integer = IntAt(b, 0);
+                return true;
+            case ValueTag::Boolean:
+                if (b.size() != 1) return WrongLength(raw, "boolean");
+                value.boolean = b[0] != 0;
+                return true;
+            case ValueTag::DateTime: {
+                if (b.size() != 11) return WrongLength(raw, "dateTime");
+                DateTime& d = value.dateTime;
+                d.year = ShortAt(b, 0);
+                d.month = static_cast<uint8_t>(b[2]);
+                d.day = static_cast<uint8_t>(b[3]);
+                d.hour = static_cast<uint8_t>(b[4]);
+                d.minutes = static_cast<uint8_t>(b[5]);
+                d.seconds = static_cast<uint8_t>(b[6]);
+                d.deciSeconds = static_cast<uint8_t>(b[7]);
+                d.utcDirection = b[8];
+                d.utcHours = static_cast<uint8_t>(b[9]);
+                d.utcMinutes = static_cast<uint8_t>(b[10]);
+                return true;
             }
-            const std::size_t textLength = ShortAt(b, 2 + languageLength);
-            if (4 + languageLength + textLength != b.size()) {
-                return Failed(raw.offset, "text of " + std::to_string(textLength) +
-                                              " bytes does not fill its value of " + std::to_string(b.size()));
+            case ValueTag::Resolution:
+                if (b.size() != 9) return WrongLength(raw, "resolution");
+                value.resolution.crossFeed = IntAt(b, 0);
+                value.resolution.feed = IntAt(b, 4);
+                value.resolution.units = static_cast<int8_t>(static_cast<uint8_t>(b[8]));
+                return true;
+            case ValueTag::RangeOfInteger:
+                if (b.size() != 8) return WrongLength(raw, "rangeOfInteger");
+                value.range.lower = IntAt(b, 0);
+                value.range.upper = IntAt(b, 4);
+                return true;
+            case ValueTag::TextWithLanguage:
+            case ValueTag::NameWithLanguage: {
+                if (b.size() < 4) return WrongLength(raw, "xxxWithLanguage");
+                const std::size_t languageLength = ShortAt(b, 0);
+                if (2 + languageLength + 2 > b.size()) {
+                    return Failed(raw.offset, "language of " + std::to_string(languageLength) +
+                                                  " bytes runs past its value");
+                }
+                const std::size_t textLength = ShortAt(b, 2 + languageLength);
+                if (4 + languageLength + textLength != b.size()) {
+                    return Failed(raw.offset, "text of " + std::to_string(textLength) +
+                                                  " bytes does not fill its value of " +
+                                                  std::to_string(b.size()));
+                }
+                value.language = std::string(b.substr(2, languageLength));
+                value.text = std::string(b.substr(4 + languageLength, textLength));
+                return true;
             }
-            value.language = std::string(b.substr(2, languageLength));
-            value.text = std::string(b.substr(4 + languageLength, textLength));
-            return true;
-        }
-        case ValueTag::BeginCollection:
-            // The begCollection's own value is meant to be empty; bytes there are ignored.
-            return ReadMembers(raw.offset, depth + 1, value.members);
-        case ValueTag::EndCollection:
-        case ValueTag::MemberAttrName:
-            return Failed(raw.offset, "collection tag where a value belongs");
-        default:
-            value.text = std::string(b);
-            return true;
+            case ValueTag::BeginCollection:
+                // The begCollection's own value is meant to be empty; bytes there are ignored.
+                return ReadMembers(raw.offset, depth + 1, value.members);
+            case ValueTag::EndCollection:
+            case ValueTag::MemberAttrName:
+                return Failed(raw.offset, "collection tag where a value belongs");
+            default:
+                value.text = std::string(b);
+                return true;
         }
     }
 
@@ -344,7 +347,8 @@ private:
         for (;;) {
             const std::size_t at = reader_.Offset();
             uint8_t tag = 0;
-            if (!reader_.Byte(tag)) return Failed(at, "collection opened at offset " + std::to_string(begin) + " not closed");
+            if (!reader_.Byte(tag))
+                return Failed(at, "collection opened at offset " + std::to_string(begin) + " not closed");
             if (tag < 0x10) return Failed(at, "delimiter tag inside a collection");
             RawValue raw;
             if (!ReadRest(at, tag, raw)) return false;
@@ -383,72 +387,81 @@ bool Differs(std::string* difference, const std::string& where, const std::strin
     return false;
 }
 
-bool SameAttributes(const std::vector<Attribute>& a, const std::vector<Attribute>& b, const std::string& where,
-                    std::string* difference);
+bool SameAttributes(const std::vector<Attribute>& a, const std::vector<Attribute>& b,
+                    const std::string& where, std::string* difference);
 
 bool SameValue(const Value& a, const Value& b, const std::string& where, std::string* difference) {
     if (a.tag != b.tag) {
         return Differs(difference, where,
-                       "tag " + std::to_string(static_cast<int>(a.tag)) + " vs " + std::to_string(static_cast<int>(b.tag)));
+                       "tag " + std::to_string(static_cast<int>(a.tag)) + " vs " +
+                           std::to_string(static_cast<int>(b.tag)));
     }
     switch (a.tag) {
-    case ValueTag::Integer:
-    case ValueTag::Enum:
-        if (a.integer != b.integer) {
-            return Differs(difference, where, std::to_string(a.integer) + " vs " + std::to_string(b.integer));
+        case ValueTag::Integer:
+        case ValueTag::Enum:
+            if (a.integer != b.integer) {
+                return Differs(difference, where,
+                               std::to_string(a.integer) + " vs " + std::to_string(b.integer));
+            }
+            return true;
+        case ValueTag::Boolean:
+            if (a.boolean != b.boolean) return Differs(difference, where, "boolean differs");
+            return true;
+        case ValueTag::DateTime: {
+            const DateTime& x = a.dateTime;
+            const DateTime& y = b.dateTime;
+            if (x.year != y.year || x.month != y.month || x.day != y.day || x.hour != y.hour ||
+                x.minutes != y.minutes || x.seconds != y.seconds || x.deciSeconds != y.deciSeconds ||
+                x.utcDirection != y.utcDirection || x.utcHours != y.utcHours ||
+                x.utcMinutes != y.utcMinutes) {
+                return Differs(difference, where, "dateTime differs");
+            }
+            return true;
         }
-        return true;
-    case ValueTag::Boolean:
-        if (a.boolean != b.boolean) return Differs(difference, where, "boolean differs");
-        return true;
-    case ValueTag::DateTime: {
-        const DateTime& x = a.dateTime;
-        const DateTime& y = b.dateTime;
-        if (x.year != y.year || x.month != y.month || x.day != y.day || x.hour != y.hour || x.minutes != y.minutes ||
-            x.seconds != y.seconds || x.deciSeconds != y.deciSeconds || x.utcDirection != y.utcDirection ||
-            x.utcHours != y.utcHours || x.utcMinutes != y.utcMinutes) {
-            return Differs(difference, where, "dateTime differs");
-        }
-        return true;
-    }
-    case ValueTag::Resolution:
-        if (a.resolution.crossFeed != b.resolution.crossFeed || a.resolution.feed != b.resolution.feed ||
-            a.resolution.units != b.resolution.units) {
-            return Differs(difference, where, "resolution differs");
-        }
-        return true;
-    case ValueTag::RangeOfInteger:
-        if (a.range.lower != b.range.lower || a.range.upper != b.range.upper) {
-            return Differs(difference, where, "range differs");
-        }
-        return true;
-    case ValueTag::TextWithLanguage:
-    case ValueTag::NameWithLanguage:
-        if (a.language != b.language) return Differs(difference, where, "language '" + a.language + "' vs '" + b.language + "'");
-        if (a.text != b.text) return Differs(difference, where, "text '" + a.text + "' vs '" + b.text + "'");
-        return true;
-    case ValueTag::BeginCollection:
-        return SameAttributes(a.members, b.members, where, difference);
-    default:
-        if (a.text != b.text) return Differs(difference, where, "text '" + a.text + "' vs '" + b.text + "'");
-        return true;
+        case ValueTag::Resolution:
+            if (a.resolution.crossFeed != b.resolution.crossFeed || a.resolution.feed != b.resolution.feed ||
+                a.resolution.units != b.resolution.units) {
+                return Differs(difference, where, "resolution differs");
+            }
+            return true;
+        case ValueTag::RangeOfInteger:
+            if (a.range.lower != b.range.lower || a.range.upper != b.range.upper) {
+                return Differs(difference, where, "range differs");
+            }
+            return true;
+        case ValueTag::TextWithLanguage:
+        case ValueTag::NameWithLanguage:
+            if (a.language != b.language)
+                return Differs(difference, where, "language '" + a.language + "' vs '" + b.language + "'");
+            if (a.text != b.text)
+                return Differs(difference, where, "text '" + a.text + "' vs '" + b.text + "'");
+            return true;
+        case ValueTag::BeginCollection:
+            return SameAttributes(a.members, b.members, where, difference);
+        default:
+            if (a.text != b.text)
+                return Differs(difference, where, "text '" + a.text + "' vs '" + b.text + "'");
+            return true;
     }
 }
 
-bool SameAttributes(const std::vector<Attribute>& a, const std::vector<Attribute>& b, const std::string& where,
-                    std::string* difference) {
+bool SameAttributes(const std::vector<Attribute>& a, const std::vector<Attribute>& b,
+                    const std::string& where, std::string* difference) {
     if (a.size() != b.size()) {
-        return Differs(difference, where, std::to_string(a.size()) + " vs " + std::to_string(b.size()) + " attributes");
+        return Differs(difference, where,
+                       std::to_string(a.size()) + " vs " + std::to_string(b.size()) + " attributes");
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
         const std::string here = where + "/" + a[i].name;
         if (a[i].name != b[i].name) return Differs(difference, here, "name vs '" + b[i].name + "'");
         if (a[i].values.size() != b[i].values.size()) {
-            return Differs(difference, here,
-                           std::to_string(a[i].values.size()) + " vs " + std::to_string(b[i].values.size()) + " values");
+            return Differs(
+                difference, here,
+                std::to_string(a[i].values.size()) + " vs " + std::to_string(b[i].values.size()) + " values");
         }
         for (std::size_t v = 0; v < a[i].values.size(); ++v) {
-            if (!SameValue(a[i].values[v], b[i].values[v], here + "[" + std::to_string(v) + "]", difference)) {
+            if (!SameValue(a[i].values[v], b[i].values[v], here + "[" + std::to_string(v) + "]",
+                           difference)) {
                 return false;
             }
         }
@@ -489,8 +502,9 @@ bool SameMessage(const Message& a, const Message& b, std::string* difference) {
     if (a.code != b.code) return Differs(difference, "header", "code differs");
     if (a.requestId != b.requestId) return Differs(difference, "header", "request id differs");
     if (a.groups.size() != b.groups.size()) {
-        return Differs(difference, "message",
-                       std::to_string(a.groups.size()) + " vs " + std::to_string(b.groups.size()) + " groups");
+        return Differs(
+            difference, "message",
+            std::to_string(a.groups.size()) + " vs " + std::to_string(b.groups.size()) + " groups");
     }
     for (std::size_t g = 0; g < a.groups.size(); ++g) {
         const std::string where = "group " + std::to_string(g);

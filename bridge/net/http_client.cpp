@@ -135,10 +135,14 @@ bool ParseHex(std::string_view text, std::size_t& value) {
     value = 0;
     for (char c : text) {
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return false;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
         value = value * 16 + static_cast<std::size_t>(digit);
     }
     return true;
@@ -160,8 +164,8 @@ int32_t ReadHead(ReplyReader& reader, ReplyHead& head) {
     if (const int32_t code = reader.Line(line, kMaxHeaderBytes); code != kOk) return code;
     if (line.size() < 12 || line.compare(0, 7, "HTTP/1.") != 0 || (line[7] != '0' && line[7] != '1') ||
         line[8] != ' ' || !std::isdigit(static_cast<unsigned char>(line[9])) ||
-        !std::isdigit(static_cast<unsigned char>(line[10])) || !std::isdigit(static_cast<unsigned char>(line[11])) ||
-        (line.size() > 12 && line[12] != ' ')) {
+        !std::isdigit(static_cast<unsigned char>(line[10])) ||
+        !std::isdigit(static_cast<unsigned char>(line[11])) || (line.size() > 12 && line[12] != ' ')) {
         return kProtocolError;
     }
     head.http10 = line[7] == '0';
@@ -184,8 +188,10 @@ int32_t ReadHead(ReplyReader& reader, ReplyHead& head) {
             head.length = length;
         } else if (name == "transfer-encoding") {
             const std::string codings = Lower(value);
-            if (codings == "chunked") head.chunked = true;
-            else if (codings != "identity") return kProtocolError;  // no other coding is asked for
+            if (codings == "chunked")
+                head.chunked = true;
+            else if (codings != "identity")
+                return kProtocolError;  // no other coding is asked for
         } else if (name == "connection") {
             if (HasToken(value, "close")) head.close = true;
             if (HasToken(value, "keep-alive")) head.keepAlive = true;
@@ -226,7 +232,9 @@ bool IsValidPath(std::string_view path) {
 }  // namespace
 
 HttpClient::HttpClient(std::string host, uint16_t port, std::string hostHeader, int timeoutMilliseconds)
-    : host_(std::move(host)), port_(port), hostHeader_(std::move(hostHeader)),
+    : host_(std::move(host)),
+      port_(port),
+      hostHeader_(std::move(hostHeader)),
       timeoutMilliseconds_(timeoutMilliseconds > 0 ? timeoutMilliseconds : 1) {}
 
 int32_t HttpClient::Connect() {
@@ -245,7 +253,8 @@ int32_t HttpClient::Request(std::string_view method, std::string_view path, std:
     request.append("User-Agent: VEZAVODI-ippbridge/1.0\r\n");
     request.append("Connection: keep-alive\r\n");
     if (!contentType.empty()) request.append("Content-Type: ").append(contentType).append("\r\n");
-    if (!body.empty() || method == "POST") request.append("Content-Length: ").append(std::to_string(body.size())).append("\r\n");
+    if (!body.empty() || method == "POST")
+        request.append("Content-Length: ").append(std::to_string(body.size())).append("\r\n");
     request.append("\r\n");
     request.append(body);
 
@@ -270,7 +279,8 @@ int32_t HttpClient::Request(std::string_view method, std::string_view path, std:
     return kConnectionFailed;
 }
 
-int32_t HttpClient::Attempt(const std::string& request, HttpReply& reply, bool& nothingReceived, bool& keepOpen) {
+int32_t HttpClient::Attempt(const std::string& request, HttpReply& reply, bool& nothingReceived,
+                            bool& keepOpen) {
     reply = HttpReply();
     keepOpen = false;
     nothingReceived = false;

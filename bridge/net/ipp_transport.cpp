@@ -27,7 +27,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 bool SameHost(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
         }
     }
@@ -44,10 +45,12 @@ bool NamesPort(std::string_view afterScheme) {
 class HttpIppTransport final : public IppTransport {
 public:
     HttpIppTransport(const PrinterAddress& address, int timeoutMilliseconds)
-        : address_(address), timeoutMilliseconds_(timeoutMilliseconds),
+        : address_(address),
+          timeoutMilliseconds_(timeoutMilliseconds),
           client_(address.host, address.port, address.HostHeader(), timeoutMilliseconds) {}
 
-    int32_t Exchange(std::string_view resourcePath, const ipp::Message& request, ipp::Message& response) override {
+    int32_t Exchange(std::string_view resourcePath, const ipp::Message& request,
+                     ipp::Message& response) override {
         const std::string path = resourcePath.empty() ? address_.path : std::string(resourcePath);
         detail::HttpReply reply;
         const int32_t code = client_.Request("POST", path, "application/ipp", ipp::Encode(request), reply);
@@ -73,7 +76,8 @@ public:
             if (SameHost(target->host, address_.host) && target->port == address_.port) {
                 code = client_.Request("GET", path, {}, {}, reply);
             } else {
-                detail::HttpClient other(target->host, target->port, target->HostHeader(), timeoutMilliseconds_);
+                detail::HttpClient other(target->host, target->port, target->HostHeader(),
+                                         timeoutMilliseconds_);
                 code = other.Request("GET", path, {}, {}, reply);
             }
         }

@@ -32,6 +32,7 @@ public:
 
 // Resolves `host` (IPv4 and IPv6) and connects to the first address that
 // answers, all attempts together bounded by `timeoutMilliseconds`; TCP_NODELAY is set.
-int32_t Connect(const std::string& host, uint16_t port, int timeoutMilliseconds, std::unique_ptr<Stream>& stream);
+int32_t Connect(const std::string& host, uint16_t port, int timeoutMilliseconds,
+                std::unique_ptr<Stream>& stream);
 
 }  // namespace ippbridge::net::detail

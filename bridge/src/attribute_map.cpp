@@ -50,13 +50,15 @@ int32_t YesNo(Values& values, bool yes) {
 
 std::optional<Tray> TrayAt(const Query& query) {
     const auto trays = TraysOf(Printer(query));
-    if (!trays || query.index < 1 || static_cast<std::size_t>(query.index) > trays->size()) return std::nullopt;
+    if (!trays || query.index < 1 || static_cast<std::size_t>(query.index) > trays->size())
+        return std::nullopt;
     return (*trays)[static_cast<std::size_t>(query.index) - 1];
 }
 
 std::optional<Media> MediaAt(const Query& query) {
     const auto trays = TraysOf(Printer(query));
-    if (!trays || query.index < 1 || static_cast<std::size_t>(query.index) > trays->size()) return std::nullopt;
+    if (!trays || query.index < 1 || static_cast<std::size_t>(query.index) > trays->size())
+        return std::nullopt;
     return MediaOfTray(Printer(query), *trays, static_cast<std::size_t>(query.index) - 1);
 }
 
@@ -134,7 +136,8 @@ int32_t Sorter(Query& query, Values& values) {
 int32_t Duplex(Query& query, Values& values) {
     const ipp::Attribute* sides = PrinterAttribute(Printer(query), "sides-supported");
     if (sides == nullptr) return code::kKeyNotFound;
-    return YesNo(values, HasKeyword(sides, "two-sided-long-edge") || HasKeyword(sides, "two-sided-short-edge"));
+    return YesNo(values,
+                 HasKeyword(sides, "two-sided-long-edge") || HasKeyword(sides, "two-sided-short-edge"));
 }
 
 int32_t LowerTray(Query& query, Values& values) {
@@ -150,9 +153,10 @@ int32_t Fax(Query& query, Values& values) {
     const ipp::Attribute* modems = PrinterAttribute(printer, "printer-fax-modem-names");
     if (!features && !service && !cupsType && !modems) return code::kKeyNotFound;
     constexpr int32_t kCupsFax = 0x40000;  // CUPS_PRINTER_FAX
-    const bool fax = HasKeyword(features, "faxout") || HasKeyword(service, "faxout") ||
-                     (cupsType && !cupsType->values.empty() && (cupsType->values.front().integer & kCupsFax) != 0) ||
-                     (modems && !modems->values.empty());
+    const bool fax =
+        HasKeyword(features, "faxout") || HasKeyword(service, "faxout") ||
+        (cupsType && !cupsType->values.empty() && (cupsType->values.front().integer & kCupsFax) != 0) ||
+        (modems && !modems->values.empty());
     return YesNo(values, fax);
 }
 
@@ -265,7 +269,8 @@ bool Matches(std::string_view pattern, std::string_view key, int32_t& index) {
     const std::string_view prefix = pattern.substr(0, mark);
     const std::string_view suffix = pattern.substr(mark + 2);
     if (key.size() <= prefix.size() + suffix.size()) return false;
-    if (key.substr(0, prefix.size()) != prefix || key.substr(key.size() - suffix.size()) != suffix) return false;
+    if (key.substr(0, prefix.size()) != prefix || key.substr(key.size() - suffix.size()) != suffix)
+        return false;
     const std::string_view digits = key.substr(prefix.size(), key.size() - prefix.size() - suffix.size());
     if (digits.size() > 6 || digits.front() == '0') return false;
     int32_t number = 0;
@@ -280,12 +285,28 @@ bool Matches(std::string_view pattern, std::string_view key, int32_t& index) {
 }  // namespace
 
 const std::vector<std::string>& SessionAttributes() {
-    static const std::vector<std::string> names = {
-        "all", "media-col-ready", "media-ready", "media-source-supported", "printer-input-tray",
-        "printer-output-tray", "output-bin-supported", "marker-names", "marker-colors", "marker-types",
-        "marker-levels", "marker-high-levels", "sides-supported", "finishings-supported",
-        "ipp-features-supported", "printer-service-type", "printer-type", "printer-fax-modem-names",
-        "notify-schemes-supported", "job-presets-supported", "printer-strings-uri", "printer-config-change-time"};
+    static const std::vector<std::string> names = {"all",
+                                                   "media-col-ready",
+                                                   "media-ready",
+                                                   "media-source-supported",
+                                                   "printer-input-tray",
+                                                   "printer-output-tray",
+                                                   "output-bin-supported",
+                                                   "marker-names",
+                                                   "marker-colors",
+                                                   "marker-types",
+                                                   "marker-levels",
+                                                   "marker-high-levels",
+                                                   "sides-supported",
+                                                   "finishings-supported",
+                                                   "ipp-features-supported",
+                                                   "printer-service-type",
+                                                   "printer-type",
+                                                   "printer-fax-modem-names",
+                                                   "notify-schemes-supported",
+                                                   "job-presets-supported",
+                                                   "printer-strings-uri",
+                                                   "printer-config-change-time"};
     return names;
 }
 

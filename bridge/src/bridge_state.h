@@ -34,7 +34,7 @@ constexpr int32_t kInvalidHandle = -12;
 constexpr int32_t kPrinterNotFound = -13;  // CORVANE_RESULT_LP_NOT_FOUND
 constexpr int32_t kItemNotFound = -15;
 constexpr int32_t kKeyNotFound = -18;
-constexpr int32_t kNoMemory = -31;          // CORVANE_RESULT_LOCL_NOMEMERR
+constexpr int32_t kNoMemory = -31;  // CORVANE_RESULT_LOCL_NOMEMERR
 constexpr int32_t kLocalizationUnsupported = -37;
 constexpr int32_t kFunctionNotAvailable = -100;
 }  // namespace code
@@ -122,7 +122,7 @@ struct Session {
 
 struct State {
     std::map<int32_t, Connection> connections;  // server handle UID -> connection
-    std::map<int32_t, Session> sessions;         // SecureHandle -> session
+    std::map<int32_t, Session> sessions;        // SecureHandle -> session
     std::set<void*> liveAllocations;
     // The last job-template listing through each server handle: kept, like
     // the simulator's, until the next listing through the same handle

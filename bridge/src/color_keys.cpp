@@ -11,7 +11,8 @@ constexpr std::array<const char*, 3> kQualities = {"draft", "normal", "high"};  
 
 std::string OptionTextOf(const ColorAttribute& attribute, const ipp::Value& value) {
     if (!attribute.isEnum) return value.text;
-    if (value.integer >= 3 && value.integer <= 5) return kQualities[static_cast<std::size_t>(value.integer - 3)];
+    if (value.integer >= 3 && value.integer <= 5)
+        return kQualities[static_cast<std::size_t>(value.integer - 3)];
     return std::to_string(value.integer);
 }
 

@@ -31,8 +31,8 @@ std::vector<Device> QueuesOf(const net::PrinterAddress& address, const ipp::Mess
 int32_t DiscoverDevices(Connection& connection) {
     const net::PrinterAddress& address = connection.address;
     // Once known, a CUPS server is asked only as one, a printer only as one.
-    const bool askServer = connection.discovered ? connection.cupsServer
-                                                 : !address.pathGiven || NamesTheServer(address);
+    const bool askServer =
+        connection.discovered ? connection.cupsServer : !address.pathGiven || NamesTheServer(address);
     const bool serverOnly = NamesTheServer(address) || (connection.discovered && connection.cupsServer);
     bool emptyServer = false;
     if (askServer) {
@@ -67,7 +67,8 @@ int32_t DiscoverDevices(Connection& connection) {
         return code::kOk;
     }
     const ipp::Attribute* name = reply.Find(ipp::GroupTag::Printer, "printer-name");
-    printer.name = name != nullptr && !name->FirstText().empty() ? std::string(name->FirstText()) : address.host;
+    printer.name =
+        name != nullptr && !name->FirstText().empty() ? std::string(name->FirstText()) : address.host;
     connection.cupsServer = false;
     connection.discovered = true;
     connection.devices = {printer};
@@ -76,7 +77,8 @@ int32_t DiscoverDevices(Connection& connection) {
 
 const Device* CurrentDevice(const Connection& connection) {
     if (connection.devices.empty()) return nullptr;
-    const std::size_t index = connection.currentDevice < connection.devices.size() ? connection.currentDevice : 0;
+    const std::size_t index =
+        connection.currentDevice < connection.devices.size() ? connection.currentDevice : 0;
     return &connection.devices[index];
 }
 

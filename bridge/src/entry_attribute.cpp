@@ -11,7 +11,8 @@
 
 using namespace ippbridge;
 
-IPPBRIDGE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* attribute, void* /*reserved*/) {
+IPPBRIDGE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* attribute,
+                                 void* /*reserved*/) {
     return Guarded([&] {
         if (attribute == nullptr) return code::kBadParam;
         Connection* connection = ConnectionOf(server);
@@ -40,7 +41,8 @@ IPPBRIDGE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* a
 IPPBRIDGE_ENTRY ATTR_closeSession(AttributeHandle* attribute, void* /*reserved*/) {
     return Guarded([&] {
         if (attribute == nullptr) return code::kBadParam;
-        if (SessionOf(attribute->SecureHandle, SessionKind::Attribute) == nullptr) return code::kInvalidHandle;
+        if (SessionOf(attribute->SecureHandle, SessionKind::Attribute) == nullptr)
+            return code::kInvalidHandle;
         GetState().sessions.erase(attribute->SecureHandle);
         return code::kOk;
     });
@@ -49,7 +51,8 @@ IPPBRIDGE_ENTRY ATTR_closeSession(AttributeHandle* attribute, void* /*reserved*/
 IPPBRIDGE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* /*scope*/, const char* key,
                                         char*** values, int32_t** flags, int32_t* count, void* /*reserved*/) {
     return Guarded([&] {
-        if (key == nullptr || values == nullptr || flags == nullptr || count == nullptr) return code::kBadParam;
+        if (key == nullptr || values == nullptr || flags == nullptr || count == nullptr)
+            return code::kBadParam;
         Session* session = attribute ? SessionOf(attribute->SecureHandle, SessionKind::Attribute) : nullptr;
         if (session == nullptr) return code::kInvalidHandle;
         Connection* connection = &GetState().connections.at(session->serverUid);

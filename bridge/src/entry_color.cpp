@@ -52,7 +52,8 @@ std::vector<ColorKey> ColorKeysOf(const ipp::Message& printer) {
         if (supported != nullptr) {
             for (const auto& value : supported->values) {
                 std::string option = OptionTextOf(attribute, value);
-                if (!option.empty() && std::find(key.options.begin(), key.options.end(), option) == key.options.end()) {
+                if (!option.empty() &&
+                    std::find(key.options.begin(), key.options.end(), option) == key.options.end()) {
                     key.options.push_back(std::move(option));
                 }
             }
@@ -72,7 +73,8 @@ std::vector<ColorKey> ColorKeysOf(const ipp::Message& printer) {
 
 std::optional<std::size_t> FindKey(const Session& session, const char* key) {
     const auto& keys = session.colorKeys;
-    const auto found = std::find_if(keys.begin(), keys.end(), [&](const ColorKey& k) { return k.name == key; });
+    const auto found =
+        std::find_if(keys.begin(), keys.end(), [&](const ColorKey& k) { return k.name == key; });
     if (found == keys.end()) return std::nullopt;
     return static_cast<std::size_t>(found - keys.begin());
 }
@@ -135,16 +137,18 @@ int32_t Save(Connection& connection, Session& session) {
 
 }  // namespace
 
-IPPBRIDGE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceName, const char* /*argument1*/,
-                                 const char* /*argument2*/, const char* /*argument3*/, int32_t /*argument4*/,
-                                 int32_t /*mode*/, ColorHandle* color, void* /*reserved*/) {
+IPPBRIDGE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceName,
+                                 const char* /*argument1*/, const char* /*argument2*/,
+                                 const char* /*argument3*/, int32_t /*argument4*/, int32_t /*mode*/,
+                                 ColorHandle* color, void* /*reserved*/) {
     return GuardedColor([&] {
         Connection* connection = ConnectionOf(server);
         if (connection == nullptr || color == nullptr) return cldf::kInvalidHandle;
         const auto& devices = connection->devices;
-        const auto device = deviceName == nullptr ? devices.end()
-                                                  : std::find_if(devices.begin(), devices.end(),
-                                                                 [&](const Device& d) { return d.name == deviceName; });
+        const auto device = deviceName == nullptr
+                                ? devices.end()
+                                : std::find_if(devices.begin(), devices.end(),
+                                               [&](const Device& d) { return d.name == deviceName; });
         if (device == devices.end()) return cldf::kUnknownDevice;
 
         Session session;

@@ -24,7 +24,8 @@ void Forget(CorvaneServerHandle& server) {
     State& state = GetState();
     if (state.connections.erase(server.UID) != 0) {
         for (auto session = state.sessions.begin(); session != state.sessions.end();) {
-            session = session->second.serverUid == server.UID ? state.sessions.erase(session) : std::next(session);
+            session =
+                session->second.serverUid == server.UID ? state.sessions.erase(session) : std::next(session);
         }
     }
     server.HostName = server.UserName = server.Password = nullptr;
@@ -62,9 +63,9 @@ int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* 
 }  // namespace
 
 IPPBRIDGE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* userName,
-                                                 const char* /*password*/, int32_t /*port*/,
-                                                 int32_t /*protocol*/, int32_t /*retries*/,
-                                                 CorvaneServerHandle* server, void* /*reserved*/) {
+                                                const char* /*password*/, int32_t /*port*/,
+                                                int32_t /*protocol*/, int32_t /*retries*/,
+                                                CorvaneServerHandle* server, void* /*reserved*/) {
     return Guarded([&] { return Connect(address, userName, server); });
 }
 

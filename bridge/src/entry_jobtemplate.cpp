@@ -95,8 +95,8 @@ IPPBRIDGE_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate** 
     });
 }
 
-IPPBRIDGE_ENTRY RQMM_getJobTemplateItem(CorvaneServerHandle* server, int32_t index, char** text, int32_t* length,
-                                        void* /*reserved*/) {
+IPPBRIDGE_ENTRY RQMM_getJobTemplateItem(CorvaneServerHandle* server, int32_t index, char** text,
+                                        int32_t* length, void* /*reserved*/) {
     return Guarded([&] {
         if (text == nullptr || length == nullptr) return code::kBadParam;
         Connection* connection = ConnectionOf(server);
@@ -105,7 +105,8 @@ IPPBRIDGE_ENTRY RQMM_getJobTemplateItem(CorvaneServerHandle* server, int32_t ind
             std::vector<JobTemplate> unused;  // the handle's array is replaced only by RQMM_getJobTemplates
             if (const int32_t result = List(*connection, unused); result != code::kOk) return result;
         }
-        if (index < 0 || static_cast<std::size_t>(index) >= connection->presets.size()) return code::kItemNotFound;
+        if (index < 0 || static_cast<std::size_t>(index) >= connection->presets.size())
+            return code::kItemNotFound;
         const std::string& items = connection->presets[static_cast<std::size_t>(index)].items;
         char* handed = HandOutString(items);
         if (handed == nullptr) return code::kNoMemory;

@@ -41,13 +41,15 @@ ipp::Message MakeDeviceRequest(Connection& connection, ipp::Operation operation,
                          language.empty() ? std::string_view("en") : language);
     auto& operationGroup = request.groups.front();
     operationGroup.attributes.push_back(
-        {"requesting-user-name", {ipp::Value::String(ipp::ValueTag::NameWithoutLanguage, connection.userName)}});
+        {"requesting-user-name",
+         {ipp::Value::String(ipp::ValueTag::NameWithoutLanguage, connection.userName)}});
     return request;
 }
 
 void AddRequestedAttributes(ipp::Message& request, const std::vector<std::string>& names) {
     ipp::Attribute requested{"requested-attributes", {}};
-    for (const auto& name : names) requested.values.push_back(ipp::Value::String(ipp::ValueTag::Keyword, name));
+    for (const auto& name : names)
+        requested.values.push_back(ipp::Value::String(ipp::ValueTag::Keyword, name));
     request.groups.front().attributes.push_back(std::move(requested));
 }
 
@@ -58,8 +60,9 @@ int32_t Exchange(Connection& connection, std::string_view resourcePath, const ip
     return connection.transport->Exchange(resourcePath, request, response);
 }
 
-int32_t GetPrinterAttributes(Connection& connection, const Device& device, const std::vector<std::string>& names,
-                             ipp::Message& response, std::string_view language) {
+int32_t GetPrinterAttributes(Connection& connection, const Device& device,
+                             const std::vector<std::string>& names, ipp::Message& response,
+                             std::string_view language) {
     ipp::Message request =
         MakeDeviceRequest(connection, ipp::Operation::GetPrinterAttributes, &device, language);
     AddRequestedAttributes(request, names);

@@ -34,8 +34,9 @@ int32_t Exchange(Connection& connection, std::string_view resourcePath, const ip
                  ipp::Message& response);
 
 // Get-Printer-Attributes for `device`: 0 only for a successful IPP status.
-int32_t GetPrinterAttributes(Connection& connection, const Device& device, const std::vector<std::string>& names,
-                             ipp::Message& response, std::string_view language = "en");
+int32_t GetPrinterAttributes(Connection& connection, const Device& device,
+                             const std::vector<std::string>& names, ipp::Message& response,
+                             std::string_view language = "en");
 
 // The text of a value as the entry points hand it out: strings as they are,
 // integers and enums in decimal, booleans true/false, ranges "a-b",

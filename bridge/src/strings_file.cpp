@@ -115,7 +115,8 @@ std::optional<std::string> BuiltInEnglish(std::string_view key) {
     return std::nullopt;
 }
 
-std::optional<std::string> LookUpText(const std::map<std::string, std::string>& strings, std::string_view key) {
+std::optional<std::string> LookUpText(const std::map<std::string, std::string>& strings,
+                                      std::string_view key) {
     const std::string wanted(key);
     if (const auto found = strings.find(wanted); found != strings.end()) return found->second;
     for (const ColorAttribute& attribute : kColorAttributes) {
@@ -181,7 +182,8 @@ std::string InEncoding(std::string_view text, std::string_view encoding) {
         }
         i += length;
         char byte = '?';
-        if (point < 0x80 || (point >= 0xA0 && point <= 0xFF) || (!windows && point >= 0x80 && point <= 0xFF)) {
+        if (point < 0x80 || (point >= 0xA0 && point <= 0xFF) ||
+            (!windows && point >= 0x80 && point <= 0xFF)) {
             byte = static_cast<char>(point);
         } else if (windows) {
             for (std::size_t k = 0; k < kCp1252High.size(); ++k) {

@@ -24,7 +24,8 @@ std::optional<std::string> BuiltInEnglish(std::string_view key);
 // The display text of `key` in `strings`: the entry of `key` itself, else
 // "<attribute>.<key>" for the color attributes (print-quality's keywords also
 // by their enum values, "print-quality.5" for "high"), else nullopt.
-std::optional<std::string> LookUpText(const std::map<std::string, std::string>& strings, std::string_view key);
+std::optional<std::string> LookUpText(const std::map<std::string, std::string>& strings,
+                                      std::string_view key);
 
 // `text` (UTF-8) in `encoding`: Cp1252 / windows-1252 / ISO-8859-1 convert
 // (characters outside it become '?'); other encodings are left as UTF-8.

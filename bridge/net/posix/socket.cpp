@@ -1,8 +1,5 @@
 // POSIX sockets behind socket.h.
-#include "../tcp_stream.h"
-
 #include <arpa/inet.h>
-#include <cerrno>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -11,6 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "../tcp_stream.h"
 #include "ipp_transport.h"
 
 namespace ippbridge::net::detail {
@@ -31,15 +31,15 @@ constexpr int kSendFlags = 0;
 
 int32_t FromErrno(int error) {
     switch (error) {
-    case ENETUNREACH:
-    case EHOSTUNREACH:
-    case ENETDOWN:
-    case EHOSTDOWN:
-        return kHostUnreachable;
-    case ETIMEDOUT:
-        return kTimeout;
-    default:  // ECONNREFUSED, ECONNRESET, EPIPE, ...
-        return kConnectionFailed;
+        case ENETUNREACH:
+        case EHOSTUNREACH:
+        case ENETDOWN:
+        case EHOSTDOWN:
+            return kHostUnreachable;
+        case ETIMEDOUT:
+            return kTimeout;
+        default:  // ECONNREFUSED, ECONNRESET, EPIPE, ...
+            return kConnectionFailed;
     }
 }
 
@@ -79,7 +79,8 @@ public:
         return kOk;
     }
 
-    int32_t Receive(char* buffer, std::size_t capacity, std::size_t& received, Clock::time_point deadline) override {
+    int32_t Receive(char* buffer, std::size_t capacity, std::size_t& received,
+                    Clock::time_point deadline) override {
         received = 0;
         for (;;) {
             const ssize_t got = ::recv(fd_, buffer, capacity, 0);
@@ -146,7 +147,8 @@ int32_t ConnectOne(const addrinfo& address, Clock::time_point deadline, int& fdO
 
 }  // namespace
 
-int32_t Connect(const std::string& host, uint16_t port, int timeoutMilliseconds, std::unique_ptr<Stream>& stream) {
+int32_t Connect(const std::string& host, uint16_t port, int timeoutMilliseconds,
+                std::unique_ptr<Stream>& stream) {
     stream.reset();
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;

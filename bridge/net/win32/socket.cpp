@@ -1,11 +1,10 @@
 // Winsock2 behind socket.h.
-#include "../tcp_stream.h"
-
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
 #include <mutex>
 
+#include "../tcp_stream.h"
 #include "ipp_transport.h"
 
 namespace ippbridge::net::detail {
@@ -31,15 +30,15 @@ bool StartWinsock() {
 
 int32_t FromError(int error) {
     switch (error) {
-    case WSAENETUNREACH:
-    case WSAEHOSTUNREACH:
-    case WSAENETDOWN:
-    case WSAEHOSTDOWN:
-        return kHostUnreachable;
-    case WSAETIMEDOUT:
-        return kTimeout;
-    default:  // WSAECONNREFUSED, WSAECONNRESET, WSAECONNABORTED, ...
-        return kConnectionFailed;
+        case WSAENETUNREACH:
+        case WSAEHOSTUNREACH:
+        case WSAENETDOWN:
+        case WSAEHOSTDOWN:
+            return kHostUnreachable;
+        case WSAETIMEDOUT:
+            return kTimeout;
+        default:  // WSAECONNREFUSED, WSAECONNRESET, WSAECONNABORTED, ...
+            return kConnectionFailed;
     }
 }
 
@@ -82,7 +81,8 @@ public:
             }
             const int error = ::WSAGetLastError();
             if (sent < 0 && error == WSAEWOULDBLOCK) {
-                if (const int32_t waited = Wait(socket_, Readiness::Write, deadline); waited != kOk) return waited;
+                if (const int32_t waited = Wait(socket_, Readiness::Write, deadline); waited != kOk)
+                    return waited;
                 continue;
             }
             return FromError(error);
@@ -90,7 +90,8 @@ public:
         return kOk;
     }
 
-    int32_t Receive(char* buffer, std::size_t capacity, std::size_t& received, Clock::time_point deadline) override {
+    int32_t Receive(char* buffer, std::size_t capacity, std::size_t& received,
+                    Clock::time_point deadline) override {
         received = 0;
         const int chunk = capacity > 0x40000000 ? 0x40000000 : static_cast<int>(capacity);
         for (;;) {
@@ -101,7 +102,8 @@ public:
             }
             const int error = ::WSAGetLastError();
             if (error == WSAEWOULDBLOCK) {
-                if (const int32_t waited = Wait(socket_, Readiness::Read, deadline); waited != kOk) return waited;
+                if (const int32_t waited = Wait(socket_, Readiness::Read, deadline); waited != kOk)
+                    return waited;
                 continue;
             }
             return FromError(error);
@@ -155,7 +157,8 @@ int32_t ConnectOne(const addrinfo& address, Clock::time_point deadline, SOCKET& 
 
 }  // namespace
 
-int32_t Connect(const std::string& host, uint16_t port, int timeoutMilliseconds, std::unique_ptr<Stream>& stream) {
+int32_t Connect(const std::string& host, uint16_t port, int timeoutMilliseconds,
+                std::unique_ptr<Stream>& stream) {
     stream.reset();
     if (!StartWinsock()) return kConnectionFailed;
     addrinfo hints{};

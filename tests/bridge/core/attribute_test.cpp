@@ -94,10 +94,10 @@ TEST_F(AttributeTest, EveryVocabularyKeyIsCoveredByTheCannedRows) {
 
 TEST_F(AttributeTest, KeysBeyondTheListsOrOutsideTheVocabularyAreNotFound) {
     Open();
-    for (const char* key : {"vidInput0Name", "vidInput4Name", "vidInput01Name", "vidInputName", "vidInput-1Name",
-                            "vidMedia4Name", "vidInput4MediaType", "vidMedia0Name", "vidMarkerColorant5Value",
-                            "vidMarkerSupply0Level", "vidInput99999999Name", "vidinputnumoftrays", "noSuchKey",
-                            ""}) {
+    for (const char* key :
+         {"vidInput0Name", "vidInput4Name", "vidInput01Name", "vidInputName", "vidInput-1Name",
+          "vidMedia4Name", "vidInput4MediaType", "vidMedia0Name", "vidMarkerColorant5Value",
+          "vidMarkerSupply0Level", "vidInput99999999Name", "vidinputnumoftrays", "noSuchKey", ""}) {
         int32_t result = 0;
         Values(attribute, key, &result);
         EXPECT_EQ(result, -18) << key;
@@ -106,18 +106,32 @@ TEST_F(AttributeTest, KeysBeyondTheListsOrOutsideTheVocabularyAreNotFound) {
 
 TEST_F(AttributeTest, MissingAttributesAnswerKeyNotFound) {
     for (const char* name : {"printer-input-tray", "media-col-ready", "marker-names", "marker-colors",
-                             "marker-levels", "sides-supported", "finishings-supported", "output-bin-supported",
-                             "ipp-features-supported", "notify-schemes-supported"}) {
+                             "marker-levels", "sides-supported", "finishings-supported",
+                             "output-bin-supported", "ipp-features-supported", "notify-schemes-supported"}) {
         Replace(printer, ipp::Attribute{name, {}});
     }
     Open();
-    for (const char* key : {"vidInputNumOfTrays", "vidInput1Name", "vidInput1CurrentLevel", "vidInput1MaxCapacity",
-                            "vidMedia1Name", "vidInput1MediaName", "vidInput1MediaType",
-                            "vidMarkerColorantNumOfColorants", "vidMarkerColorant1Value", "vidMarkerSupply1Level",
-                            "vidMarkerSupply1MaxCapacity", "vidPrinterFeatureSorter", "vidPrinterFeatureDuplex",
-                            "vidPrinterFeatureLowerTray", "vidPrinterFeatureFax", "vidPrinterFeatureFinisher",
-                            "vidPrinterFeatureFaceDownUnit", "vidFinisherType", "vidFinisherOptions",
-                            "MAIL_capable", "MAIL_enable"}) {
+    for (const char* key : {"vidInputNumOfTrays",
+                            "vidInput1Name",
+                            "vidInput1CurrentLevel",
+                            "vidInput1MaxCapacity",
+                            "vidMedia1Name",
+                            "vidInput1MediaName",
+                            "vidInput1MediaType",
+                            "vidMarkerColorantNumOfColorants",
+                            "vidMarkerColorant1Value",
+                            "vidMarkerSupply1Level",
+                            "vidMarkerSupply1MaxCapacity",
+                            "vidPrinterFeatureSorter",
+                            "vidPrinterFeatureDuplex",
+                            "vidPrinterFeatureLowerTray",
+                            "vidPrinterFeatureFax",
+                            "vidPrinterFeatureFinisher",
+                            "vidPrinterFeatureFaceDownUnit",
+                            "vidFinisherType",
+                            "vidFinisherOptions",
+                            "MAIL_capable",
+                            "MAIL_enable"}) {
         int32_t result = 0;
         Values(attribute, key, &result);
         EXPECT_EQ(result, -18) << key;
@@ -126,9 +140,10 @@ TEST_F(AttributeTest, MissingAttributesAnswerKeyNotFound) {
 }
 
 TEST_F(AttributeTest, SmallMonoPrinterAnswersNo) {
-    Replace(printer, Keywords("printer-input-tray",
-                              {"type=sheetFeedAutoRemovableTray;maxcapacity=250;level=120;status=0;name=main;"},
-                              ipp::ValueTag::OctetString));
+    Replace(printer,
+            Keywords("printer-input-tray",
+                     {"type=sheetFeedAutoRemovableTray;maxcapacity=250;level=120;status=0;name=main;"},
+                     ipp::ValueTag::OctetString));
     Replace(printer, Keywords("marker-names", {"Black Toner"}, ipp::ValueTag::NameWithoutLanguage));
     Replace(printer, Keywords("marker-colors", {"#000000"}, ipp::ValueTag::NameWithoutLanguage));
     Replace(printer, Keywords("marker-types", {"toner"}));
@@ -178,7 +193,8 @@ TEST_F(AttributeTest, FullReportCostsAtMostTwoRequests) {
     }
     EXPECT_EQ(Requests(), 2u);
     EXPECT_EQ(server.Count(Operation::GetSubscriptions), 1u);
-    const ipp::Attribute* mine = server.requests.back().message.Find(ipp::GroupTag::Operation, "my-subscriptions");
+    const ipp::Attribute* mine =
+        server.requests.back().message.Find(ipp::GroupTag::Operation, "my-subscriptions");
     ASSERT_NE(mine, nullptr);
     EXPECT_FALSE(mine->values.front().boolean);
 }
@@ -217,7 +233,9 @@ TEST_F(AttributeTest, ValueListsStayUntilTheSameKeyIsAskedAgain) {
     char** values = nullptr;
     int32_t* flags = nullptr;
     int32_t count = 0;
-    ASSERT_EQ(ATTR_getAttributeValues(&attribute, nullptr, "vidFinisherOptions", &values, &flags, &count, nullptr), 0);
+    ASSERT_EQ(
+        ATTR_getAttributeValues(&attribute, nullptr, "vidFinisherOptions", &values, &flags, &count, nullptr),
+        0);
     ASSERT_EQ(count, 3);
     for (const Row& row : kCannedPrinter) {
         if (std::string(row.key) != "vidFinisherOptions") Values(attribute, row.key);
@@ -239,12 +257,15 @@ TEST_F(AttributeTest, SessionFailuresAndBadArguments) {
     int32_t* flags = nullptr;
     int32_t count = 0;
     EXPECT_EQ(ATTR_getAttributeValues(&attribute, nullptr, nullptr, &values, &flags, &count, nullptr), -1);
-    EXPECT_EQ(ATTR_getAttributeValues(&attribute, nullptr, "MAIL_capable", nullptr, &flags, &count, nullptr), -1);
-    EXPECT_EQ(ATTR_getAttributeValues(nullptr, nullptr, "MAIL_capable", &values, &flags, &count, nullptr), -12);
+    EXPECT_EQ(ATTR_getAttributeValues(&attribute, nullptr, "MAIL_capable", nullptr, &flags, &count, nullptr),
+              -1);
+    EXPECT_EQ(ATTR_getAttributeValues(nullptr, nullptr, "MAIL_capable", &values, &flags, &count, nullptr),
+              -12);
     AttributeHandle closed = attribute;
     EXPECT_EQ(ATTR_closeSession(&attribute, nullptr), 0);
     EXPECT_EQ(ATTR_closeSession(&closed, nullptr), -12);
-    EXPECT_EQ(ATTR_getAttributeValues(&closed, nullptr, "MAIL_capable", &values, &flags, &count, nullptr), -12);
+    EXPECT_EQ(ATTR_getAttributeValues(&closed, nullptr, "MAIL_capable", &values, &flags, &count, nullptr),
+              -12);
     EXPECT_EQ(ATTR_closeSession(nullptr, nullptr), -1);
 }
 

@@ -15,7 +15,8 @@ void BridgeTest::SetUp() {
                 for (const auto& queue : queues) {
                     ipp::AttributeGroup group;
                     group.tag = ipp::GroupTag::Printer;
-                    group.attributes.push_back(Keywords("printer-name", {queue}, ipp::ValueTag::NameWithoutLanguage));
+                    group.attributes.push_back(
+                        Keywords("printer-name", {queue}, ipp::ValueTag::NameWithoutLanguage));
                     reply.groups.push_back(std::move(group));
                 }
                 return;
@@ -42,7 +43,8 @@ void BridgeTest::SetUp() {
                 for (const auto& recipient : recipients) {
                     ipp::AttributeGroup group;
                     group.tag = ipp::GroupTag::Subscription;
-                    group.attributes.push_back(Keywords("notify-recipient-uri", {recipient}, ipp::ValueTag::Uri));
+                    group.attributes.push_back(
+                        Keywords("notify-recipient-uri", {recipient}, ipp::ValueTag::Uri));
                     reply.groups.push_back(std::move(group));
                 }
                 return;
@@ -78,7 +80,8 @@ std::vector<std::string> BridgeTest::Values(AttributeHandle& attribute, const ch
     char** values = nullptr;
     int32_t* valueFlags = nullptr;
     int32_t count = -1;
-    const int32_t called = ATTR_getAttributeValues(&attribute, nullptr, key, &values, &valueFlags, &count, nullptr);
+    const int32_t called =
+        ATTR_getAttributeValues(&attribute, nullptr, key, &values, &valueFlags, &count, nullptr);
     if (result != nullptr) *result = called;
     std::vector<std::string> texts;
     if (called != 0) return texts;

@@ -56,7 +56,7 @@ TEST_F(ColorTest, NavigatesTwoKeysAndTheirOptions) {
     EXPECT_EQ(NextValue(), "high");
     EXPECT_EQ(NextValue(), "error 3");
     EXPECT_EQ(CLDF_setNextKey(&color, nullptr), 2);  // end of the keys
-    EXPECT_EQ(CurrentKey(), "print-quality");       // stays on the last key
+    EXPECT_EQ(CurrentKey(), "print-quality");        // stays on the last key
 
     EXPECT_EQ(Selected("print-color-mode"), "color");
     EXPECT_EQ(CurrentKey(), "print-color-mode");
@@ -87,8 +87,8 @@ TEST_F(ColorTest, KeysFollowWhatThePrinterReports) {
 }
 
 TEST_F(ColorTest, PrinterWithoutColorKeys) {
-    for (const char* name : {"print-color-mode-default", "print-color-mode-supported", "print-quality-default",
-                             "print-quality-supported"}) {
+    for (const char* name : {"print-color-mode-default", "print-color-mode-supported",
+                             "print-quality-default", "print-quality-supported"}) {
         Replace(printer, ipp::Attribute{name, {}});
     }
     Open();
@@ -200,14 +200,19 @@ TEST_F(ColorTest, RefusedAndFailedSaves) {
 
 TEST_F(ColorTest, OpenFailures) {
     ASSERT_EQ(Connect(), 0);
-    EXPECT_EQ(CLDF_openSession(&handle, "Other printer", nullptr, nullptr, nullptr, 0, 2, &color, nullptr), 7);
+    EXPECT_EQ(CLDF_openSession(&handle, "Other printer", nullptr, nullptr, nullptr, 0, 2, &color, nullptr),
+              7);
     EXPECT_EQ(CLDF_openSession(&handle, nullptr, nullptr, nullptr, nullptr, 0, 2, &color, nullptr), 7);
-    EXPECT_EQ(CLDF_openSession(&handle, "Office Color 5000", nullptr, nullptr, nullptr, 0, 2, nullptr, nullptr), 8);
-    EXPECT_EQ(CLDF_openSession(nullptr, "Office Color 5000", nullptr, nullptr, nullptr, 0, 2, &color, nullptr), 8);
+    EXPECT_EQ(
+        CLDF_openSession(&handle, "Office Color 5000", nullptr, nullptr, nullptr, 0, 2, nullptr, nullptr), 8);
+    EXPECT_EQ(
+        CLDF_openSession(nullptr, "Office Color 5000", nullptr, nullptr, nullptr, 0, 2, &color, nullptr), 8);
     server.failExchanges = net::kConnectionFailed;
-    EXPECT_EQ(CLDF_openSession(&handle, "Office Color 5000", nullptr, nullptr, nullptr, 0, 2, &color, nullptr), 9);
+    EXPECT_EQ(
+        CLDF_openSession(&handle, "Office Color 5000", nullptr, nullptr, nullptr, 0, 2, &color, nullptr), 9);
     server.failExchanges = net::kAccessDenied;
-    EXPECT_EQ(CLDF_openSession(&handle, "Office Color 5000", nullptr, nullptr, nullptr, 0, 2, &color, nullptr), 1);
+    EXPECT_EQ(
+        CLDF_openSession(&handle, "Office Color 5000", nullptr, nullptr, nullptr, 0, 2, &color, nullptr), 1);
     ColorHandle never{};
     never.SecureHandle = 12345;
     EXPECT_EQ(CLDF_closeSession(&never, nullptr), 8);

@@ -10,7 +10,9 @@ using ipp::Operation;
 
 TEST_F(BridgeTest, ConnectFillsTheHandleAndKeepsNoPassword) {
     handle.Password = const_cast<char*>("stale");
-    ASSERT_EQ(INIT_connectToNonStandardServer("printer.test", "alice", "s3cret-pw", 8021, 2, 5, &handle, nullptr), 0);
+    ASSERT_EQ(
+        INIT_connectToNonStandardServer("printer.test", "alice", "s3cret-pw", 8021, 2, 5, &handle, nullptr),
+        0);
     EXPECT_STREQ(handle.HostName, "printer.test");
     EXPECT_STREQ(handle.UserName, "alice");
     EXPECT_EQ(handle.Password, nullptr);
@@ -22,7 +24,8 @@ TEST_F(BridgeTest, ConnectFillsTheHandleAndKeepsNoPassword) {
     for (const auto& request : server.requests) {
         for (const auto& group : request.message.groups) {
             for (const auto& attribute : group.attributes) {
-                for (const auto& value : attribute.values) EXPECT_EQ(value.text.find("s3cret"), std::string::npos);
+                for (const auto& value : attribute.values)
+                    EXPECT_EQ(value.text.find("s3cret"), std::string::npos);
             }
         }
         const ipp::Attribute* user = request.message.Find(ipp::GroupTag::Operation, "requesting-user-name");
@@ -61,14 +64,15 @@ TEST_F(BridgeTest, BadAddressIsABadParameter) {
     EXPECT_EQ(Connect("printer.test:99999"), -1);
     EXPECT_EQ(Connect("two words"), -1);
     EXPECT_EQ(INIT_connectToNonStandardServer(nullptr, nullptr, nullptr, 0, 0, 0, &handle, nullptr), -1);
-    EXPECT_EQ(INIT_connectToNonStandardServer("printer.test", nullptr, nullptr, 0, 0, 0, nullptr, nullptr), -1);
+    EXPECT_EQ(INIT_connectToNonStandardServer("printer.test", nullptr, nullptr, 0, 0, 0, nullptr, nullptr),
+              -1);
     EXPECT_EQ(INIT_connectToServer(nullptr, &handle, nullptr), -1);
     EXPECT_TRUE(server.requests.empty());
 }
 
 TEST_F(BridgeTest, TransportFailuresArePassedThrough) {
-    for (const int32_t failure : {net::kHostNotFound, net::kHostUnreachable, net::kConnectionFailed, net::kTimeout,
-                                  net::kAccessDenied}) {
+    for (const int32_t failure : {net::kHostNotFound, net::kHostUnreachable, net::kConnectionFailed,
+                                  net::kTimeout, net::kAccessDenied}) {
         server.failExchanges = failure;
         EXPECT_EQ(Connect(), failure) << failure;
         EXPECT_EQ(handle.HostName, nullptr);
@@ -86,9 +90,13 @@ TEST_F(BridgeTest, FailedConnectKeepsTheEarlierConnection) {
 
 TEST_F(BridgeTest, PrinterErrorsAtConnectAreMapped) {
     printer.clear();
-    server.handler = [](const std::string&, const ipp::Message&, ipp::Message& reply) { reply.code = 0x0406; };
+    server.handler = [](const std::string&, const ipp::Message&, ipp::Message& reply) {
+        reply.code = 0x0406;
+    };
     EXPECT_EQ(Connect("ipp://printer.test/ipp/print"), -13);
-    server.handler = [](const std::string&, const ipp::Message&, ipp::Message& reply) { reply.code = 0x0403; };
+    server.handler = [](const std::string&, const ipp::Message&, ipp::Message& reply) {
+        reply.code = 0x0403;
+    };
     EXPECT_EQ(Connect("ipp://printer.test/ipp/print"), -2);
 }
 

@@ -23,7 +23,8 @@ class FakeTransport : public net::IppTransport {
 public:
     explicit FakeTransport(FakeServer& server) : server_(server) {}
 
-    int32_t Exchange(std::string_view resourcePath, const ipp::Message& request, ipp::Message& response) override {
+    int32_t Exchange(std::string_view resourcePath, const ipp::Message& request,
+                     ipp::Message& response) override {
         server_.requests.push_back(RecordedRequest{std::string(resourcePath), request});
         if (server_.failExchanges != 0) return server_.failExchanges;
         response = ipp::Message{};
@@ -75,17 +76,18 @@ std::optional<net::PrinterAddress> ParseForTests(std::string_view text) {
 }  // namespace
 
 void FakeServer::Install() {
-    SetTransportFactory(TransportFactory{ParseForTests, [this](const net::PrinterAddress& address, int timeout) {
-                                             openedHosts.push_back(address.host);
-                                             timeoutMilliseconds = timeout;
-                                             return std::make_unique<FakeTransport>(*this);
-                                         }});
+    SetTransportFactory(
+        TransportFactory{ParseForTests, [this](const net::PrinterAddress& address, int timeout) {
+                             openedHosts.push_back(address.host);
+                             timeoutMilliseconds = timeout;
+                             return std::make_unique<FakeTransport>(*this);
+                         }});
 }
 
 std::size_t FakeServer::Count(ipp::Operation operation) const {
-    return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), [&](const RecordedRequest& r) {
-        return r.operation() == static_cast<uint16_t>(operation);
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        requests.begin(), requests.end(),
+        [&](const RecordedRequest& r) { return r.operation() == static_cast<uint16_t>(operation); }));
 }
 
 ipp::Attribute Keywords(const std::string& name, std::vector<std::string> values, ipp::ValueTag tag) {
@@ -97,7 +99,8 @@ ipp::Attribute Keywords(const std::string& name, std::vector<std::string> values
 ipp::Attribute Integers(const std::string& name, std::vector<int32_t> values, ipp::ValueTag tag) {
     ipp::Attribute attribute{name, {}};
     for (int32_t value : values) {
-        attribute.values.push_back(tag == ipp::ValueTag::Enum ? ipp::Value::Enum(value) : ipp::Value::Integer(value));
+        attribute.values.push_back(tag == ipp::ValueTag::Enum ? ipp::Value::Enum(value)
+                                                              : ipp::Value::Integer(value));
     }
     return attribute;
 }
@@ -114,7 +117,8 @@ ipp::Message Reply(uint16_t status, std::vector<ipp::Attribute> printerAttribute
     ipp::AttributeGroup operation;
     operation.tag = ipp::GroupTag::Operation;
     operation.attributes.push_back(Keywords("attributes-charset", {"utf-8"}, ipp::ValueTag::Charset));
-    operation.attributes.push_back(Keywords("attributes-natural-language", {"en"}, ipp::ValueTag::NaturalLanguage));
+    operation.attributes.push_back(
+        Keywords("attributes-natural-language", {"en"}, ipp::ValueTag::NaturalLanguage));
     reply.groups.push_back(std::move(operation));
     if (!printerAttributes.empty()) {
         ipp::AttributeGroup printer;
@@ -142,21 +146,24 @@ std::vector<ipp::Attribute> CannedPrinterAttributes() {
     return {
         Keywords("printer-name", {"Office Color 5000"}, ValueTag::NameWithoutLanguage),
         Keywords("printer-make-and-model", {"Example Office Color 5000"}, ValueTag::TextWithoutLanguage),
-        Keywords("printer-input-tray",
-                 {"type=other;mediafeed=0;mediaxfeed=0;maxcapacity=-2;level=-2;status=0;name=auto;",
-                  "type=sheetFeedAutoRemovableTray;mediafeed=29700;mediaxfeed=21000;maxcapacity=250;level=125;"
-                  "status=0;name=main;",
-                  "type=sheetFeedAutoRemovableTray;mediafeed=27940;mediaxfeed=21590;maxcapacity=500;level=-2;"
-                  "status=0;name=tray-2;",
-                  "type=sheetFeedManual;mediafeed=0;mediaxfeed=0;maxcapacity=1;level=-3;status=0;name=by-pass-tray;"},
-                 ValueTag::OctetString),
+        Keywords(
+            "printer-input-tray",
+            {"type=other;mediafeed=0;mediaxfeed=0;maxcapacity=-2;level=-2;status=0;name=auto;",
+             "type=sheetFeedAutoRemovableTray;mediafeed=29700;mediaxfeed=21000;maxcapacity=250;level=125;"
+             "status=0;name=main;",
+             "type=sheetFeedAutoRemovableTray;mediafeed=27940;mediaxfeed=21590;maxcapacity=500;level=-2;"
+             "status=0;name=tray-2;",
+             "type=sheetFeedManual;mediafeed=0;mediaxfeed=0;maxcapacity=1;level=-3;status=0;name=by-pass-"
+             "tray;"},
+            ValueTag::OctetString),
         Collections("media-col-ready",
                     {media("main", {Keywords("media-size-name", {"iso_a4_210x297mm"}),
                                     Keywords("media-type", {"stationery"})}),
                      media("tray-2", {Collections("media-size", {{Integers("x-dimension", {21590}),
                                                                   Integers("y-dimension", {27940})}}),
                                       Keywords("media-type", {"stationery-coated"})})}),
-        Keywords("marker-names", {"Cyan Toner", "Magenta Toner", "Yellow Toner", "Black Toner", "Waste Toner Box"},
+        Keywords("marker-names",
+                 {"Cyan Toner", "Magenta Toner", "Yellow Toner", "Black Toner", "Waste Toner Box"},
                  ValueTag::NameWithoutLanguage),
         Keywords("marker-colors", {"#00FFFF", "#FF00FF", "#FFFF00", "#000000", "none"},
                  ValueTag::NameWithoutLanguage),
@@ -176,12 +183,13 @@ std::vector<ipp::Attribute> CannedPrinterAttributes() {
         Keywords("printer-strings-uri", {"http://printer.test:631/strings/en.strings"}, ValueTag::Uri),
         Keywords("printer-strings-languages-supported", {"en", "de"}, ValueTag::NaturalLanguage),
         Integers("printer-config-change-time", {1700000000}),
-        Collections("job-presets-supported",
-                    {{Keywords("preset-name", {"Draft mono"}, ValueTag::NameWithoutLanguage),
-                      Keywords("print-color-mode", {"monochrome"}), Integers("print-quality", {3}, ValueTag::Enum)},
-                     {Keywords("preset-name", {"Booklet"}, ValueTag::NameWithoutLanguage),
-                      Integers("finishings", {13}, ValueTag::Enum), Keywords("sides", {"two-sided-short-edge"}),
-                      Collections("media-col", {{Keywords("media-size-name", {"iso_a4_210x297mm"})}})}}),
+        Collections(
+            "job-presets-supported",
+            {{Keywords("preset-name", {"Draft mono"}, ValueTag::NameWithoutLanguage),
+              Keywords("print-color-mode", {"monochrome"}), Integers("print-quality", {3}, ValueTag::Enum)},
+             {Keywords("preset-name", {"Booklet"}, ValueTag::NameWithoutLanguage),
+              Integers("finishings", {13}, ValueTag::Enum), Keywords("sides", {"two-sided-short-edge"}),
+              Collections("media-col", {{Keywords("media-size-name", {"iso_a4_210x297mm"})}})}}),
     };
 }
 

@@ -24,7 +24,8 @@ struct RecordedRequest {
 class FakeServer {
 public:
     // Answers one request; the default handler answers 0x0501 (operation not supported).
-    using Handler = std::function<void(const std::string& path, const ipp::Message& request, ipp::Message& reply)>;
+    using Handler =
+        std::function<void(const std::string& path, const ipp::Message& request, ipp::Message& reply)>;
 
     Handler handler;
     std::map<std::string, std::string> files;  // what Fetch serves, by URI

@@ -2,8 +2,8 @@
 // point called with null arguments.
 #include <atomic>
 #include <new>
-#include <thread>
 #include <stdexcept>
+#include <thread>
 
 #include "bridge_fixture.h"
 
@@ -24,14 +24,15 @@ private:
 };
 
 void InstallThrowing(bool outOfMemory) {
-    SetTransportFactory(TransportFactory{
-        [](std::string_view text) -> std::optional<net::PrinterAddress> {
-            if (text.empty()) throw std::runtime_error("parser");
-            net::PrinterAddress address;
-            address.host = std::string(text);
-            return address;
-        },
-        [outOfMemory](const net::PrinterAddress&, int) { return std::make_unique<ThrowingTransport>(outOfMemory); }});
+    SetTransportFactory(TransportFactory{[](std::string_view text) -> std::optional<net::PrinterAddress> {
+                                             if (text.empty()) throw std::runtime_error("parser");
+                                             net::PrinterAddress address;
+                                             address.host = std::string(text);
+                                             return address;
+                                         },
+                                         [outOfMemory](const net::PrinterAddress&, int) {
+                                             return std::make_unique<ThrowingTransport>(outOfMemory);
+                                         }});
 }
 
 TEST(Robustness, ExceptionsBecomeResultCodes) {
@@ -47,9 +48,11 @@ TEST_F(BridgeTest, ColorEntryPointsMapExceptionsToColorCodes) {
     ASSERT_EQ(Connect(), 0);
     server.handler = [](const std::string&, const ipp::Message&, ipp::Message&) { throw std::bad_alloc(); };
     ColorHandle color{};
-    EXPECT_EQ(CLDF_openSession(&handle, "Office Color 5000", nullptr, nullptr, nullptr, 0, 2, &color, nullptr), 6);
+    EXPECT_EQ(
+        CLDF_openSession(&handle, "Office Color 5000", nullptr, nullptr, nullptr, 0, 2, &color, nullptr), 6);
     server.handler = [](const std::string&, const ipp::Message&, ipp::Message&) { throw 42; };
-    EXPECT_EQ(CLDF_openSession(&handle, "Office Color 5000", nullptr, nullptr, nullptr, 0, 2, &color, nullptr), 9);
+    EXPECT_EQ(
+        CLDF_openSession(&handle, "Office Color 5000", nullptr, nullptr, nullptr, 0, 2, &color, nullptr), 9);
     AttributeHandle attribute{};
     EXPECT_EQ(ATTR_openSession(&handle, &attribute, nullptr), -3);
 }
@@ -123,8 +126,8 @@ TEST_F(BridgeTest, ThreadsShareTheLibrary) {
                 char** values = nullptr;
                 int32_t* flags = nullptr;
                 int32_t count = 0;
-                if (ATTR_getAttributeValues(&attribute, nullptr, "vidFinisherOptions", &values, &flags, &count,
-                                            nullptr) != 0 ||
+                if (ATTR_getAttributeValues(&attribute, nullptr, "vidFinisherOptions", &values, &flags,
+                                            &count, nullptr) != 0 ||
                     count != 3) {
                     ++failures;
                 }

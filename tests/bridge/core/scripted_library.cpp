@@ -16,7 +16,8 @@ struct ScriptedPrinter {
 
     ScriptedPrinter() {
         server.files["http://printer.test:631/strings/en.strings"] =
-            "\"print-color-mode\" = \"Color mode (printer)\";\n\"print-color-mode.monochrome\" = \"Black and white\";\n";
+            "\"print-color-mode\" = \"Color mode (printer)\";\n\"print-color-mode.monochrome\" = \"Black and "
+            "white\";\n";
         server.handler = [this](const std::string&, const ipp::Message& request, ipp::Message& reply) {
             switch (static_cast<ipp::Operation>(request.code)) {
                 case ipp::Operation::CupsGetPrinters:

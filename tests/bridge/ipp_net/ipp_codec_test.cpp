@@ -1,12 +1,13 @@
 // The IPP wire codec: round trips of every value type, exact bytes of a
 // request, and malformed or truncated input (never a crash, always !ok with
 // the offset).
+#include "ipp_codec.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ipp_codec.h"
 #include "ipp_values.h"
 
 namespace ippbridge::ipp {
@@ -62,57 +63,70 @@ std::vector<RoundTripCase> RoundTripCases() {
     add("resolution dpi", Attr("printer-resolution-default", {ResolutionValue(600, 1200, 3)}));
     add("resolution dpcm", Attr("printer-resolution-default", {ResolutionValue(-1, 2147483647, 4)}));
     add("rangeOfInteger", Attr("copies-supported", {RangeValue(-3, 999)}));
-    add("textWithLanguage", Attr("printer-info", {WithLanguage(ValueTag::TextWithLanguage, "de", "Drucker im Flur")}));
-    add("nameWithLanguage", Attr("printer-name", {WithLanguage(ValueTag::NameWithLanguage, "en-US", "Office")}));
-    add("with-language, empty parts", Attr("printer-info", {WithLanguage(ValueTag::TextWithLanguage, "", "")}));
+    add("textWithLanguage",
+        Attr("printer-info", {WithLanguage(ValueTag::TextWithLanguage, "de", "Drucker im Flur")}));
+    add("nameWithLanguage",
+        Attr("printer-name", {WithLanguage(ValueTag::NameWithLanguage, "en-US", "Office")}));
+    add("with-language, empty parts",
+        Attr("printer-info", {WithLanguage(ValueTag::TextWithLanguage, "", "")}));
     add("textWithoutLanguage", Attr("printer-info", {Value::String(ValueTag::TextWithoutLanguage, "Hall")}));
     add("nameWithoutLanguage", Attr("printer-name", {Value::String(ValueTag::NameWithoutLanguage, "P1")}));
     add("keyword", Attr("sides-default", {Value::String(ValueTag::Keyword, "one-sided")}));
     add("uri", Attr("printer-uri", {Value::String(ValueTag::Uri, "ipp://[::1]:631/ipp/print")}));
     add("uriScheme", Attr("uri-scheme", {Value::String(ValueTag::UriScheme, "ipp")}));
     add("charset", Attr("charset-configured", {Value::String(ValueTag::Charset, "utf-8")}));
-    add("naturalLanguage", Attr("natural-language-configured", {Value::String(ValueTag::NaturalLanguage, "fr")}));
-    add("mimeMediaType", Attr("document-format-default", {Value::String(ValueTag::MimeMediaType, "application/pdf")}));
-    add("octetString with zero bytes", Attr("printer-firmware-string-version",
-                                            {Value::String(ValueTag::OctetString, std::string("\x00\xFF\x00", 3))}));
+    add("naturalLanguage",
+        Attr("natural-language-configured", {Value::String(ValueTag::NaturalLanguage, "fr")}));
+    add("mimeMediaType",
+        Attr("document-format-default", {Value::String(ValueTag::MimeMediaType, "application/pdf")}));
+    add("octetString with zero bytes",
+        Attr("printer-firmware-string-version",
+             {Value::String(ValueTag::OctetString, std::string("\x00\xFF\x00", 3))}));
     add("empty string", Attr("printer-location", {Value::String(ValueTag::TextWithoutLanguage, "")}));
     add("noValue", Attr("printer-geo-location", {OutOfBand(ValueTag::NoValue)}));
     add("unknown", Attr("printer-alert", {OutOfBand(ValueTag::Unknown)}));
     add("unsupported", Attr("job-hold-until", {OutOfBand(ValueTag::Unsupported)}));
-    add("unknown tag kept as bytes", Attr("vendor-x", {Value::String(static_cast<ValueTag>(0x4F), "raw\x01")}));
+    add("unknown tag kept as bytes",
+        Attr("vendor-x", {Value::String(static_cast<ValueTag>(0x4F), "raw\x01")}));
     add("out-of-band tag with bytes", Attr("vendor-y", {Value::String(static_cast<ValueTag>(0x1A), "zz")}));
-    add("extension tag 0x7F", Attr("vendor-z", {Value::String(static_cast<ValueTag>(0x7F), Bytes({0, 0, 0x12, 0x34, 9}))}));
-    add("1setOf keywords", Attr("sides-supported", {Value::String(ValueTag::Keyword, "one-sided"),
-                                                    Value::String(ValueTag::Keyword, "two-sided-long-edge"),
-                                                    Value::String(ValueTag::Keyword, "two-sided-short-edge")}));
+    add("extension tag 0x7F",
+        Attr("vendor-z", {Value::String(static_cast<ValueTag>(0x7F), Bytes({0, 0, 0x12, 0x34, 9}))}));
+    add("1setOf keywords",
+        Attr("sides-supported", {Value::String(ValueTag::Keyword, "one-sided"),
+                                 Value::String(ValueTag::Keyword, "two-sided-long-edge"),
+                                 Value::String(ValueTag::Keyword, "two-sided-short-edge")}));
     add("1setOf mixed tags", Attr("media-supported", {Value::String(ValueTag::Keyword, "iso_a4_210x297mm"),
                                                       Value::String(ValueTag::NameWithoutLanguage, "custom"),
                                                       OutOfBand(ValueTag::NoValue)}));
     add("1setOf ranges", Attr("page-ranges", {RangeValue(1, 2), RangeValue(5, 9)}));
     add("1setOf with-language", Attr("printer-info", {WithLanguage(ValueTag::TextWithLanguage, "de", "Eins"),
                                                       WithLanguage(ValueTag::TextWithLanguage, "fr", "Un")}));
-    add("collection", Attr("media-size", {Value::Collection({Attr("x-dimension", {Value::Integer(21000)}),
-                                                             Attr("y-dimension", {Value::Integer(29700)})})}));
+    add("collection",
+        Attr("media-size", {Value::Collection({Attr("x-dimension", {Value::Integer(21000)}),
+                                               Attr("y-dimension", {Value::Integer(29700)})})}));
     add("empty collection", Attr("media-col", {Value::Collection({})}));
     add("collection with 1setOf member",
-        Attr("media-col", {Value::Collection({Attr("media-type", {Value::String(ValueTag::Keyword, "a"),
-                                                                  Value::String(ValueTag::Keyword, "b")})})}));
-    add("1setOf collections", Attr("media-col-database", {Value::Collection({Attr("a", {Value::Integer(1)})}),
-                                                          Value::Collection({Attr("b", {Value::Boolean(true)})})}));
-    add("nested collections", Attr("media-col", {Value::Collection({Attr(
-                                                    "media-size", {Value::Collection({Attr(
-                                                                      "x-dimension", {Value::Integer(1)})})})})}));
+        Attr("media-col",
+             {Value::Collection({Attr("media-type", {Value::String(ValueTag::Keyword, "a"),
+                                                     Value::String(ValueTag::Keyword, "b")})})}));
+    add("1setOf collections",
+        Attr("media-col-database", {Value::Collection({Attr("a", {Value::Integer(1)})}),
+                                    Value::Collection({Attr("b", {Value::Boolean(true)})})}));
+    add("nested collections",
+        Attr("media-col",
+             {Value::Collection(
+                 {Attr("media-size", {Value::Collection({Attr("x-dimension", {Value::Integer(1)})})})})}));
     add("collection of every type",
-        Attr("c", {Value::Collection({Attr("d", {DateValue(2000, 1, 1, 0, 0, 0, 0, 'Z', 0, 0)}),
-                                      Attr("r", {ResolutionValue(300, 300, 3)}),
-                                      Attr("g", {RangeValue(0, 1)}),
-                                      Attr("t", {WithLanguage(ValueTag::NameWithLanguage, "it", "nome")}),
-                                      Attr("o", {Value::String(ValueTag::OctetString, "\x01\x02")}),
-                                      Attr("n", {OutOfBand(ValueTag::NoValue)})})}));
+        Attr("c",
+             {Value::Collection({Attr("d", {DateValue(2000, 1, 1, 0, 0, 0, 0, 'Z', 0, 0)}),
+                                 Attr("r", {ResolutionValue(300, 300, 3)}), Attr("g", {RangeValue(0, 1)}),
+                                 Attr("t", {WithLanguage(ValueTag::NameWithLanguage, "it", "nome")}),
+                                 Attr("o", {Value::String(ValueTag::OctetString, "\x01\x02")}),
+                                 Attr("n", {OutOfBand(ValueTag::NoValue)})})}));
     add("collections 16 deep", Attr("deep", {Nest(16)}));
 
-    cases.push_back({"request from MakeRequest",
-                     MakeRequest(Operation::GetPrinterAttributes, 9, "ipp://printer.local:631/ipp/print", "de")});
+    cases.push_back({"request from MakeRequest", MakeRequest(Operation::GetPrinterAttributes, 9,
+                                                             "ipp://printer.local:631/ipp/print", "de")});
     Message rich = RichResponse();
     cases.push_back({"rich printer reply", rich});
     Message twoPrinters;
@@ -120,13 +134,16 @@ std::vector<RoundTripCase> RoundTripCases() {
     twoPrinters.versionMajor = 1;
     twoPrinters.versionMinor = 1;
     twoPrinters.requestId = -1;
-    twoPrinters.groups = {AttributeGroup{GroupTag::Operation, {}},
-                          AttributeGroup{GroupTag::Printer, {Attr("printer-name", {Value::String(ValueTag::NameWithoutLanguage, "a")})}},
-                          AttributeGroup{GroupTag::Printer, {Attr("printer-name", {Value::String(ValueTag::NameWithoutLanguage, "b")})}},
-                          AttributeGroup{GroupTag::Unsupported, {}},
-                          AttributeGroup{GroupTag::Subscription, {Attr("notify-subscription-id", {Value::Integer(3)})}},
-                          AttributeGroup{GroupTag::EventNotification, {}},
-                          AttributeGroup{GroupTag::Job, {}}};
+    twoPrinters.groups = {
+        AttributeGroup{GroupTag::Operation, {}},
+        AttributeGroup{GroupTag::Printer,
+                       {Attr("printer-name", {Value::String(ValueTag::NameWithoutLanguage, "a")})}},
+        AttributeGroup{GroupTag::Printer,
+                       {Attr("printer-name", {Value::String(ValueTag::NameWithoutLanguage, "b")})}},
+        AttributeGroup{GroupTag::Unsupported, {}},
+        AttributeGroup{GroupTag::Subscription, {Attr("notify-subscription-id", {Value::Integer(3)})}},
+        AttributeGroup{GroupTag::EventNotification, {}},
+        AttributeGroup{GroupTag::Job, {}}};
     twoPrinters.data = std::string("%PDF-1.7\x00\x01", 10);
     cases.push_back({"groups of one tag twice, empty groups, data after the attributes", twoPrinters});
     Message empty;
@@ -157,20 +174,20 @@ TEST(IppCodec, EncodesARequestToTheExactWireBytes) {
 }
 
 TEST(IppCodec, EncodesSetsCollectionsAndLanguagesAsRfc8010Says) {
-    Message m = OneAttribute(GroupTag::Printer,
-                             Attr("m", {Value::Collection({Attr("k", {Value::Integer(1), Value::Integer(2)})}),
-                                        WithLanguage(ValueTag::TextWithLanguage, "en", "hi")}));
-    const std::string expected =
-        kHeader.substr(0, 4) + Bytes({0, 0, 0, 1, 0x04}) + Named(0x34, "m", "") + Named(0x4A, "", "k") +
-        Named(0x21, "", Bytes({0, 0, 0, 1})) + Named(0x21, "", Bytes({0, 0, 0, 2})) + Named(0x37, "", "") +
-        Named(0x35, "", Bytes({0, 2, 'e', 'n', 0, 2, 'h', 'i'})) + Bytes({0x03});
+    Message m = OneAttribute(
+        GroupTag::Printer, Attr("m", {Value::Collection({Attr("k", {Value::Integer(1), Value::Integer(2)})}),
+                                      WithLanguage(ValueTag::TextWithLanguage, "en", "hi")}));
+    const std::string expected = kHeader.substr(0, 4) + Bytes({0, 0, 0, 1, 0x04}) + Named(0x34, "m", "") +
+                                 Named(0x4A, "", "k") + Named(0x21, "", Bytes({0, 0, 0, 1})) +
+                                 Named(0x21, "", Bytes({0, 0, 0, 2})) + Named(0x37, "", "") +
+                                 Named(0x35, "", Bytes({0, 2, 'e', 'n', 0, 2, 'h', 'i'})) + Bytes({0x03});
     EXPECT_EQ(Encode(m), expected);
 }
 
 TEST(IppCodec, DecodesA1setOfFromAdditionalValuesWithEmptyNames) {
     const std::string bytes = kHeader + Bytes({0x04}) + Named(0x44, "sides-supported", "one-sided") +
-                              Named(0x44, "", "two-sided-long-edge") + Named(0x21, "copies-default", Bytes({0, 0, 0, 2})) +
-                              Bytes({0x03}) + "DATA";
+                              Named(0x44, "", "two-sided-long-edge") +
+                              Named(0x21, "copies-default", Bytes({0, 0, 0, 2})) + Bytes({0x03}) + "DATA";
     Message m;
     const DecodeResult result = Decode(bytes, m);
     ASSERT_TRUE(result.ok) << result.error;
@@ -233,7 +250,8 @@ std::vector<BadInput> BadInputs() {
         {"with-language of 3 bytes", p + Named(0x35, "a", Bytes({0, 0, 0})) + Bytes({0x03})},
         {"language past its value", p + Named(0x35, "a", Bytes({0, 9, 'e', 'n', 0, 0})) + Bytes({0x03})},
         {"text past its value", p + Named(0x36, "a", Bytes({0, 2, 'e', 'n', 0, 5, 'x'})) + Bytes({0x03})},
-        {"text short of its value", p + Named(0x35, "a", Bytes({0, 2, 'e', 'n', 0, 1, 'x', 'y'})) + Bytes({0x03})},
+        {"text short of its value",
+         p + Named(0x35, "a", Bytes({0, 2, 'e', 'n', 0, 1, 'x', 'y'})) + Bytes({0x03})},
         {"endCollection at top level", p + Named(0x37, "", "") + Bytes({0x03})},
         {"memberAttrName at top level", p + Named(0x4A, "", "k") + Bytes({0x03})},
         {"collection not closed", p + Named(0x34, "c", "") + member},
@@ -242,19 +260,23 @@ std::vector<BadInput> BadInputs() {
                                                 Named(0x37, "", "") + Bytes({0x03})},
         {"value before a member name", p + Named(0x34, "c", "") + Named(0x21, "", Bytes({0, 0, 0, 1})) +
                                            Named(0x37, "", "") + Bytes({0x03})},
-        {"member without a value", p + Named(0x34, "c", "") + Named(0x4A, "", "k") + Named(0x37, "", "") + Bytes({0x03})},
-        {"member without a value before the next", p + Named(0x34, "c", "") + Named(0x4A, "", "k") + member +
-                                                       Named(0x37, "", "") + Bytes({0x03})},
-        {"empty member name", p + Named(0x34, "c", "") + Named(0x4A, "", "") + Named(0x21, "", Bytes({0, 0, 0, 1})) +
-                                  Named(0x37, "", "") + Bytes({0x03})},
-        {"bad integer in a collection", p + Named(0x34, "c", "") + Named(0x4A, "", "k") + Named(0x21, "", "x") +
-                                            Named(0x37, "", "") + Bytes({0x03})},
+        {"member without a value",
+         p + Named(0x34, "c", "") + Named(0x4A, "", "k") + Named(0x37, "", "") + Bytes({0x03})},
+        {"member without a value before the next",
+         p + Named(0x34, "c", "") + Named(0x4A, "", "k") + member + Named(0x37, "", "") + Bytes({0x03})},
+        {"empty member name", p + Named(0x34, "c", "") + Named(0x4A, "", "") +
+                                  Named(0x21, "", Bytes({0, 0, 0, 1})) + Named(0x37, "", "") + Bytes({0x03})},
+        {"bad integer in a collection", p + Named(0x34, "c", "") + Named(0x4A, "", "k") +
+                                            Named(0x21, "", "x") + Named(0x37, "", "") + Bytes({0x03})},
         {"collections 17 deep", tooDeep},
-        {"collections nested without end", p + [] {
-             std::string s;
-             for (int i = 0; i < 5000; ++i) s += Named(0x34, i == 0 ? "c" : "", "") + Named(0x4A, "", "k");
-             return s;
-         }()},
+        {"collections nested without end", p +
+                                               [] {
+                                                   std::string s;
+                                                   for (int i = 0; i < 5000; ++i)
+                                                       s += Named(0x34, i == 0 ? "c" : "", "") +
+                                                            Named(0x4A, "", "k");
+                                                   return s;
+                                               }()},
     };
 }
 

@@ -1,13 +1,14 @@
 // The HTTP transport of IPP requests against a loopback server started by
 // each test: framing of replies, keep-alive, reconnection, and the mapping of
 // failures to result codes.
+#include "ipp_transport.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
 #include "ipp_codec.h"
-#include "ipp_transport.h"
 #include "loopback_server.h"
 #include "tcp_stream.h"
 
@@ -21,12 +22,14 @@ using testing::SeenRequest;
 constexpr int kWait = 5000;  // milliseconds: the time-out of transports that should not need it
 
 std::string HttpReply(int status, const std::string& body, const std::string& extraHeaders = {}) {
-    return "HTTP/1.1 " + std::to_string(status) + " Status\r\nContent-Type: application/ipp\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n" + extraHeaders + "\r\n" + body;
+    return "HTTP/1.1 " + std::to_string(status) +
+           " Status\r\nContent-Type: application/ipp\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\n" + extraHeaders + "\r\n" + body;
 }
 
 std::string ChunkedReply(const std::string& body, std::size_t piece) {
-    std::string out = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nTransfer-Encoding: chunked\r\n\r\n";
+    std::string out =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nTransfer-Encoding: chunked\r\n\r\n";
     for (std::size_t at = 0; at < body.size(); at += piece) {
         const std::string part = body.substr(at, piece);
         char size[16];
@@ -41,12 +44,14 @@ std::string IppAnswer(const SeenRequest& request, const std::string& printerName
     ipp::Message in;
     ipp::Message out;
     if (ipp::Decode(request.body, in).ok) out.requestId = in.requestId;
-    out.groups.push_back({ipp::GroupTag::Operation,
-                          {{"attributes-charset", {ipp::Value::String(ipp::ValueTag::Charset, "utf-8")}},
-                           {"attributes-natural-language", {ipp::Value::String(ipp::ValueTag::NaturalLanguage, "en")}}}});
-    out.groups.push_back({ipp::GroupTag::Printer,
-                          {{"printer-name", {ipp::Value::String(ipp::ValueTag::NameWithoutLanguage, printerName)}},
-                           {"printer-more-info", {ipp::Value::String(ipp::ValueTag::Uri, std::string(3000, 'u'))}}}});
+    out.groups.push_back(
+        {ipp::GroupTag::Operation,
+         {{"attributes-charset", {ipp::Value::String(ipp::ValueTag::Charset, "utf-8")}},
+          {"attributes-natural-language", {ipp::Value::String(ipp::ValueTag::NaturalLanguage, "en")}}}});
+    out.groups.push_back(
+        {ipp::GroupTag::Printer,
+         {{"printer-name", {ipp::Value::String(ipp::ValueTag::NameWithoutLanguage, printerName)}},
+          {"printer-more-info", {ipp::Value::String(ipp::ValueTag::Uri, std::string(3000, 'u'))}}}});
     return ipp::Encode(out);
 }
 
@@ -82,7 +87,8 @@ TEST(IppTransport, ReadsAReplyWithContentLength) {
     const auto seen = server->Requests();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].head.rfind("POST /ipp/print HTTP/1.1\r\n", 0), 0u) << seen[0].head;
-    EXPECT_NE(seen[0].head.find("\r\nHost: 127.0.0.1:" + std::to_string(server->Port()) + "\r\n"), std::string::npos);
+    EXPECT_NE(seen[0].head.find("\r\nHost: 127.0.0.1:" + std::to_string(server->Port()) + "\r\n"),
+              std::string::npos);
     EXPECT_NE(seen[0].head.find("\r\nContent-Type: application/ipp\r\n"), std::string::npos);
     EXPECT_EQ(seen[0].head.find("\r\nExpect:"), std::string::npos);
     EXPECT_TRUE(seen[0].wholeInFirstRead) << "headers and body did not come in one piece";
@@ -178,7 +184,8 @@ TEST(IppTransport, DoesNotRetryOnAFreshConnection) {
 TEST(IppTransport, BytesAfterTheReplyEndTheConnection) {
     // Some servers announce their idle close with an unasked 408 reply.
     auto server = LoopbackServer::Start(false, [](const SeenRequest& r) {
-        return ScriptedReply{HttpReply(200, IppAnswer(r)) + "HTTP/1.1 408 Request Timeout\r\nContent-Length: 0\r\n\r\n"};
+        return ScriptedReply{HttpReply(200, IppAnswer(r)) +
+                             "HTTP/1.1 408 Request Timeout\r\nContent-Length: 0\r\n\r\n"};
     });
     ASSERT_TRUE(server);
     auto transport = OpenTransport(Loopback(*server), kWait);
@@ -203,7 +210,8 @@ TEST(IppTransport, HonoursConnectionClose) {
 
 TEST(IppTransport, ReadsAnHttp10ReplyUpToTheClose) {
     auto server = LoopbackServer::Start(false, [](const SeenRequest& r) {
-        return ScriptedReply{"HTTP/1.0 200 OK\r\nContent-Type: application/ipp\r\n\r\n" + IppAnswer(r, "old"), true};
+        return ScriptedReply{"HTTP/1.0 200 OK\r\nContent-Type: application/ipp\r\n\r\n" + IppAnswer(r, "old"),
+                             true};
     });
     ASSERT_TRUE(server);
     auto transport = OpenTransport(Loopback(*server), kWait);
@@ -319,7 +327,8 @@ TEST(IppTransport, MapsRepliesToResultCodes) {
         {"HTTP 403 without framing", "HTTP/1.1 403 Forbidden\r\n\r\n", kAccessDenied},
         {"HTTP 404", HttpReply(404, "not here"), kProtocolError},
         {"HTTP 500", HttpReply(500, "oops"), kProtocolError},
-        {"HTTP 500 chunked", "HTTP/1.1 500 Error\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", kProtocolError},
+        {"HTTP 500 chunked", "HTTP/1.1 500 Error\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+         kProtocolError},
         {"HTTP 204", "HTTP/1.1 204 No Content\r\n\r\n", kProtocolError},
         {"garbage", "garbage garbage garbage\r\n\r\n", kProtocolError},
         {"binary garbage", std::string("\x00\x01\x02\x03\r\n\r\n", 8), kProtocolError},
@@ -327,19 +336,24 @@ TEST(IppTransport, MapsRepliesToResultCodes) {
         {"status of two digits", "HTTP/1.1 20 OK\r\nContent-Length: 0\r\n\r\n", kProtocolError},
         {"header without colon", "HTTP/1.1 200 OK\r\nContent-Length 0\r\n\r\n", kProtocolError},
         {"bad content length", "HTTP/1.1 200 OK\r\nContent-Length: 12x\r\n\r\n", kProtocolError},
-        {"conflicting content lengths", "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", kProtocolError},
+        {"conflicting content lengths", "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab",
+         kProtocolError},
         {"unknown transfer coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n", kProtocolError},
         {"bad chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", kProtocolError},
-        {"chunk without its CR LF", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nab\r\n0\r\n\r\n", kProtocolError},
+        {"chunk without its CR LF",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nab\r\n0\r\n\r\n", kProtocolError},
         {"oversize by content length", "HTTP/1.1 200 OK\r\nContent-Length: 16777217\r\n\r\n", kProtocolError},
-        {"oversize by chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1000001\r\n", kProtocolError},
+        {"oversize by chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1000001\r\n",
+         kProtocolError},
         {"oversize header", "HTTP/1.1 200 OK\r\nX: " + std::string(70000, 'x') + "\r\n\r\n", kProtocolError},
         {"200 with a body that is not IPP", HttpReply(200, "<html>hello</html>"), kProtocolError},
         {"200 with a truncated IPP body", HttpReply(200, junkIpp), kProtocolError},
     };
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto server = LoopbackServer::Start(false, [&](const SeenRequest&) { return ScriptedReply{c.reply, true}; });
+        auto server = LoopbackServer::Start(false, [&](const SeenRequest&) {
+            return ScriptedReply{c.reply, true};
+        });
         ASSERT_TRUE(server);
         auto transport = OpenTransport(Loopback(*server), kWait);
         ipp::Message response;
@@ -367,8 +381,9 @@ TEST(IppTransport, TalksToAnIpv6LoopbackServer) {
     ipp::Message response;
     ASSERT_EQ(transport->Exchange("", Request(), response), kOk);
     EXPECT_EQ(PrinterName(response), "loopback");
-    EXPECT_NE(server->Requests().at(0).head.find("\r\nHost: [::1]:" + std::to_string(server->Port()) + "\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        server->Requests().at(0).head.find("\r\nHost: [::1]:" + std::to_string(server->Port()) + "\r\n"),
+        std::string::npos);
 }
 
 TEST(IppTransport, FetchesPathsAndAbsoluteUris) {
@@ -392,12 +407,15 @@ TEST(IppTransport, FetchesPathsAndAbsoluteUris) {
     EXPECT_EQ(server->Requests().at(0).head.rfind("GET /en.strings HTTP/1.1\r\n", 0), 0u);
 
     // Another server gets a connection of its own.
-    auto other = LoopbackServer::Start(false, [](const SeenRequest&) { return ScriptedReply{HttpReply(200, "other")}; });
+    auto other = LoopbackServer::Start(
+        false, [](const SeenRequest&) { return ScriptedReply{HttpReply(200, "other")}; });
     ASSERT_TRUE(other);
-    ASSERT_EQ(transport->Fetch("http://localhost:" + std::to_string(other->Port()) + "/it.strings", body), kOk);
+    ASSERT_EQ(transport->Fetch("http://localhost:" + std::to_string(other->Port()) + "/it.strings", body),
+              kOk);
     EXPECT_EQ(body, "other");
-    EXPECT_NE(other->Requests().at(0).head.find("\r\nHost: localhost:" + std::to_string(other->Port()) + "\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        other->Requests().at(0).head.find("\r\nHost: localhost:" + std::to_string(other->Port()) + "\r\n"),
+        std::string::npos);
     ASSERT_EQ(transport->Fetch("/en.strings", body), kOk);
     EXPECT_EQ(server->Connections(), 1);
 

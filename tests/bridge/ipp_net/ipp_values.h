@@ -9,11 +9,12 @@
 
 namespace ippbridge::ipp::testing {
 
-inline Value DateValue(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minutes, uint8_t seconds,
-                       uint8_t deci, char direction, uint8_t utcHours, uint8_t utcMinutes) {
+inline Value DateValue(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minutes,
+                       uint8_t seconds, uint8_t deci, char direction, uint8_t utcHours, uint8_t utcMinutes) {
     Value value;
     value.tag = ValueTag::DateTime;
-    value.dateTime = DateTime{year, month, day, hour, minutes, seconds, deci, direction, utcHours, utcMinutes};
+    value.dateTime =
+        DateTime{year, month, day, hour, minutes, seconds, deci, direction, utcHours, utcMinutes};
     return value;
 }
 
@@ -54,33 +55,36 @@ inline Message RichResponse() {
     Message m;
     m.code = 0x0000;
     m.requestId = 42;
-    AttributeGroup op{GroupTag::Operation,
-                      {Attr("attributes-charset", {Value::String(ValueTag::Charset, "utf-8")}),
-                       Attr("attributes-natural-language", {Value::String(ValueTag::NaturalLanguage, "en")})}};
+    AttributeGroup op{
+        GroupTag::Operation,
+        {Attr("attributes-charset", {Value::String(ValueTag::Charset, "utf-8")}),
+         Attr("attributes-natural-language", {Value::String(ValueTag::NaturalLanguage, "en")})}};
     Value mediaSize = Value::Collection(
         {Attr("x-dimension", {Value::Integer(21000)}), Attr("y-dimension", {Value::Integer(29700)})});
-    Value mediaCol = Value::Collection({Attr("media-size", {mediaSize}),
-                                        Attr("media-source", {Value::String(ValueTag::Keyword, "tray-1")}),
-                                        Attr("media-type", {Value::String(ValueTag::Keyword, "stationery"),
-                                                            Value::String(ValueTag::Keyword, "labels")})});
+    Value mediaCol = Value::Collection(
+        {Attr("media-size", {mediaSize}), Attr("media-source", {Value::String(ValueTag::Keyword, "tray-1")}),
+         Attr("media-type",
+              {Value::String(ValueTag::Keyword, "stationery"), Value::String(ValueTag::Keyword, "labels")})});
     AttributeGroup printer{
         GroupTag::Printer,
         {Attr("printer-name", {Value::String(ValueTag::NameWithoutLanguage, "Office")}),
          Attr("printer-info", {WithLanguage(ValueTag::TextWithLanguage, "de-DE", "B\xC3\xBCro-Drucker")}),
-         Attr("printer-organization", {WithLanguage(ValueTag::NameWithLanguage, "fr", "Soci\xC3\xA9t\xC3\xA9")}),
-         Attr("printer-state", {Value::Enum(3)}),
-         Attr("printer-is-accepting-jobs", {Value::Boolean(true)}),
-         Attr("color-supported", {Value::Boolean(false)}),
-         Attr("queued-job-count", {Value::Integer(-5)}),
+         Attr("printer-organization",
+              {WithLanguage(ValueTag::NameWithLanguage, "fr", "Soci\xC3\xA9t\xC3\xA9")}),
+         Attr("printer-state", {Value::Enum(3)}), Attr("printer-is-accepting-jobs", {Value::Boolean(true)}),
+         Attr("color-supported", {Value::Boolean(false)}), Attr("queued-job-count", {Value::Integer(-5)}),
          Attr("printer-current-time", {DateValue(2026, 12, 16, 5, 7, 59, 3, '-', 5, 30)}),
          Attr("printer-resolution-supported", {ResolutionValue(600, 600, 3), ResolutionValue(1200, 600, 4)}),
          Attr("copies-supported", {RangeValue(1, 999)}),
          Attr("printer-uri-supported", {Value::String(ValueTag::Uri, "ipp://printer.local:631/ipp/print")}),
          Attr("document-format-supported", {Value::String(ValueTag::MimeMediaType, "application/pdf"),
                                             Value::String(ValueTag::MimeMediaType, "image/pwg-raster")}),
-         Attr("printer-firmware-string-version", {Value::String(ValueTag::OctetString, std::string("\x00\x01\xFF", 3))}),
+         Attr("printer-firmware-string-version",
+              {Value::String(ValueTag::OctetString, std::string("\x00\x01\xFF", 3))}),
          Attr("media-col-default", {mediaCol}),
-         Attr("media-col-ready", {mediaCol, Value::Collection({Attr("media-source", {Value::String(ValueTag::Keyword, "manual")})})}),
+         Attr("media-col-ready",
+              {mediaCol,
+               Value::Collection({Attr("media-source", {Value::String(ValueTag::Keyword, "manual")})})}),
          Attr("printer-alert", {OutOfBand(ValueTag::Unknown)}),
          Attr("printer-geo-location", {OutOfBand(ValueTag::NoValue)})}};
     m.groups = {op, printer};

@@ -8,7 +8,9 @@
 #include <ws2tcpip.h>
 using SocketHandle = SOCKET;
 constexpr SocketHandle kNoSocket = INVALID_SOCKET;
-void CloseSocket(SocketHandle s) { ::closesocket(s); }
+void CloseSocket(SocketHandle s) {
+    ::closesocket(s);
+}
 using Length = int;
 #else
 #include <arpa/inet.h>
@@ -18,7 +20,9 @@ using Length = int;
 #include <unistd.h>
 using SocketHandle = int;
 constexpr SocketHandle kNoSocket = -1;
-void CloseSocket(SocketHandle s) { ::close(s); }
+void CloseSocket(SocketHandle s) {
+    ::close(s);
+}
 using Length = socklen_t;
 #endif
 
@@ -42,7 +46,9 @@ void StartSockets() {
 #endif
 }
 
-SocketHandle Handle(std::uintptr_t s) { return static_cast<SocketHandle>(s); }
+SocketHandle Handle(std::uintptr_t s) {
+    return static_cast<SocketHandle>(s);
+}
 
 bool Readable(SocketHandle s, int milliseconds) {
     fd_set set;

@@ -16,8 +16,8 @@ namespace ippbridge::net::testing {
 struct SeenRequest {
     std::string head;  // request line and headers, up to the empty line
     std::string body;
-    int connection = 0;  // 1 for the first accepted connection
-    int index = 0;       // 0 for the first request on its connection
+    int connection = 0;             // 1 for the first accepted connection
+    int index = 0;                  // 0 for the first request on its connection
     bool wholeInFirstRead = false;  // headers and body came in the first recv
 };
 

@@ -1,10 +1,10 @@
 // What an address given to INIT_connectToServer means.
+#include "printer_address.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "printer_address.h"
 
 namespace ippbridge::net {
 namespace {
