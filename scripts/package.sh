@@ -73,7 +73,7 @@ for preset in "${presets[@]}"; do
       case "$file" in *.dll | *.exe | *.RPC) ;; *) continue ;; esac
       while read -r dll; do
         case "${dll^^}" in
-          KERNEL32.DLL | USER32.DLL | GDI32.DLL | MSVCRT.DLL | ADVAPI32.DLL | VERSION.DLL | VEZAVODI.DLL) ;;
+          KERNEL32.DLL | USER32.DLL | GDI32.DLL | MSVCRT.DLL | ADVAPI32.DLL | VERSION.DLL | WS2_32.DLL | VEZAVODI.DLL) ;;
           *) echo "$archive: $file imports $dll, which is not a system DLL" >&2; exit 1 ;;
         esac
       done < <("$objdump" -p "$top/$file" | sed -n 's/^\tDLL Name: //p')
