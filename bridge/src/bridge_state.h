@@ -15,42 +15,14 @@
 #include "comm_library.h"
 #include "ipp_message.h"
 #include "ipp_transport.h"
+#include "library_codes.h"
 #include "printer_address.h"
 
 namespace ippbridge {
 
-// Library result codes the bridge answers with (the library table in
-// src/core/result_codes.h).
-namespace code {
-constexpr int32_t kOk = 0;
-constexpr int32_t kBadParam = -1;
-constexpr int32_t kAccessDenied = -2;
-constexpr int32_t kSystemError = -3;
-constexpr int32_t kBusy = -6;
-constexpr int32_t kHostNotFound = -7;
-constexpr int32_t kProtocolError = -10;
-constexpr int32_t kGeneralFailure = -11;
-constexpr int32_t kInvalidHandle = -12;
-constexpr int32_t kPrinterNotFound = -13;  // CORVANE_RESULT_LP_NOT_FOUND
-constexpr int32_t kItemNotFound = -15;
-constexpr int32_t kKeyNotFound = -18;
-constexpr int32_t kNoMemory = -31;  // CORVANE_RESULT_LOCL_NOMEMERR
-constexpr int32_t kLocalizationUnsupported = -37;
-constexpr int32_t kFunctionNotAvailable = -100;
-}  // namespace code
-
-// Color-defaults codes (CLDF_* entry points).
-namespace cldf {
-constexpr int32_t kInvalidAccess = 1;
-constexpr int32_t kInvalidKey = 2;
-constexpr int32_t kInvalidValue = 3;
-constexpr int32_t kNullKey = 4;
-constexpr int32_t kNullValue = 5;
-constexpr int32_t kOutOfMemory = 6;
-constexpr int32_t kUnknownDevice = 7;
-constexpr int32_t kInvalidHandle = 8;
-constexpr int32_t kInternalError = 9;
-}  // namespace cldf
+// The library result codes the bridge answers with.
+namespace code = ::corvane;
+namespace cldf = ::corvane::cldf;
 
 // A printer the connection reaches: the printer itself, or one queue of a
 // CUPS server.

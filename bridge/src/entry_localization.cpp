@@ -19,8 +19,6 @@ using namespace ippbridge;
 
 namespace {
 
-constexpr int32_t kBadDeviceIndex = -16;
-
 // The strings URI of `device` for `language`; empty when there is none.
 // Returns the request's failure code, or 0.
 int32_t AskStringsUri(Connection& connection, const Device& device, const std::string& language,
@@ -83,7 +81,7 @@ IPPBRIDGE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceInde
         if (connection == nullptr) return code::kInvalidHandle;
         if (local == nullptr) return code::kBadParam;
         if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= connection->devices.size()) {
-            return kBadDeviceIndex;
+            return code::kBadDeviceIndex;
         }
         Session session;
         session.kind = SessionKind::Localization;

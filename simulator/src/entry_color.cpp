@@ -12,15 +12,7 @@ using namespace corvanesim;
 
 namespace {
 
-namespace cldf {
-constexpr int32_t kInvalidKey = 2;
-constexpr int32_t kInvalidValue = 3;
-constexpr int32_t kNullKey = 4;
-constexpr int32_t kNullValue = 5;
-constexpr int32_t kUnknownDevice = 7;
-constexpr int32_t kInvalidHandle = 8;
-constexpr int32_t kInternalError = 9;
-}  // namespace cldf
+namespace cldf = ::corvane::cldf;
 
 struct ColorSession {
     Session* session;

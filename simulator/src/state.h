@@ -14,20 +14,13 @@
 #include <vector>
 
 #include "comm_library.h"
+#include "library_codes.h"
 #include "model.h"
 
 namespace corvanesim {
 
-// Library result codes the simulator answers with.
-namespace code {
-constexpr int32_t kBadParam = -1;
-constexpr int32_t kHostNotFound = -7;
-constexpr int32_t kInvalidHandle = -12;
-constexpr int32_t kItemNotFound = -15;
-constexpr int32_t kKeyNotFound = -18;
-constexpr int32_t kLocalizationUnknownKey = -33;
-constexpr int32_t kFunctionNotAvailable = -100;
-}  // namespace code
+// The library result codes the simulator answers with.
+namespace code = ::corvane;
 
 struct ScriptedResult {
     std::string entryPoint;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "library_codes.h"
+
 namespace vezavodi {
 
 // Which table a library code is looked up in.
@@ -19,15 +21,6 @@ struct ResultRow {
     uint32_t mapped;  // what VEZAVODI returns in its place
     std::string_view name;
 };
-
-// Library codes referred to by name in the exports.
-namespace corvane {
-constexpr int32_t kKeyNotFound = -18;
-constexpr int32_t kValueNotFound = -19;
-constexpr int32_t kMalformedAttributes = -20;
-constexpr int32_t kLocalizationUnsupported = -37;
-constexpr int32_t kFunctionNotAvailable = -100;
-}  // namespace corvane
 
 // The library result table (kind 1), in search order.
 inline constexpr std::array<ResultRow, 36> kLibraryResults = {{
