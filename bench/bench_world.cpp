@@ -51,7 +51,7 @@ bool SetUpDirect(BenchWorld& world) {
         std::fprintf(stderr, "cannot bind the simulator directly\n");
         return false;
     }
-    const EntryPointTable& library = world.direct->entryPoints();
+    const corvane::EntryPointTable& library = world.direct->entryPoints();
     return StopCallRecording(world.direct->module()) && OpenDirectSessions(library, world.sessions) &&
            Expect(library.RQMM_getJobTemplates(&world.sessions.server, &world.directTemplates,
                                                &world.directTemplateCount, nullptr),

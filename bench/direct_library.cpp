@@ -5,14 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "corvane/connect.h"
+
 namespace vezavodi::bench {
 namespace {
 
-// The values VEZAVODI passes for the parts of the calls the library defines.
-constexpr int32_t kServerPort = 8021;
-constexpr int32_t kServerProtocol = 2;
-constexpr int32_t kServerRetries = 5;
-constexpr int32_t kColorSessionMode = 2;
+using namespace corvane::connect;  // the values VEZAVODI passes
 
 bool Check(int32_t result, const char* call) {
     if (result == 0) return true;
@@ -22,13 +20,13 @@ bool Check(int32_t result, const char* call) {
 
 }  // namespace
 
-bool ResolveAll(void* module, EntryPointTable& table) {
+bool ResolveAll(void* module, corvane::EntryPointTable& table) {
     // The table is one function pointer per name, in binding order.
-    static_assert(sizeof(EntryPointTable) == kEntryPointNames.size() * sizeof(void*));
-    void* slots[kEntryPointNames.size()];
+    static_assert(sizeof(corvane::EntryPointTable) == corvane::kEntryPointNames.size() * sizeof(void*));
+    void* slots[corvane::kEntryPointNames.size()];
     bool complete = true;
-    for (std::size_t i = 0; i < kEntryPointNames.size(); ++i) {
-        slots[i] = dlsym(module, kEntryPointNames[i]);
+    for (std::size_t i = 0; i < corvane::kEntryPointNames.size(); ++i) {
+        slots[i] = dlsym(module, corvane::kEntryPointNames[i]);
         complete = complete && slots[i] != nullptr;
     }
     std::memcpy(&table, slots, sizeof table);
@@ -43,7 +41,7 @@ DirectLibrary::~DirectLibrary() {
     if (module_ != nullptr) dlclose(module_);
 }
 
-bool OpenDirectSessions(const EntryPointTable& library, DirectSessions& s) {
+bool OpenDirectSessions(const corvane::EntryPointTable& library, DirectSessions& s) {
     if (!Check(library.INIT_connectToNonStandardServer("localhost", nullptr, nullptr, kServerPort,
                                                        kServerProtocol, kServerRetries, &s.server, nullptr),
                "INIT_connectToNonStandardServer")) {
@@ -68,7 +66,7 @@ bool OpenDirectSessions(const EntryPointTable& library, DirectSessions& s) {
                  "LOCL_openSession");
 }
 
-void CloseDirectSessions(const EntryPointTable& library, DirectSessions& s) {
+void CloseDirectSessions(const corvane::EntryPointTable& library, DirectSessions& s) {
     library.LOCL_closeSession(&s.local, nullptr);
     library.CLDF_closeSession(&s.color, nullptr);
     library.ATTR_closeSession(&s.attribute, nullptr);

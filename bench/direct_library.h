@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "entry_points.h"
+#include "corvane/entry_point_table.h"
 
 namespace vezavodi::bench {
 
@@ -18,17 +18,17 @@ public:
 
     // False when the file did not load or an entry point is missing.
     bool bound() const { return bound_; }
-    const EntryPointTable& entryPoints() const { return table_; }
+    const corvane::EntryPointTable& entryPoints() const { return table_; }
     void* module() const { return module_; }
 
 private:
     void* module_ = nullptr;
-    EntryPointTable table_{};
+    corvane::EntryPointTable table_{};
     bool bound_ = false;
 };
 
 // Resolves every entry point of `module` into `table`; true when all exist.
-bool ResolveAll(void* module, EntryPointTable& table);
+bool ResolveAll(void* module, corvane::EntryPointTable& table);
 
 // The handles a direct caller keeps: a connection to "localhost" with its
 // first device, an attribute session, a color session and its localization.
@@ -41,7 +41,7 @@ struct DirectSessions {
 };
 
 // Connects and opens the sessions; false (and a message on stderr) on failure.
-bool OpenDirectSessions(const EntryPointTable& library, DirectSessions& sessions);
-void CloseDirectSessions(const EntryPointTable& library, DirectSessions& sessions);
+bool OpenDirectSessions(const corvane::EntryPointTable& library, DirectSessions& sessions);
+void CloseDirectSessions(const corvane::EntryPointTable& library, DirectSessions& sessions);
 
 }  // namespace vezavodi::bench

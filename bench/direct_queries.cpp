@@ -6,10 +6,13 @@
 #include <iterator>
 #include <string>
 
-#include "decimal_value.h"
-#include "profile_format.h"
-#include "text.h"
-#include "upper_case.h"
+#include "attribute/decimal_value.h"
+#include "attribute/upper_case.h"
+#include "core/text.h"
+#include "corvane/attribute_keys.h"
+#include "platform/profile_format.h"
+
+namespace keys = corvane::keys;
 
 namespace vezavodi::bench {
 namespace {
@@ -22,13 +25,14 @@ struct Values {
     int32_t count = 0;
 };
 
-int32_t Ask(const EntryPointTable& library, DirectSessions& sessions, const char* key, Values& list) {
+int32_t Ask(const corvane::EntryPointTable& library, DirectSessions& sessions, const char* key,
+            Values& list) {
     return library.ATTR_getAttributeValues(&sessions.attribute, nullptr, key, &list.values, &list.flags,
                                            &list.count, nullptr);
 }
 
 // The first value of `key`, or null with the failure in `result`.
-const char* FirstValue(const EntryPointTable& library, DirectSessions& sessions, const char* key,
+const char* FirstValue(const corvane::EntryPointTable& library, DirectSessions& sessions, const char* key,
                        int32_t& result) {
     Values list;
     result = Ask(library, sessions, key, list);
@@ -42,8 +46,8 @@ const char* FirstValue(const EntryPointTable& library, DirectSessions& sessions,
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 #endif
-const char* IndexedValue(const EntryPointTable& library, DirectSessions& sessions, const char* keyTemplate,
-                         int32_t index, int32_t& result) {
+const char* IndexedValue(const corvane::EntryPointTable& library, DirectSessions& sessions,
+                         const char* keyTemplate, int32_t index, int32_t& result) {
     char key[64];
     std::snprintf(key, sizeof key, keyTemplate, static_cast<int>(index));
     return FirstValue(library, sessions, key, result);
@@ -66,7 +70,7 @@ void ChooseByFlag(const Values& list, int32_t bit, char (&choice)[64]) {
     }
 }
 
-bool ReadsYes(const EntryPointTable& library, DirectSessions& sessions, const char* key) {
+bool ReadsYes(const corvane::EntryPointTable& library, DirectSessions& sessions, const char* key) {
     char choice[64] = "";
     Values list;
     if (Ask(library, sessions, key, list) != 0 || list.values == nullptr || list.values[0] == nullptr ||
@@ -82,14 +86,14 @@ bool ReadsYes(const EntryPointTable& library, DirectSessions& sessions, const ch
 
 }  // namespace
 
-int32_t DirectCount(const EntryPointTable& library, DirectSessions& sessions, const char* key,
+int32_t DirectCount(const corvane::EntryPointTable& library, DirectSessions& sessions, const char* key,
                     int32_t& count) {
     int32_t result = 0;
     count = ReadDecimal(FirstValue(library, sessions, key, result));
     return result;
 }
 
-int32_t DirectFeature(const EntryPointTable& library, DirectSessions& sessions, const char* key,
+int32_t DirectFeature(const corvane::EntryPointTable& library, DirectSessions& sessions, const char* key,
                       char* value) {
     int32_t result = 0;
     const char* first = FirstValue(library, sessions, key, result);
@@ -97,7 +101,7 @@ int32_t DirectFeature(const EntryPointTable& library, DirectSessions& sessions, 
     return result;
 }
 
-int32_t DirectSecondOption(const EntryPointTable& library, DirectSessions& sessions, const char* key,
+int32_t DirectSecondOption(const corvane::EntryPointTable& library, DirectSessions& sessions, const char* key,
                            char* value) {
     Values list;
     const int32_t result = Ask(library, sessions, key, list);
@@ -107,28 +111,28 @@ int32_t DirectSecondOption(const EntryPointTable& library, DirectSessions& sessi
     return 0;
 }
 
-int32_t DirectTray(const EntryPointTable& library, DirectSessions& sessions, int32_t index,
+int32_t DirectTray(const corvane::EntryPointTable& library, DirectSessions& sessions, int32_t index,
                    const char* pageSizeFile, TrayOutputs& tray) {
     int32_t result = 0;
-    const char* name = IndexedValue(library, sessions, "vidInput%dName", index, result);
+    const char* name = IndexedValue(library, sessions, keys::kTrayName, index, result);
     if (result != 0) return result;
     CopyBounded(tray.trayName, name);
-    tray.currentLevel = ReadDecimal(IndexedValue(library, sessions, "vidInput%dCurrentLevel", index, result));
+    tray.currentLevel = ReadDecimal(IndexedValue(library, sessions, keys::kTrayCurrentLevel, index, result));
     if (result != 0) return result;
-    tray.maxCapacity = ReadDecimal(IndexedValue(library, sessions, "vidInput%dMaxCapacity", index, result));
+    tray.maxCapacity = ReadDecimal(IndexedValue(library, sessions, keys::kTrayMaxCapacity, index, result));
     if (result != 0) return result;
-    const char* media = IndexedValue(library, sessions, "vidMedia%dName", index, result);
+    const char* media = IndexedValue(library, sessions, keys::kMediaName, index, result);
     if (result != 0) return result;
     CopyBounded(tray.mediaName, media);
     ReadPageSize(pageSizeFile, tray.mediaName, tray.pageSize);
-    const char* type = IndexedValue(library, sessions, "vidInput%dMediaType", index, result);
+    const char* type = IndexedValue(library, sessions, keys::kTrayMediaType, index, result);
     if (result != 0) return result;
     CopyBounded(tray.mediaType, type);
     return 0;
 }
 
-int32_t DirectSelectedOption(const EntryPointTable& library, DirectSessions& sessions, const char* key,
-                             char* option, char* displayText) {
+int32_t DirectSelectedOption(const corvane::EntryPointTable& library, DirectSessions& sessions,
+                             const char* key, char* option, char* displayText) {
     char* received = nullptr;
     int32_t result = library.CLDF_setCurrentKey_getDefaultValue(&sessions.color, key, &received, nullptr);
     if (result != 0) return result;
@@ -142,8 +146,10 @@ int32_t DirectSelectedOption(const EntryPointTable& library, DirectSessions& ses
     return 0;
 }
 
-int32_t DirectEmailNotification(const EntryPointTable& library, DirectSessions& sessions) {
-    return ReadsYes(library, sessions, "MAIL_capable") && ReadsYes(library, sessions, "MAIL_enable") ? 1 : 0;
+int32_t DirectEmailNotification(const corvane::EntryPointTable& library, DirectSessions& sessions) {
+    return ReadsYes(library, sessions, keys::kMailCapable) && ReadsYes(library, sessions, keys::kMailEnable)
+               ? 1
+               : 0;
 }
 
 void DirectTemplateName(const JobTemplate* templates, int32_t count, int32_t index, char* name,

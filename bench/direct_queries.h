@@ -19,17 +19,18 @@ struct TrayOutputs {
     char mediaName[32];
 };
 
-int32_t DirectCount(const EntryPointTable& library, DirectSessions& sessions, const char* key,
+int32_t DirectCount(const corvane::EntryPointTable& library, DirectSessions& sessions, const char* key,
                     int32_t& count);
-int32_t DirectFeature(const EntryPointTable& library, DirectSessions& sessions, const char* key, char* value);
-int32_t DirectSecondOption(const EntryPointTable& library, DirectSessions& sessions, const char* key,
+int32_t DirectFeature(const corvane::EntryPointTable& library, DirectSessions& sessions, const char* key,
+                      char* value);
+int32_t DirectSecondOption(const corvane::EntryPointTable& library, DirectSessions& sessions, const char* key,
                            char* value);
 // Tray `index` with every output; the page size from `pageSizeFile`.
-int32_t DirectTray(const EntryPointTable& library, DirectSessions& sessions, int32_t index,
+int32_t DirectTray(const corvane::EntryPointTable& library, DirectSessions& sessions, int32_t index,
                    const char* pageSizeFile, TrayOutputs& tray);
-int32_t DirectSelectedOption(const EntryPointTable& library, DirectSessions& sessions, const char* key,
-                             char* option, char* displayText);
-int32_t DirectEmailNotification(const EntryPointTable& library, DirectSessions& sessions);
+int32_t DirectSelectedOption(const corvane::EntryPointTable& library, DirectSessions& sessions,
+                             const char* key, char* option, char* displayText);
+int32_t DirectEmailNotification(const corvane::EntryPointTable& library, DirectSessions& sessions);
 // Entry `index` of a job-template listing.
 void DirectTemplateName(const JobTemplate* templates, int32_t count, int32_t index, char* name,
                         int32_t& modifiedTime);

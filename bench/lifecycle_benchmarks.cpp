@@ -29,7 +29,7 @@ void Lifecycle_direct(benchmark::State& state) {
     AllocationsPerIteration allocations(state);
     for (auto _ : state) {
         void* module = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-        EntryPointTable table;
+        corvane::EntryPointTable table;
         if (module == nullptr || !ResolveAll(module, table)) {
             state.SkipWithError("direct load");
             break;

@@ -8,7 +8,10 @@
 
 #include "allocations_per_iteration.h"
 #include "bench_world.h"
+#include "corvane/attribute_keys.h"
 #include "direct_queries.h"
+
+namespace keys = corvane::keys;
 
 namespace vezavodi::bench {
 namespace {
@@ -36,15 +39,15 @@ void Count_vezavodi(benchmark::State& state) {
 
 void Count_direct(benchmark::State& state) {
     BenchWorld& world = World();
-    const EntryPointTable& library = world.direct->entryPoints();
+    const corvane::EntryPointTable& library = world.direct->entryPoints();
     int32_t count = 0;
-    if (Fails(state, DirectCount(library, world.sessions, "vidInputNumOfTrays", count) != 0 || count != 2,
+    if (Fails(state, DirectCount(library, world.sessions, keys::kNumOfTrays, count) != 0 || count != 2,
               "direct count")) {
         return;
     }
     AllocationsPerIteration allocations(state);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DirectCount(library, world.sessions, "vidInputNumOfTrays", count));
+        benchmark::DoNotOptimize(DirectCount(library, world.sessions, keys::kNumOfTrays, count));
         benchmark::DoNotOptimize(count);
     }
 }
@@ -67,17 +70,17 @@ void Feature_vezavodi(benchmark::State& state) {
 
 void Feature_direct(benchmark::State& state) {
     BenchWorld& world = World();
-    const EntryPointTable& library = world.direct->entryPoints();
+    const corvane::EntryPointTable& library = world.direct->entryPoints();
     char value[VEZAVODI_FEATURE_SIZE] = {};
-    if (Fails(state,
-              DirectFeature(library, world.sessions, "vidPrinterFeatureDuplex", value) != 0 ||
-                  std::string(value) != "Yes",
-              "direct feature")) {
+    if (Fails(
+            state,
+            DirectFeature(library, world.sessions, keys::kDuplex, value) != 0 || std::string(value) != "Yes",
+            "direct feature")) {
         return;
     }
     AllocationsPerIteration allocations(state);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DirectFeature(library, world.sessions, "vidPrinterFeatureDuplex", value));
+        benchmark::DoNotOptimize(DirectFeature(library, world.sessions, keys::kDuplex, value));
         benchmark::ClobberMemory();
     }
 }
@@ -105,7 +108,7 @@ void IndexedTray_vezavodi(benchmark::State& state) {
 
 void IndexedTray_direct(benchmark::State& state) {
     BenchWorld& world = World();
-    const EntryPointTable& library = world.direct->entryPoints();
+    const corvane::EntryPointTable& library = world.direct->entryPoints();
     const std::string pageSizeFile = world.files.PageSizeFilePath(kQueryBase);
     TrayOutputs tray{};
     if (Fails(state,
@@ -142,7 +145,7 @@ void ColorStep_vezavodi(benchmark::State& state) {
 
 void ColorStep_direct(benchmark::State& state) {
     BenchWorld& world = World();
-    const EntryPointTable& library = world.direct->entryPoints();
+    const corvane::EntryPointTable& library = world.direct->entryPoints();
     char option[VEZAVODI_TEXT_SIZE] = {};
     char display[VEZAVODI_TEXT_SIZE] = {};
     if (Fails(state,
@@ -210,7 +213,7 @@ void Email_vezavodi(benchmark::State& state) {
 
 void Email_direct(benchmark::State& state) {
     BenchWorld& world = World();
-    const EntryPointTable& library = world.direct->entryPoints();
+    const corvane::EntryPointTable& library = world.direct->entryPoints();
     if (Fails(state, DirectEmailNotification(library, world.sessions) != 1, "direct e-mail")) return;
     AllocationsPerIteration allocations(state);
     for (auto _ : state) benchmark::DoNotOptimize(DirectEmailNotification(library, world.sessions));
@@ -234,17 +237,17 @@ void MFPOption_vezavodi(benchmark::State& state) {
 
 void MFPOption_direct(benchmark::State& state) {
     BenchWorld& world = World();
-    const EntryPointTable& library = world.direct->entryPoints();
+    const corvane::EntryPointTable& library = world.direct->entryPoints();
     char value[VEZAVODI_FEATURE_SIZE] = {};
     if (Fails(state,
-              DirectSecondOption(library, world.sessions, "vidFinisherOptions", value) != 0 ||
+              DirectSecondOption(library, world.sessions, keys::kFinisherOptions, value) != 0 ||
                   std::string(value) != "Punch",
               "direct second option")) {
         return;
     }
     AllocationsPerIteration allocations(state);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DirectSecondOption(library, world.sessions, "vidFinisherOptions", value));
+        benchmark::DoNotOptimize(DirectSecondOption(library, world.sessions, keys::kFinisherOptions, value));
         benchmark::ClobberMemory();
     }
 }

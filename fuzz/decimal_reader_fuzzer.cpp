@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "decimal_value.h"
+#include "attribute/decimal_value.h"
 #include "fuzz_check.h"
 
 using vezavodi::fuzz::Require;

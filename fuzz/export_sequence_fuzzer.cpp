@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "checking_platform.h"
+#include "core/query_context.h"
+#include "core/result_codes.h"
 #include "fuzz_check.h"
-#include "query_context.h"
-#include "result_codes.h"
 #include "simulator_copy.h"
 #include "vezavodi.h"
 
@@ -28,21 +28,35 @@ constexpr std::size_t kLongText = 4096;
 
 // Entry points the exports call, any of which may be made to fail.
 constexpr std::array kCalledEntryPoints = {
-    "INIT_connectToNonStandardServer", "INIT_disconnectFromServer", "DEV_getPrettyDeviceNameList",
-    "ATTR_openSession", "ATTR_closeSession", "ATTR_getAttributeValues", "LOCL_openSession",
-    "LOCL_closeSession", "LOCL_getString", "CLDF_openSession", "CLDF_closeSession",
-    "CLDF_saveSettings", "CLDF_getCurrentKey", "CLDF_setCurrentKey", "CLDF_setNextKey",
-    "CLDF_getNextValue", "CLDF_setCurrentKey_getDefaultValue", "CLDF_setCurrentKey_setDefaultValue",
-    "RQMM_getJobTemplates", "RQMM_getJobTemplateItem",
+    "INIT_connectToNonStandardServer",
+    "INIT_disconnectFromServer",
+    "DEV_getPrettyDeviceNameList",
+    "ATTR_openSession",
+    "ATTR_closeSession",
+    "ATTR_getAttributeValues",
+    "LOCL_openSession",
+    "LOCL_closeSession",
+    "LOCL_getString",
+    "CLDF_openSession",
+    "CLDF_closeSession",
+    "CLDF_saveSettings",
+    "CLDF_getCurrentKey",
+    "CLDF_setCurrentKey",
+    "CLDF_setNextKey",
+    "CLDF_getNextValue",
+    "CLDF_setCurrentKey_getDefaultValue",
+    "CLDF_setCurrentKey_setDefaultValue",
+    "RQMM_getJobTemplates",
+    "RQMM_getJobTemplateItem",
 };
 
 // How an export reports a failure of the library.
 enum class Reporting {
-    Mapped,          // through MapResult kind 1: no code with a row comes back raw
-    MappedByCall,    // kind 2 for CLDF_* calls, kind 1 for the others: a code of either
-                     // table may come back raw from a call of the other kind
-    Unchanged,       // the library's code as it is
-    NeverFails,      // 0, or QUERY_RESULT_BAD_PARAM for a bad argument
+    Mapped,        // through MapResult kind 1: no code with a row comes back raw
+    MappedByCall,  // kind 2 for CLDF_* calls, kind 1 for the others: a code of either
+                   // table may come back raw from a call of the other kind
+    Unchanged,     // the library's code as it is
+    NeverFails,    // 0, or QUERY_RESULT_BAD_PARAM for a bad argument
 };
 
 class Driver {
@@ -71,7 +85,8 @@ public:
                 Require(result == 0 || !FindResultRow(1, result), "a library code came back unmapped");
                 break;
             case Reporting::MappedByCall:
-            case Reporting::Unchanged: break;
+            case Reporting::Unchanged:
+                break;
             case Reporting::NeverFails:
                 Require(result == 0 || result == QUERY_RESULT_BAD_PARAM, "a failure was reported");
                 break;
@@ -86,19 +101,26 @@ public:
     // A text of any kind an export or the library might be given.
     std::string Text() {
         switch (data_.ConsumeIntegralInRange(0, 3)) {
-            case 0: return std::string(data_.ConsumeIntegralInRange<std::size_t>(0, kLongText), 't');
-            case 1: return "%s%n%d";
-            default: return data_.ConsumeRandomLengthString(300);
+            case 0:
+                return std::string(data_.ConsumeIntegralInRange<std::size_t>(0, kLongText), 't');
+            case 1:
+                return "%s%n%d";
+            default:
+                return data_.ConsumeRandomLengthString(300);
         }
     }
 
     // A result for a failing library call: a row of either table, or anything.
     int32_t FailureCode() {
         switch (data_.ConsumeIntegralInRange(0, 3)) {
-            case 0: return data_.PickValueInArray(kLibraryResults).code;
-            case 1: return data_.PickValueInArray(kColorDefaultsResults).code;
-            case 2: return data_.ConsumeIntegralInRange(-120, 20);
-            default: return data_.ConsumeIntegral<int32_t>();
+            case 0:
+                return data_.PickValueInArray(kLibraryResults).code;
+            case 1:
+                return data_.PickValueInArray(kColorDefaultsResults).code;
+            case 2:
+                return data_.ConsumeIntegralInRange(-120, 20);
+            default:
+                return data_.ConsumeIntegral<int32_t>();
         }
     }
 
@@ -141,7 +163,9 @@ private:
 
 // A reported count the library can stand by: from -1 up to what it holds (a
 // library reporting more than it holds cannot be defended against).
-int32_t HonestCount(Driver& d, int32_t held) { return d.data().ConsumeIntegralInRange(-1, held); }
+int32_t HonestCount(Driver& d, int32_t held) {
+    return d.data().ConsumeIntegralInRange(-1, held);
+}
 
 void ServeDeviceNames(Driver& d) {
     const ServedTexts names(d, 4);
@@ -155,8 +179,8 @@ void ServeDeviceList(Driver& d) {
     const ServedTexts names(d, 4);
     const bool nullList = d.data().ConsumeBool();
     const int32_t count = names.size() == 0 ? d.data().ConsumeIntegralInRange(-1, 0) : names.size();
-    d.sim().ShapeDeviceList(nullList ? d.data().ConsumeIntegral<int32_t>() : count, nullList ? 0 : names.size(),
-                            nullList ? nullptr : names.data());
+    d.sim().ShapeDeviceList(nullList ? d.data().ConsumeIntegral<int32_t>() : count,
+                            nullList ? 0 : names.size(), nullList ? nullptr : names.data());
 }
 
 void ServeJobTemplates(Driver& d) {
@@ -165,7 +189,7 @@ void ServeJobTemplates(Driver& d) {
     for (int32_t i = 0; i < names.size(); ++i) times.push_back(d.data().ConsumeIntegral<uint32_t>());
     const bool nullArray = d.data().ConsumeBool();
     d.sim().ShapeJobTemplates(nullArray ? d.data().ConsumeIntegral<int32_t>() : HonestCount(d, names.size()),
-                            nullArray ? 0 : names.size(), nullArray ? nullptr : names.data(), times.data());
+                              nullArray ? 0 : names.size(), nullArray ? nullptr : names.data(), times.data());
 }
 
 // Strings the library hands out, for the entry points that hand out one: any
@@ -173,8 +197,8 @@ void ServeJobTemplates(Driver& d) {
 // caller's buffer (kItemBufferSize) must hold.
 constexpr int32_t kItemBufferSize = 8192;
 constexpr std::array kStringEntryPoints = {
-    "LOCL_getString", "CLDF_getNextValue", "CLDF_setCurrentKey_getDefaultValue", "CLDF_getCurrentKey",
-    "RQMM_getJobTemplateItem", "RQMM_getJobTemplates",
+    "LOCL_getString",     "CLDF_getNextValue",       "CLDF_setCurrentKey_getDefaultValue",
+    "CLDF_getCurrentKey", "RQMM_getJobTemplateItem", "RQMM_getJobTemplates",
 };
 
 void ScriptOutput(Driver& d) {
@@ -190,11 +214,25 @@ void ScriptOutput(Driver& d) {
 
 // Keys the attribute exports ask for (trays and colorants 1 and 2).
 constexpr std::array kAttributeKeys = {
-    "vidInputNumOfTrays", "vidMarkerColorantNumOfColorants", "vidPrinterFeatureSorter",
-    "vidPrinterFeatureDuplex", "vidFinisherType", "vidFinisherOptions", "vidInput1Name",
-    "vidInput1CurrentLevel", "vidInput1MaxCapacity", "vidMedia1Name", "vidInput1MediaName",
-    "vidInput1MediaType", "vidInput2Name", "vidMedia2Name", "vidMarkerColorant1Value",
-    "vidMarkerSupply1Level", "vidMarkerSupply1MaxCapacity", "MAIL_capable", "MAIL_enable",
+    "vidInputNumOfTrays",
+    "vidMarkerColorantNumOfColorants",
+    "vidPrinterFeatureSorter",
+    "vidPrinterFeatureDuplex",
+    "vidFinisherType",
+    "vidFinisherOptions",
+    "vidInput1Name",
+    "vidInput1CurrentLevel",
+    "vidInput1MaxCapacity",
+    "vidMedia1Name",
+    "vidInput1MediaName",
+    "vidInput1MediaType",
+    "vidInput2Name",
+    "vidMedia2Name",
+    "vidMarkerColorant1Value",
+    "vidMarkerSupply1Level",
+    "vidMarkerSupply1MaxCapacity",
+    "MAIL_capable",
+    "MAIL_enable",
 };
 
 // Any values for a key: a null array, null entries, null flags, any flags, and
@@ -249,14 +287,18 @@ private:
 constexpr std::array kColorKeys = {"ColorMode", "Rendering", "Color", "Grayscale", "Perceptual"};
 
 // A key or option: one the sample printer knows, or any text.
-std::string KeyText(Driver& d) { return d.data().ConsumeBool() ? d.data().PickValueInArray(kColorKeys) : d.Text(); }
+std::string KeyText(Driver& d) {
+    return d.data().ConsumeBool() ? d.data().PickValueInArray(kColorKeys) : d.Text();
+}
 
 void AttributeOpen(Driver& d) {
     const TextArgument locale(d), encoding(d);
     d.Check(Attribute_OpenSession(d.handle(), locale.get(), encoding.get()), Reporting::Mapped);
 }
 
-void AttributeClose(Driver& d) { d.Check(Attribute_CloseSession(d.handle()), Reporting::NeverFails); }
+void AttributeClose(Driver& d) {
+    d.Check(Attribute_CloseSession(d.handle()), Reporting::NeverFails);
+}
 
 void AttributeCount(Driver& d) {
     int32_t count = 7;
@@ -267,8 +309,8 @@ void AttributeCount(Driver& d) {
 }
 
 constexpr std::array kFeatureExports = {
-    Attribute_GetSorter,     Attribute_GetDuplex,       Attribute_GetLowerTray,
-    Attribute_GetFax,        Attribute_GetFinisher,     Attribute_GetFaceDownUnit,
+    Attribute_GetSorter,       Attribute_GetDuplex,         Attribute_GetLowerTray,
+    Attribute_GetFax,          Attribute_GetFinisher,       Attribute_GetFaceDownUnit,
     Attribute_GetFinisherType, Attribute_GetFinisherOption, Attribute_GetMFPOption,
 };
 
@@ -276,19 +318,22 @@ void AttributeFeature(Driver& d) {
     const auto feature = d.data().PickValueInArray(kFeatureExports);
     ExactBuffer value(VEZAVODI_FEATURE_SIZE);
     const bool withBuffer = d.data().ConsumeIntegralInRange(0, 5) != 0;
-    const int32_t result = feature(d.handle(), withBuffer ? value.get() : nullptr, d.data().ConsumeIntegral<int32_t>());
+    const int32_t result =
+        feature(d.handle(), withBuffer ? value.get() : nullptr, d.data().ConsumeIntegral<int32_t>());
     d.Check(result, Reporting::Mapped);
     if (result == QUERY_RESULT_OK && withBuffer) Require(value.Terminated(), "feature value overrun");
 }
 
 int32_t AnyIndex(Driver& d) {
-    return d.data().ConsumeBool() ? d.data().ConsumeIntegralInRange(-1, 3) : d.data().ConsumeIntegral<int32_t>();
+    return d.data().ConsumeBool() ? d.data().ConsumeIntegralInRange(-1, 3)
+                                  : d.data().ConsumeIntegral<int32_t>();
 }
 
 // An output of an indexed query: present or null, checked when it was filled.
 class OptionalText {
 public:
-    OptionalText(Driver& d, std::size_t size) : buffer_(size), present_(d.data().ConsumeIntegralInRange(0, 3) != 0) {}
+    OptionalText(Driver& d, std::size_t size)
+        : buffer_(size), present_(d.data().ConsumeIntegralInRange(0, 3) != 0) {}
     char* get() { return present_ ? buffer_.get() : nullptr; }
     bool FilledWell() const { return !present_ || buffer_.Terminated(); }
 
@@ -299,16 +344,17 @@ private:
 
 void AttributeTrays(Driver& d) {
     const int32_t index = AnyIndex(d);
-    OptionalText name(d, VEZAVODI_NAME_SIZE), pageSize(d, VEZAVODI_PAGE_SIZE_SIZE), mediaType(d, VEZAVODI_NAME_SIZE),
-        mediaName(d, VEZAVODI_NAME_SIZE);
+    OptionalText name(d, VEZAVODI_NAME_SIZE), pageSize(d, VEZAVODI_PAGE_SIZE_SIZE),
+        mediaType(d, VEZAVODI_NAME_SIZE), mediaName(d, VEZAVODI_NAME_SIZE);
     int32_t level = 0, capacity = 0;
-    const int32_t result = Attribute_GetIndexedTrays(d.handle(), &index, name.get(), d.data().ConsumeBool() ? &level : nullptr,
-                                                     d.data().ConsumeBool() ? &capacity : nullptr, pageSize.get(),
-                                                     mediaType.get(), mediaName.get());
+    const int32_t result = Attribute_GetIndexedTrays(
+        d.handle(), &index, name.get(), d.data().ConsumeBool() ? &level : nullptr,
+        d.data().ConsumeBool() ? &capacity : nullptr, pageSize.get(), mediaType.get(), mediaName.get());
     d.Check(result, Reporting::Mapped);
     if (result == QUERY_RESULT_OK) {
-        Require(name.FilledWell() && pageSize.FilledWell() && mediaType.FilledWell() && mediaName.FilledWell(),
-                "tray text overrun");
+        Require(
+            name.FilledWell() && pageSize.FilledWell() && mediaType.FilledWell() && mediaName.FilledWell(),
+            "tray text overrun");
     }
 }
 
@@ -331,12 +377,14 @@ void EMailNotification(Driver& d) {
 
 void ColorOpen(Driver& d) {
     const TextArgument one(d), two(d), three(d), locale(d), encoding(d);
-    d.Check(Color_OpenSession(d.handle(), one.get(), two.get(), three.get(), d.data().ConsumeIntegral<int32_t>(),
-                              locale.get(), encoding.get()),
+    d.Check(Color_OpenSession(d.handle(), one.get(), two.get(), three.get(),
+                              d.data().ConsumeIntegral<int32_t>(), locale.get(), encoding.get()),
             Reporting::MappedByCall);
 }
 
-void ColorClose(Driver& d) { d.Check(Color_CloseSession(d.handle()), Reporting::NeverFails); }
+void ColorClose(Driver& d) {
+    d.Check(Color_CloseSession(d.handle()), Reporting::NeverFails);
+}
 
 // Runs a color export that fills an option or key and a display text.
 template <typename Export>
@@ -359,7 +407,8 @@ void ColorSelectedOption(Driver& d) {
 }
 
 void ColorNextOption(Driver& d) {
-    ColorTexts(d, [&](char* option, char* display) { return Color_GetNextOption(d.handle(), option, display); });
+    ColorTexts(d,
+               [&](char* option, char* display) { return Color_GetNextOption(d.handle(), option, display); });
 }
 
 void ColorSetCurrentKey(Driver& d) {
@@ -371,7 +420,9 @@ void ColorSetKeyValue(Driver& d) {
     d.Check(Color_SetKeyValue(d.handle(), key.c_str(), option.c_str()), Reporting::MappedByCall);
 }
 
-void ColorSetNextKey(Driver& d) { d.Check(Color_SetNextKey(d.handle()), Reporting::MappedByCall); }
+void ColorSetNextKey(Driver& d) {
+    d.Check(Color_SetNextKey(d.handle()), Reporting::MappedByCall);
+}
 
 void JobQuery(Driver& d) {
     int32_t count = 0;
@@ -381,7 +432,8 @@ void JobQuery(Driver& d) {
 }
 
 void JobNames(Driver& d) {
-    const int32_t index = d.data().ConsumeBool() ? d.data().ConsumeIntegralInRange(-1, 5) : d.data().ConsumeIntegral<int32_t>();
+    const int32_t index =
+        d.data().ConsumeBool() ? d.data().ConsumeIntegralInRange(-1, 5) : d.data().ConsumeIntegral<int32_t>();
     ExactBuffer name(VEZAVODI_TEMPLATE_NAME_SIZE);
     int32_t time = 7;
     d.Check(JobTPlate_GetTemplateNames(d.handle(), &index, name.get(), &time), Reporting::NeverFails);
@@ -391,8 +443,9 @@ void JobNames(Driver& d) {
 void JobItems(Driver& d) {
     ExactBuffer text(kItemBufferSize);
     int32_t length = 0;
-    d.Check(JobTPlate_GetTemplateItems(d.handle(), d.data().ConsumeIntegralInRange(-2, 3), text.get(), &length),
-            Reporting::Unchanged);
+    d.Check(
+        JobTPlate_GetTemplateItems(d.handle(), d.data().ConsumeIntegralInRange(-2, 3), text.get(), &length),
+        Reporting::Unchanged);
 }
 
 constexpr std::array kAddresses = {"localhost", "127.0.0.1", "printer.invalid"};
@@ -407,7 +460,9 @@ void Connect(Driver& d) {
             Reporting::Mapped);
 }
 
-void Disconnect(Driver& d) { d.Check(VezAvodi_Disconnect(d.handle()), Reporting::Mapped); }
+void Disconnect(Driver& d) {
+    d.Check(VezAvodi_Disconnect(d.handle()), Reporting::Mapped);
+}
 
 // A second context with a fuzzed PPD path inside the scratch folder (a path
 // without a folder would send the loader through the system's search path on
@@ -416,19 +471,21 @@ void InitializeAnother(Driver& d) {
     const std::string path = d.sim().folder() + "/" + d.Text();
     VEZAVODI_HANDLE other = reinterpret_cast<VEZAVODI_HANDLE>(&d);
     const int32_t result = VezAvodi_Initialize(&other, path.c_str());
-    Require(result == QUERY_RESULT_OK || result == QUERY_RESULT_LOAD_FAILED ||
-                result == QUERY_RESULT_BAD_PARAM,
-            "initialize gave an undocumented result");
+    Require(
+        result == QUERY_RESULT_OK || result == QUERY_RESULT_LOAD_FAILED || result == QUERY_RESULT_BAD_PARAM,
+        "initialize gave an undocumented result");
     Require((result == QUERY_RESULT_OK) == (other != nullptr), "handle and result disagree");
     if (other != nullptr) VezAvodi_Terminate(&other);
 }
 
 using Step = void (*)(Driver&);
 constexpr std::array<Step, 27> kSteps = {
-    ScriptFailure, ServeDeviceNames, ServeDeviceList, ServeJobTemplates, ScriptOutput, Connect, Disconnect,
-    InitializeAnother, ServeAttribute, AttributeOpen, AttributeClose, AttributeCount, AttributeFeature,
-    AttributeTrays, AttributeColorants, EMailNotification, ColorOpen, ColorClose, ColorCurrentKey, ColorSelectedOption, ColorNextOption,
-    ColorSetCurrentKey, ColorSetKeyValue, ColorSetNextKey, JobQuery, JobNames, JobItems,
+    ScriptFailure,     ServeDeviceNames,   ServeDeviceList,   ServeJobTemplates, ScriptOutput,
+    Connect,           Disconnect,         InitializeAnother, ServeAttribute,    AttributeOpen,
+    AttributeClose,    AttributeCount,     AttributeFeature,  AttributeTrays,    AttributeColorants,
+    EMailNotification, ColorOpen,          ColorClose,        ColorCurrentKey,   ColorSelectedOption,
+    ColorNextOption,   ColorSetCurrentKey, ColorSetKeyValue,  ColorSetNextKey,   JobQuery,
+    JobNames,          JobItems,
 };
 
 constexpr int kMostSteps = 64;

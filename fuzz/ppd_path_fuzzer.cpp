@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/ppd_path.h"
 #include "fuzz_check.h"
-#include "ppd_path.h"
 
 using vezavodi::fuzz::Require;
 using namespace vezavodi;

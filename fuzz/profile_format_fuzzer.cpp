@@ -2,15 +2,15 @@
 //
 // Input: one byte of buffer size, then section, key and file text separated
 // by NUL bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "profile_format.h"
+#include "platform/profile_format.h"
 
 using vezavodi::fuzz::Require;
 using namespace vezavodi::platform;

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "checking_platform.h"
+#include "diag/log_line.h"
+#include "diag/trace.h"
 #include "fuzz_check.h"
-#include "log_line.h"
-#include "trace.h"
 
 using vezavodi::fuzz::Require;
 using namespace vezavodi;
@@ -45,8 +45,11 @@ public:
         r.IPAddress = Text(s.strings[3]);
         r.DeviceName = Text(s.strings[4]);
         r.DeviceIndex = data_.ConsumeIntegral<int32_t>();
-        s.server = {Mutable(s.strings[5]), Mutable(s.strings[6]), Mutable(s.strings[7]),
-                    data_.ConsumeIntegral<int32_t>(), data_.ConsumeIntegral<int32_t>(),
+        s.server = {Mutable(s.strings[5]),
+                    Mutable(s.strings[6]),
+                    Mutable(s.strings[7]),
+                    data_.ConsumeIntegral<int32_t>(),
+                    data_.ConsumeIntegral<int32_t>(),
                     data_.ConsumeIntegral<int32_t>()};
         CorvaneServerHandle* server = data_.ConsumeBool() ? &s.server : nullptr;
         r.Server = data_.ConsumeBool() ? &s.server : nullptr;

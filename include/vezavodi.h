@@ -47,11 +47,16 @@ typedef struct VezAvodiQueryContext* VEZAVODI_HANDLE;
 #define QUERY_RESULT_BAD_PARAM ((int32_t)0x80000003)
 #define QUERY_RESULT_NO_MEMORY ((int32_t)0x80000004)
 
-/* Frequently tested mapped codes (the full tables are in the README). */
+/* Frequently tested mapped codes, by shorter names. */
 #define QUERY_RESULT_HOST_NOT_FOUND ((int32_t)0x90000007)
 #define QUERY_RESULT_KEY_NOT_FOUND ((int32_t)0x90000012)
 #define QUERY_RESULT_VALUE_NOT_FOUND ((int32_t)0x90000013)
 #define QUERY_RESULT_MALFORMED_ATTRIBUTES ((int32_t)0x90000014)
+
+/* Every mapped result by name (QUERY_RESULT_CORVANE_RESULT_...,
+ * QUERY_RESULT_COLOR_DEFAULT_...), the library's own codes, and
+ * VezAvodi_ResultName() to name any of them. */
+#include "vezavodi_results.h"
 
 /* ---- Buffer sizes (bytes, terminator included) ------------------------- */
 #define VEZAVODI_FEATURE_SIZE 40       /* printer feature values */
@@ -68,8 +73,7 @@ typedef struct VezAvodiQueryContext* VEZAVODI_HANDLE;
  * failure *handle is NULL. Returns 0, QUERY_RESULT_NO_MEMORY,
  * QUERY_RESULT_LOAD_FAILED or QUERY_RESULT_BAD_PARAM (null handle address, or
  * an entry point missing from the library). */
-VEZAVODI_EXPORT int32_t VEZAVODI_CALL VezAvodi_Initialize(VEZAVODI_HANDLE* handle,
-                                                          const char* ppdPath);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL VezAvodi_Initialize(VEZAVODI_HANDLE* handle, const char* ppdPath);
 
 /* Unloads the library and releases the context. Closes no session and does not
  * disconnect; *handle is left as it is and must not be used again. */
@@ -77,8 +81,7 @@ VEZAVODI_EXPORT int32_t VEZAVODI_CALL VezAvodi_Terminate(VEZAVODI_HANDLE* handle
 
 /* Connects to a print server. deviceName may be NULL: the server's first device
  * is used then. serverAddress and deviceName hold at most 127 characters. */
-VEZAVODI_EXPORT int32_t VEZAVODI_CALL VezAvodi_Connect(VEZAVODI_HANDLE* handle,
-                                                       const char* serverAddress,
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL VezAvodi_Connect(VEZAVODI_HANDLE* handle, const char* serverAddress,
                                                        const char* deviceName);
 
 /* Disconnects from the server; the stored address and device stay. */
@@ -91,8 +94,7 @@ VEZAVODI_EXPORT int32_t VEZAVODI_CALL VezAvodi_Disconnect(VEZAVODI_HANDLE* handl
  * "en") and encoding (NULL: "Cp1252"), each at most 15 characters (longer:
  * QUERY_RESULT_BAD_PARAM, nothing done). A server without localization still
  * gets a working attribute session. */
-VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_OpenSession(VEZAVODI_HANDLE* handle,
-                                                            const char* locale,
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_OpenSession(VEZAVODI_HANDLE* handle, const char* locale,
                                                             const char* encoding);
 /* Closes the localization (when open) and the attribute session; returns 0
  * whenever it reaches the library. */
@@ -108,17 +110,26 @@ VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetNumColors(VEZAVODI_HANDLE* ha
 /* Features: value receives the attribute's value (VEZAVODI_FEATURE_SIZE bytes,
  * longer values cut). value may be NULL to test whether the printer has the
  * attribute. `reserved` is not read. */
-VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetSorter(VEZAVODI_HANDLE* handle, char* value, int32_t reserved);
-VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetDuplex(VEZAVODI_HANDLE* handle, char* value, int32_t reserved);
-VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetLowerTray(VEZAVODI_HANDLE* handle, char* value, int32_t reserved);
-VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetFax(VEZAVODI_HANDLE* handle, char* value, int32_t reserved);
-VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetFinisher(VEZAVODI_HANDLE* handle, char* value, int32_t reserved);
-VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetFaceDownUnit(VEZAVODI_HANDLE* handle, char* value, int32_t reserved);
-VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetFinisherType(VEZAVODI_HANDLE* handle, char* value, int32_t reserved);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetSorter(VEZAVODI_HANDLE* handle, char* value,
+                                                          int32_t reserved);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetDuplex(VEZAVODI_HANDLE* handle, char* value,
+                                                          int32_t reserved);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetLowerTray(VEZAVODI_HANDLE* handle, char* value,
+                                                             int32_t reserved);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetFax(VEZAVODI_HANDLE* handle, char* value,
+                                                       int32_t reserved);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetFinisher(VEZAVODI_HANDLE* handle, char* value,
+                                                            int32_t reserved);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetFaceDownUnit(VEZAVODI_HANDLE* handle, char* value,
+                                                                int32_t reserved);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetFinisherType(VEZAVODI_HANDLE* handle, char* value,
+                                                                int32_t reserved);
 /* The first finisher option. */
-VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetFinisherOption(VEZAVODI_HANDLE* handle, char* value, int32_t reserved);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetFinisherOption(VEZAVODI_HANDLE* handle, char* value,
+                                                                  int32_t reserved);
 /* The second finisher option when there are at least two, else the first. */
-VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetMFPOption(VEZAVODI_HANDLE* handle, char* value, int32_t reserved);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetMFPOption(VEZAVODI_HANDLE* handle, char* value,
+                                                             int32_t reserved);
 
 /* One input tray, named by *index. Every output may be NULL (that part is not
  * queried); the others are filled in this order, and the first failure ends
@@ -127,21 +138,19 @@ VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetMFPOption(VEZAVODI_HANDLE* ha
  * page-size file "<PPD base name>.pge" beside this library (empty when the
  * media name is not asked for or has no entry; never a failure). Integer
  * outputs are written only when their query succeeds. */
-VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetIndexedTrays(
-    VEZAVODI_HANDLE* handle, const int32_t* index, char* trayName, int32_t* currentLevel,
-    int32_t* maxCapacity, char* pageSize, char* mediaType, char* mediaName);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetIndexedTrays(VEZAVODI_HANDLE* handle, const int32_t* index,
+                                                                char* trayName, int32_t* currentLevel,
+                                                                int32_t* maxCapacity, char* pageSize,
+                                                                char* mediaType, char* mediaName);
 /* One colorant, named by *index, as Attribute_GetIndexedTrays. */
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetIndexedColors(VEZAVODI_HANDLE* handle,
-                                                                 const int32_t* index,
-                                                                 char* colorant,
-                                                                 int32_t* supplyLevel,
-                                                                 int32_t* maxCapacity);
+                                                                 const int32_t* index, char* colorant,
+                                                                 int32_t* supplyLevel, int32_t* maxCapacity);
 
 /* *enabled receives 1 when e-mail notification is available and switched on,
  * else 0 (also when handle is invalid). Library failures read as 0; returns 0
  * or QUERY_RESULT_BAD_PARAM. */
-VEZAVODI_EXPORT int32_t VEZAVODI_CALL Misc_GetEMail_Notification(VEZAVODI_HANDLE* handle,
-                                                                 int32_t* enabled);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Misc_GetEMail_Notification(VEZAVODI_HANDLE* handle, int32_t* enabled);
 
 /* ---- Color defaults ------------------------------------------------------
  * Need a connected context with an open color session. Keys, options and
@@ -155,11 +164,10 @@ VEZAVODI_EXPORT int32_t VEZAVODI_CALL Misc_GetEMail_Notification(VEZAVODI_HANDLE
  * replaces the one an attribute session may hold. locale and encoding as for
  * Attribute_OpenSession. When the localization session cannot be opened the
  * color session is closed again and the open fails. */
-VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_OpenSession(VEZAVODI_HANDLE* handle,
-                                                        const char* argument1,
-                                                        const char* argument2,
-                                                        const char* argument3, int32_t argument4,
-                                                        const char* locale, const char* encoding);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_OpenSession(VEZAVODI_HANDLE* handle, const char* argument1,
+                                                        const char* argument2, const char* argument3,
+                                                        int32_t argument4, const char* locale,
+                                                        const char* encoding);
 /* Closes both sessions; returns 0 whenever it reaches the library. */
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_CloseSession(VEZAVODI_HANDLE* handle);
 /* The current key and its display text. Both buffers are emptied first. */
@@ -169,9 +177,8 @@ VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_GetCurrentKey(VEZAVODI_HANDLE* handl
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_SetCurrentKey(VEZAVODI_HANDLE* handle, const char* key);
 /* Makes `key` current; its selected option and the option's display text.
  * The buffers are written only on success. */
-VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_GetSelectedOption(VEZAVODI_HANDLE* handle,
-                                                              const char* key, char* option,
-                                                              char* displayText);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_GetSelectedOption(VEZAVODI_HANDLE* handle, const char* key,
+                                                              char* option, char* displayText);
 /* Selects `option` for `key` and saves the settings at once. */
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_SetKeyValue(VEZAVODI_HANDLE* handle, const char* key,
                                                         const char* option);
@@ -189,8 +196,7 @@ VEZAVODI_EXPORT int32_t VEZAVODI_CALL Color_GetNextOption(VEZAVODI_HANDLE* handl
  * the next listing replaces it: it is never released by the caller or by
  * VEZAVODI. A listing reporting a negative count or no records is kept as
  * empty (*count 0). */
-VEZAVODI_EXPORT int32_t VEZAVODI_CALL JobTPlate_QueryTemplateNames(VEZAVODI_HANDLE* handle,
-                                                                   int32_t* count);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL JobTPlate_QueryTemplateNames(VEZAVODI_HANDLE* handle, int32_t* count);
 /* Entry *index of the last listing: name (VEZAVODI_TEMPLATE_NAME_SIZE bytes)
  * and the low 32 bits of its modified time; an empty name and 0 when the index
  * names no entry. */
@@ -200,9 +206,8 @@ VEZAVODI_EXPORT int32_t VEZAVODI_CALL JobTPlate_GetTemplateNames(VEZAVODI_HANDLE
 /* Template item `itemIndex`: text receives at most *length - 1 characters and a
  * terminator, where *length is the length the library reports (the buffer must
  * hold that many bytes); a length of 0 or less leaves text as it is. */
-VEZAVODI_EXPORT int32_t VEZAVODI_CALL JobTPlate_GetTemplateItems(VEZAVODI_HANDLE* handle,
-                                                                 int32_t itemIndex, char* text,
-                                                                 int32_t* length);
+VEZAVODI_EXPORT int32_t VEZAVODI_CALL JobTPlate_GetTemplateItems(VEZAVODI_HANDLE* handle, int32_t itemIndex,
+                                                                 char* text, int32_t* length);
 
 #ifdef __cplusplus
 }

@@ -12,8 +12,11 @@
 #include <cctype>
 #include <optional>
 
+#include "corvane/attribute_keys.h"
 #include "ipp_exchange.h"
 #include "printer_view.h"
+
+namespace keys = corvane::keys;
 
 namespace ippbridge {
 namespace {
@@ -234,27 +237,27 @@ int32_t MailEnable(Query& query, Values& values) {
 
 // clang-format off
 constexpr std::array<MappingRow, 21> kAttributeMap = {{
-    {"vidInputNumOfTrays",              NumOfTrays,      "printer-input-tray (else media-source-supported)"},
-    {"vidInput%dName",                  TrayName,        "printer-input-tray name="},
-    {"vidInput%dCurrentLevel",          TrayLevel,       "printer-input-tray level="},
-    {"vidInput%dMaxCapacity",           TrayCapacity,    "printer-input-tray maxcapacity="},
-    {"vidMedia%dName",                  MediaName,       "media-col-ready media-size-name / media-key / media-size"},
-    {"vidInput%dMediaName",             MediaName,       "media-col-ready media-size-name / media-key / media-size"},
-    {"vidInput%dMediaType",             MediaType,       "media-col-ready media-type"},
-    {"vidMarkerColorantNumOfColorants", NumOfColorants,  "marker-names, marker-colors, marker-types"},
-    {"vidMarkerColorant%dValue",        ColorantValue,   "marker-colors (else marker-names)"},
-    {"vidMarkerSupply%dLevel",          SupplyLevel,     "marker-levels"},
-    {"vidMarkerSupply%dMaxCapacity",    SupplyCapacity,  "marker-high-levels (else 100)"},
-    {"vidPrinterFeatureSorter",         Sorter,          "output-bin-supported"},
-    {"vidPrinterFeatureDuplex",         Duplex,          "sides-supported"},
-    {"vidPrinterFeatureLowerTray",      LowerTray,       "printer-input-tray (tray count)"},
-    {"vidPrinterFeatureFax",            Fax,             "ipp-features-supported, printer-service-type, printer-type, printer-fax-modem-names"},
-    {"vidPrinterFeatureFinisher",       Finisher,        "finishings-supported"},
-    {"vidPrinterFeatureFaceDownUnit",   FaceDownUnit,    "output-bin-supported, printer-output-tray"},
-    {"vidFinisherType",                 FinisherType,    "finishings-supported"},
-    {"vidFinisherOptions",              FinisherOptions, "finishings-supported"},
-    {"MAIL_capable",                    MailCapable,     "notify-schemes-supported"},
-    {"MAIL_enable",                     MailEnable,      "notify-schemes-supported, Get-Subscriptions notify-recipient-uri"},
+    {keys::kNumOfTrays,              NumOfTrays,      "printer-input-tray (else media-source-supported)"},
+    {keys::kTrayName,                  TrayName,        "printer-input-tray name="},
+    {keys::kTrayCurrentLevel,          TrayLevel,       "printer-input-tray level="},
+    {keys::kTrayMaxCapacity,           TrayCapacity,    "printer-input-tray maxcapacity="},
+    {keys::kMediaName,                  MediaName,       "media-col-ready media-size-name / media-key / media-size"},
+    {keys::kOlderMediaName,             MediaName,       "media-col-ready media-size-name / media-key / media-size"},
+    {keys::kTrayMediaType,             MediaType,       "media-col-ready media-type"},
+    {keys::kNumOfColorants, NumOfColorants,  "marker-names, marker-colors, marker-types"},
+    {keys::kColorantValue,        ColorantValue,   "marker-colors (else marker-names)"},
+    {keys::kSupplyLevel,          SupplyLevel,     "marker-levels"},
+    {keys::kSupplyMaxCapacity,    SupplyCapacity,  "marker-high-levels (else 100)"},
+    {keys::kSorter,         Sorter,          "output-bin-supported"},
+    {keys::kDuplex,         Duplex,          "sides-supported"},
+    {keys::kLowerTray,      LowerTray,       "printer-input-tray (tray count)"},
+    {keys::kFax,            Fax,             "ipp-features-supported, printer-service-type, printer-type, printer-fax-modem-names"},
+    {keys::kFinisher,       Finisher,        "finishings-supported"},
+    {keys::kFaceDownUnit,   FaceDownUnit,    "output-bin-supported, printer-output-tray"},
+    {keys::kFinisherType,                 FinisherType,    "finishings-supported"},
+    {keys::kFinisherOptions,              FinisherOptions, "finishings-supported"},
+    {keys::kMailCapable,                    MailCapable,     "notify-schemes-supported"},
+    {keys::kMailEnable,                     MailEnable,      "notify-schemes-supported, Get-Subscriptions notify-recipient-uri"},
 }};
 // clang-format on
 

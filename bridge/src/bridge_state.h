@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "comm_library.h"
+#include "corvane/comm_library.h"
+#include "corvane/library_exports.h"
+#include "corvane/result_codes.h"
 #include "ipp_message.h"
 #include "ipp_transport.h"
-#include "library_codes.h"
 #include "printer_address.h"
 
 namespace ippbridge {
@@ -118,11 +119,3 @@ Connection* ConnectionOf(const CorvaneServerHandle* server);
 Session* SessionOf(int32_t secureHandle, SessionKind kind);
 
 }  // namespace ippbridge
-
-// An entry point: C linkage, the library's calling convention, exported from
-// the shared library (the .def file on Windows).
-#if defined(_WIN32)
-#define IPPBRIDGE_ENTRY extern "C" int32_t CORVANE_CALL
-#else
-#define IPPBRIDGE_ENTRY extern "C" __attribute__((visibility("default"))) int32_t CORVANE_CALL
-#endif

@@ -11,8 +11,7 @@
 
 using namespace ippbridge;
 
-IPPBRIDGE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* attribute,
-                                 void* /*reserved*/) {
+CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* attribute, void* /*reserved*/) {
     return Guarded([&] {
         if (attribute == nullptr) return code::kBadParam;
         Connection* connection = ConnectionOf(server);
@@ -38,7 +37,7 @@ IPPBRIDGE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* a
     });
 }
 
-IPPBRIDGE_ENTRY ATTR_closeSession(AttributeHandle* attribute, void* /*reserved*/) {
+CORVANE_ENTRY ATTR_closeSession(AttributeHandle* attribute, void* /*reserved*/) {
     return Guarded([&] {
         if (attribute == nullptr) return code::kBadParam;
         if (SessionOf(attribute->SecureHandle, SessionKind::Attribute) == nullptr)
@@ -48,8 +47,8 @@ IPPBRIDGE_ENTRY ATTR_closeSession(AttributeHandle* attribute, void* /*reserved*/
     });
 }
 
-IPPBRIDGE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* /*scope*/, const char* key,
-                                        char*** values, int32_t** flags, int32_t* count, void* /*reserved*/) {
+CORVANE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* /*scope*/, const char* key,
+                                      char*** values, int32_t** flags, int32_t* count, void* /*reserved*/) {
     return Guarded([&] {
         if (key == nullptr || values == nullptr || flags == nullptr || count == nullptr)
             return code::kBadParam;
@@ -74,24 +73,24 @@ IPPBRIDGE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* 
 
 // The DLL binds these but never calls them; like the simulator, they answer
 // "function not available".
-IPPBRIDGE_ENTRY ATTR_getScopes(AttributeHandle*, char***, int32_t*, void*) {
+CORVANE_ENTRY ATTR_getScopes(AttributeHandle*, char***, int32_t*, void*) {
     return code::kFunctionNotAvailable;
 }
-IPPBRIDGE_ENTRY ATTR_getGroups(AttributeHandle*, const char*, char***, int32_t*, void*) {
+CORVANE_ENTRY ATTR_getGroups(AttributeHandle*, const char*, char***, int32_t*, void*) {
     return code::kFunctionNotAvailable;
 }
-IPPBRIDGE_ENTRY ATTR_getAttributeKeys(AttributeHandle*, const char*, const char*, char***, int32_t*, void*) {
+CORVANE_ENTRY ATTR_getAttributeKeys(AttributeHandle*, const char*, const char*, char***, int32_t*, void*) {
     return code::kFunctionNotAvailable;
 }
-IPPBRIDGE_ENTRY ATTR_checkConstraints(AttributeHandle*, const char*, const char*, void*) {
+CORVANE_ENTRY ATTR_checkConstraints(AttributeHandle*, const char*, const char*, void*) {
     return code::kFunctionNotAvailable;
 }
-IPPBRIDGE_ENTRY ATTR_setDefault(AttributeHandle*, const char*, const char*, void*) {
+CORVANE_ENTRY ATTR_setDefault(AttributeHandle*, const char*, const char*, void*) {
     return code::kFunctionNotAvailable;
 }
-IPPBRIDGE_ENTRY ATTR_getEvents(AttributeHandle*, char***, int32_t*, void*) {
+CORVANE_ENTRY ATTR_getEvents(AttributeHandle*, char***, int32_t*, void*) {
     return code::kFunctionNotAvailable;
 }
-IPPBRIDGE_ENTRY ATTR_query_api_version(int32_t*, int32_t*) {
+CORVANE_ENTRY ATTR_query_api_version(int32_t*, int32_t*) {
     return code::kFunctionNotAvailable;
 }

@@ -137,10 +137,9 @@ int32_t Save(Connection& connection, Session& session) {
 
 }  // namespace
 
-IPPBRIDGE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceName,
-                                 const char* /*argument1*/, const char* /*argument2*/,
-                                 const char* /*argument3*/, int32_t /*argument4*/, int32_t /*mode*/,
-                                 ColorHandle* color, void* /*reserved*/) {
+CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceName, const char* /*argument1*/,
+                               const char* /*argument2*/, const char* /*argument3*/, int32_t /*argument4*/,
+                               int32_t /*mode*/, ColorHandle* color, void* /*reserved*/) {
     return GuardedColor([&] {
         Connection* connection = ConnectionOf(server);
         if (connection == nullptr || color == nullptr) return cldf::kInvalidHandle;
@@ -185,7 +184,7 @@ IPPBRIDGE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* device
     });
 }
 
-IPPBRIDGE_ENTRY CLDF_closeSession(ColorHandle* color, void* /*reserved*/) {
+CORVANE_ENTRY CLDF_closeSession(ColorHandle* color, void* /*reserved*/) {
     return GuardedColor([&] {
         if (color == nullptr || SessionOf(color->SecureHandle, SessionKind::Color) == nullptr) {
             return cldf::kInvalidHandle;
@@ -195,7 +194,7 @@ IPPBRIDGE_ENTRY CLDF_closeSession(ColorHandle* color, void* /*reserved*/) {
     });
 }
 
-IPPBRIDGE_ENTRY CLDF_saveSettings(ColorHandle* color, void* /*reserved*/) {
+CORVANE_ENTRY CLDF_saveSettings(ColorHandle* color, void* /*reserved*/) {
     return GuardedColor([&] {
         auto session = ColorSessionOf(color);
         if (!session) return cldf::kInvalidHandle;
@@ -204,7 +203,7 @@ IPPBRIDGE_ENTRY CLDF_saveSettings(ColorHandle* color, void* /*reserved*/) {
 }
 
 // Writes at most kCorvaneKeyBufferSize bytes, terminator included.
-IPPBRIDGE_ENTRY CLDF_getCurrentKey(ColorHandle* color, char* key, void* /*reserved*/) {
+CORVANE_ENTRY CLDF_getCurrentKey(ColorHandle* color, char* key, void* /*reserved*/) {
     return GuardedColor([&] {
         auto session = ColorSessionOf(color);
         if (!session) return cldf::kInvalidHandle;
@@ -218,7 +217,7 @@ IPPBRIDGE_ENTRY CLDF_getCurrentKey(ColorHandle* color, char* key, void* /*reserv
     });
 }
 
-IPPBRIDGE_ENTRY CLDF_setCurrentKey(ColorHandle* color, const char* key, void* /*reserved*/) {
+CORVANE_ENTRY CLDF_setCurrentKey(ColorHandle* color, const char* key, void* /*reserved*/) {
     return GuardedColor([&] {
         auto session = ColorSessionOf(color);
         if (!session) return cldf::kInvalidHandle;
@@ -226,7 +225,7 @@ IPPBRIDGE_ENTRY CLDF_setCurrentKey(ColorHandle* color, const char* key, void* /*
     });
 }
 
-IPPBRIDGE_ENTRY CLDF_setNextKey(ColorHandle* color, void* /*reserved*/) {
+CORVANE_ENTRY CLDF_setNextKey(ColorHandle* color, void* /*reserved*/) {
     return GuardedColor([&] {
         auto session = ColorSessionOf(color);
         if (!session) return cldf::kInvalidHandle;
@@ -238,7 +237,7 @@ IPPBRIDGE_ENTRY CLDF_setNextKey(ColorHandle* color, void* /*reserved*/) {
     });
 }
 
-IPPBRIDGE_ENTRY CLDF_getNextValue(ColorHandle* color, char** value, void* /*reserved*/) {
+CORVANE_ENTRY CLDF_getNextValue(ColorHandle* color, char** value, void* /*reserved*/) {
     return GuardedColor([&] {
         auto session = ColorSessionOf(color);
         if (!session) return cldf::kInvalidHandle;
@@ -253,8 +252,8 @@ IPPBRIDGE_ENTRY CLDF_getNextValue(ColorHandle* color, char** value, void* /*rese
     });
 }
 
-IPPBRIDGE_ENTRY CLDF_setCurrentKey_getDefaultValue(ColorHandle* color, const char* key, char** value,
-                                                   void* /*reserved*/) {
+CORVANE_ENTRY CLDF_setCurrentKey_getDefaultValue(ColorHandle* color, const char* key, char** value,
+                                                 void* /*reserved*/) {
     return GuardedColor([&] {
         auto session = ColorSessionOf(color);
         if (!session) return cldf::kInvalidHandle;
@@ -264,8 +263,8 @@ IPPBRIDGE_ENTRY CLDF_setCurrentKey_getDefaultValue(ColorHandle* color, const cha
     });
 }
 
-IPPBRIDGE_ENTRY CLDF_setCurrentKey_setDefaultValue(ColorHandle* color, const char* key, const char* value,
-                                                   void* /*reserved*/) {
+CORVANE_ENTRY CLDF_setCurrentKey_setDefaultValue(ColorHandle* color, const char* key, const char* value,
+                                                 void* /*reserved*/) {
     return GuardedColor([&] {
         auto session = ColorSessionOf(color);
         if (!session) return cldf::kInvalidHandle;
@@ -284,9 +283,9 @@ IPPBRIDGE_ENTRY CLDF_setCurrentKey_setDefaultValue(ColorHandle* color, const cha
 }
 
 // Not called by the DLL; as in the simulator.
-IPPBRIDGE_ENTRY CLDF_getDefaultValue(ColorHandle*, char**, void*) {
+CORVANE_ENTRY CLDF_getDefaultValue(ColorHandle*, char**, void*) {
     return code::kFunctionNotAvailable;
 }
-IPPBRIDGE_ENTRY CLDF_setDefaultValue(ColorHandle*, const char*, void*) {
+CORVANE_ENTRY CLDF_setDefaultValue(ColorHandle*, const char*, void*) {
     return code::kFunctionNotAvailable;
 }

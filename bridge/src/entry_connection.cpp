@@ -62,18 +62,18 @@ int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* 
 
 }  // namespace
 
-IPPBRIDGE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* userName,
-                                                const char* /*password*/, int32_t /*port*/,
-                                                int32_t /*protocol*/, int32_t /*retries*/,
-                                                CorvaneServerHandle* server, void* /*reserved*/) {
+CORVANE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* userName,
+                                              const char* /*password*/, int32_t /*port*/,
+                                              int32_t /*protocol*/, int32_t /*retries*/,
+                                              CorvaneServerHandle* server, void* /*reserved*/) {
     return Guarded([&] { return Connect(address, userName, server); });
 }
 
-IPPBRIDGE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* server, void* /*reserved*/) {
+CORVANE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* server, void* /*reserved*/) {
     return Guarded([&] { return Connect(address, nullptr, server); });
 }
 
-IPPBRIDGE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* /*reserved*/) {
+CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* /*reserved*/) {
     return Guarded([&] {
         if (ConnectionOf(server) == nullptr) return code::kInvalidHandle;
         Forget(*server);
@@ -83,8 +83,8 @@ IPPBRIDGE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* /*r
 
 // The device names, asked again at every call; the array and each name are
 // released through corvane_free.
-IPPBRIDGE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** names, int32_t* count,
-                                            void* /*reserved*/) {
+CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** names, int32_t* count,
+                                          void* /*reserved*/) {
     return Guarded([&] {
         if (names == nullptr || count == nullptr) return code::kBadParam;
         Connection* connection = ConnectionOf(server);
@@ -108,7 +108,7 @@ IPPBRIDGE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char***
     });
 }
 
-IPPBRIDGE_ENTRY corvane_free(void* memory) {
+CORVANE_ENTRY corvane_free(void* memory) {
     return Guarded([&] {
         if (memory == nullptr) return code::kOk;
         return TakeBack(memory) ? code::kOk : code::kBadParam;

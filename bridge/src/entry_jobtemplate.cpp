@@ -79,8 +79,8 @@ int32_t List(Connection& connection, std::vector<JobTemplate>& records) {
 
 }  // namespace
 
-IPPBRIDGE_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate** templates, int32_t* count,
-                                     void* /*reserved*/) {
+CORVANE_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate** templates, int32_t* count,
+                                   void* /*reserved*/) {
     return Guarded([&] {
         if (templates == nullptr || count == nullptr) return code::kBadParam;
         Connection* connection = ConnectionOf(server);
@@ -95,8 +95,8 @@ IPPBRIDGE_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate** 
     });
 }
 
-IPPBRIDGE_ENTRY RQMM_getJobTemplateItem(CorvaneServerHandle* server, int32_t index, char** text,
-                                        int32_t* length, void* /*reserved*/) {
+CORVANE_ENTRY RQMM_getJobTemplateItem(CorvaneServerHandle* server, int32_t index, char** text,
+                                      int32_t* length, void* /*reserved*/) {
     return Guarded([&] {
         if (text == nullptr || length == nullptr) return code::kBadParam;
         Connection* connection = ConnectionOf(server);

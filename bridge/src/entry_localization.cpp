@@ -74,8 +74,8 @@ bool LoadStrings(Connection& connection, Session& session, int32_t& failure) {
 
 }  // namespace
 
-IPPBRIDGE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIndex, const char* locale,
-                                 const char* encoding, LocalHandle* local, void* /*reserved*/) {
+CORVANE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIndex, const char* locale,
+                               const char* encoding, LocalHandle* local, void* /*reserved*/) {
     return Guarded([&] {
         Connection* connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;
@@ -106,7 +106,7 @@ IPPBRIDGE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceInde
     });
 }
 
-IPPBRIDGE_ENTRY LOCL_closeSession(LocalHandle* local, void* /*reserved*/) {
+CORVANE_ENTRY LOCL_closeSession(LocalHandle* local, void* /*reserved*/) {
     return Guarded([&] {
         if (local == nullptr) return code::kBadParam;
         if (SessionOf(local->SecureHandle, SessionKind::Localization) == nullptr) return code::kInvalidHandle;
@@ -117,7 +117,7 @@ IPPBRIDGE_ENTRY LOCL_closeSession(LocalHandle* local, void* /*reserved*/) {
 
 // The display text of `key`, handed out (released through corvane_free); a
 // text without translation is its own display text.
-IPPBRIDGE_ENTRY LOCL_getString(LocalHandle* local, const char* key, char** text, void* /*reserved*/) {
+CORVANE_ENTRY LOCL_getString(LocalHandle* local, const char* key, char** text, void* /*reserved*/) {
     return Guarded([&] {
         if (key == nullptr || text == nullptr) return code::kBadParam;
         Session* session = local ? SessionOf(local->SecureHandle, SessionKind::Localization) : nullptr;
@@ -136,21 +136,21 @@ IPPBRIDGE_ENTRY LOCL_getString(LocalHandle* local, const char* key, char** text,
     });
 }
 
-IPPBRIDGE_ENTRY L10N_getString(LocalHandle*, const char*, char**, void*) {
+CORVANE_ENTRY L10N_getString(LocalHandle*, const char*, char**, void*) {
     return code::kFunctionNotAvailable;
 }
-IPPBRIDGE_ENTRY L10N_encodeString(LocalHandle*, const char*, char**, void*) {
+CORVANE_ENTRY L10N_encodeString(LocalHandle*, const char*, char**, void*) {
     return code::kFunctionNotAvailable;
 }
-IPPBRIDGE_ENTRY L10N_decodeString(LocalHandle*, const char*, char**, void*) {
+CORVANE_ENTRY L10N_decodeString(LocalHandle*, const char*, char**, void*) {
     return code::kFunctionNotAvailable;
 }
-IPPBRIDGE_ENTRY L10N_openSession(CorvaneServerHandle*, const char*, LocalHandle*, void*) {
+CORVANE_ENTRY L10N_openSession(CorvaneServerHandle*, const char*, LocalHandle*, void*) {
     return code::kFunctionNotAvailable;
 }
-IPPBRIDGE_ENTRY L10N_closeSession(LocalHandle*, void*) {
+CORVANE_ENTRY L10N_closeSession(LocalHandle*, void*) {
     return code::kFunctionNotAvailable;
 }
-IPPBRIDGE_ENTRY L10N_loadDictionary(LocalHandle*, const char*, void*) {
+CORVANE_ENTRY L10N_loadDictionary(LocalHandle*, const char*, void*) {
     return code::kFunctionNotAvailable;
 }

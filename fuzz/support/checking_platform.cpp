@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "profile_format.h"
+#include "platform/profile_format.h"
 
 namespace vezavodi::fuzz {
 namespace {
@@ -18,8 +18,8 @@ int g_window = 0;  // its address is the one log window
 
 // The configuration profile says "on" to every switch; other profile files
 // (page sizes) are read natively.
-void ReadProfileSwitchOn(const char* file, const char* section, const char* key,
-                         const char* fallback, char* out, std::size_t size) {
+void ReadProfileSwitchOn(const char* file, const char* section, const char* key, const char* fallback,
+                         char* out, std::size_t size) {
     Require(file && section && key && fallback, "profile read with a null argument");
     if (std::strcmp(file, platform::ConfigProfilePath()) != 0) {
         platform::NativeServices().readProfileString(file, section, key, fallback, out, size);
@@ -48,7 +48,9 @@ void ShowErrorBox(const char* text, const char* caption) {
     Require(*text != '\0', "error box with an empty text");
 }
 
-void DebugOutput(const char* text) { Require(text != nullptr, "null debugger line"); }
+void DebugOutput(const char* text) {
+    Require(text != nullptr, "null debugger line");
+}
 
 }  // namespace
 
@@ -62,7 +64,9 @@ platform::ServiceTable CheckingServices() {
     return table;
 }
 
-std::size_t LogLinesSeen() { return g_linesSeen; }
+std::size_t LogLinesSeen() {
+    return g_linesSeen;
+}
 
 void ResetLogLinesSeen() {
     g_linesSeen = 0;
@@ -70,7 +74,11 @@ void ResetLogLinesSeen() {
     g_lastLine.clear();
 }
 
-const char* FirstLogLine() { return g_firstLine.c_str(); }
-const char* LastLogLine() { return g_lastLine.c_str(); }
+const char* FirstLogLine() {
+    return g_firstLine.c_str();
+}
+const char* LastLogLine() {
+    return g_lastLine.c_str();
+}
 
 }  // namespace vezavodi::fuzz

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace vezavodi::fuzz {
 

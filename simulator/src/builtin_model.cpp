@@ -1,4 +1,8 @@
+#include "corvane/attribute_keys.h"
 #include "model.h"
+
+namespace keys = corvane::keys;
+using corvane::keys::IndexedKey;
 
 namespace corvanesim {
 namespace {
@@ -18,49 +22,42 @@ Model BuiltInModel() {
     Printer printer;
     printer.deviceNames = {"ProductionColor 9000"};
     auto& a = printer.attributes;
-    a["vidInputNumOfTrays"] = Values({"2"});
-    a["vidInput1Name"] = Values({"Tray 1"});
-    a["vidInput1CurrentLevel"] = Values({"250"});
-    a["vidInput1MaxCapacity"] = Values({"500"});
-    a["vidMedia1Name"] = Values({"A4 Plain"});
-    a["vidInput1MediaType"] = Values({"Plain"});
-    a["vidInput2Name"] = Values({"Tray 2"});
-    a["vidInput2CurrentLevel"] = Values({"80"});
-    a["vidInput2MaxCapacity"] = Values({"1000"});
-    a["vidMedia2Name"] = Values({"Letter Plain"});
-    a["vidInput2MediaType"] = Values({"Plain"});
-    a["vidMarkerColorantNumOfColorants"] = Values({"4"});
+    a[keys::kNumOfTrays] = Values({"2"});
+    a[IndexedKey(keys::kTrayName, 1)] = Values({"Tray 1"});
+    a[IndexedKey(keys::kTrayCurrentLevel, 1)] = Values({"250"});
+    a[IndexedKey(keys::kTrayMaxCapacity, 1)] = Values({"500"});
+    a[IndexedKey(keys::kMediaName, 1)] = Values({"A4 Plain"});
+    a[IndexedKey(keys::kTrayMediaType, 1)] = Values({"Plain"});
+    a[IndexedKey(keys::kTrayName, 2)] = Values({"Tray 2"});
+    a[IndexedKey(keys::kTrayCurrentLevel, 2)] = Values({"80"});
+    a[IndexedKey(keys::kTrayMaxCapacity, 2)] = Values({"1000"});
+    a[IndexedKey(keys::kMediaName, 2)] = Values({"Letter Plain"});
+    a[IndexedKey(keys::kTrayMediaType, 2)] = Values({"Plain"});
+    a[keys::kNumOfColorants] = Values({"4"});
     const char* colorants[] = {"Cyan", "Magenta", "Yellow", "Black"};
     const char* levels[] = {"70", "55", "90", "20"};
     for (int i = 0; i < 4; ++i) {
-        const std::string n = std::to_string(i + 1);
-        a["vidMarkerColorant" + n + "Value"] = Values({colorants[i]});
-        a["vidMarkerSupply" + n + "Level"] = Values({levels[i]});
-        a["vidMarkerSupply" + n + "MaxCapacity"] = Values({"100"});
+        a[IndexedKey(keys::kColorantValue, i + 1)] = Values({colorants[i]});
+        a[IndexedKey(keys::kSupplyLevel, i + 1)] = Values({levels[i]});
+        a[IndexedKey(keys::kSupplyMaxCapacity, i + 1)] = Values({"100"});
     }
-    a["vidPrinterFeatureSorter"] = Values({"No"});
-    a["vidPrinterFeatureDuplex"] = Values({"Yes"});
-    a["vidPrinterFeatureLowerTray"] = Values({"Yes"});
-    a["vidPrinterFeatureFax"] = Values({"No"});
-    a["vidPrinterFeatureFinisher"] = Values({"Yes"});
-    a["vidPrinterFeatureFaceDownUnit"] = Values({"Yes"});
-    a["vidFinisherType"] = Values({"Booklet"});
-    a["vidFinisherOptions"] = Values({"Staple", "Punch", "Fold"});
-    a["MAIL_capable"] = Values({"YES"});
-    a["MAIL_enable"] = Values({"YES"});
+    a[keys::kSorter] = Values({"No"});
+    a[keys::kDuplex] = Values({"Yes"});
+    a[keys::kLowerTray] = Values({"Yes"});
+    a[keys::kFax] = Values({"No"});
+    a[keys::kFinisher] = Values({"Yes"});
+    a[keys::kFaceDownUnit] = Values({"Yes"});
+    a[keys::kFinisherType] = Values({"Booklet"});
+    a[keys::kFinisherOptions] = Values({"Staple", "Punch", "Fold"});
+    a[keys::kMailCapable] = Values({"YES"});
+    a[keys::kMailEnable] = Values({"YES"});
 
-    printer.displayTexts["en"] = {{"ColorMode", "Color mode"},
-                                  {"Color", "Color"},
-                                  {"Grayscale", "Grayscale"},
-                                  {"Rendering", "Rendering intent"},
-                                  {"Perceptual", "Perceptual"},
-                                  {"Saturation", "Saturation"}};
-    printer.displayTexts["de"] = {{"ColorMode", "Farbmodus"},
-                                  {"Color", "Farbe"},
-                                  {"Grayscale", "Graustufen"},
-                                  {"Rendering", "Wiedergabeabsicht"},
-                                  {"Perceptual", "Wahrnehmung"},
-                                  {"Saturation", "Sättigung"}};
+    printer.displayTexts["en"] = {{"ColorMode", "Color mode"},  {"Color", "Color"},
+                                  {"Grayscale", "Grayscale"},   {"Rendering", "Rendering intent"},
+                                  {"Perceptual", "Perceptual"}, {"Saturation", "Saturation"}};
+    printer.displayTexts["de"] = {{"ColorMode", "Farbmodus"},    {"Color", "Farbe"},
+                                  {"Grayscale", "Graustufen"},   {"Rendering", "Wiedergabeabsicht"},
+                                  {"Perceptual", "Wahrnehmung"}, {"Saturation", "Sättigung"}};
     printer.colorKeys = {{"ColorMode", {"Color", "Grayscale"}, "Color"},
                          {"Rendering", {"Perceptual", "Saturation"}, "Perceptual"}};
     printer.jobTemplates = {{"Default", 1700000000ULL}, {"Booklet", 0x1'0000'0005ULL}};

@@ -54,25 +54,23 @@ std::map<std::string, ServedList>& ServedLists() {
 
 }  // namespace
 
-CORVANE_SIM_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* attribute,
-                                   void* reserved) {
+CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* attribute, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("ATTR_openSession", nullptr, server, attribute, reserved)) return *scripted;
     return OpenSession(server, attribute, "");
 }
 
-CORVANE_SIM_ENTRY ATTR_closeSession(AttributeHandle* attribute, void* reserved) {
+CORVANE_ENTRY ATTR_closeSession(AttributeHandle* attribute, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("ATTR_closeSession", nullptr, attribute, reserved)) return *scripted;
     return CloseSession(attribute);
 }
 
-CORVANE_SIM_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* scope,
-                                          const char* key, char*** values, int32_t** flags,
-                                          int32_t* count, void* reserved) {
+CORVANE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* scope, const char* key,
+                                      char*** values, int32_t** flags, int32_t* count, void* reserved) {
     std::lock_guard guard(StateMutex());
-    if (auto scripted = Enter("ATTR_getAttributeValues", key, attribute, scope, key, values, flags,
-                              count, reserved)) {
+    if (auto scripted =
+            Enter("ATTR_getAttributeValues", key, attribute, scope, key, values, flags, count, reserved)) {
         return *scripted;
     }
     if (key == nullptr || values == nullptr || flags == nullptr || count == nullptr) {
@@ -97,12 +95,11 @@ CORVANE_SIM_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char
     return 0;
 }
 
-CORVANE_SIM_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIndex,
-                                   const char* locale, const char* encoding, LocalHandle* local,
-                                   void* reserved) {
+CORVANE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIndex, const char* locale,
+                               const char* encoding, LocalHandle* local, void* reserved) {
     std::lock_guard guard(StateMutex());
-    if (auto scripted = Enter("LOCL_openSession", locale, server, deviceIndex, locale, encoding,
-                              local, reserved)) {
+    if (auto scripted =
+            Enter("LOCL_openSession", locale, server, deviceIndex, locale, encoding, local, reserved)) {
         return *scripted;
     }
     const Server* connected = ServerOf(server);
@@ -111,7 +108,7 @@ CORVANE_SIM_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIn
     return OpenSession(server, local, locale ? locale : "");
 }
 
-CORVANE_SIM_ENTRY LOCL_closeSession(LocalHandle* local, void* reserved) {
+CORVANE_ENTRY LOCL_closeSession(LocalHandle* local, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("LOCL_closeSession", nullptr, local, reserved)) return *scripted;
     return CloseSession(local);
@@ -119,7 +116,7 @@ CORVANE_SIM_ENTRY LOCL_closeSession(LocalHandle* local, void* reserved) {
 
 // The display text of `key` in the session's locale; a text without
 // translation is its own display text.
-CORVANE_SIM_ENTRY LOCL_getString(LocalHandle* local, const char* key, char** text, void* reserved) {
+CORVANE_ENTRY LOCL_getString(LocalHandle* local, const char* key, char** text, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("LOCL_getString", key, local, key, text, reserved)) return *scripted;
     if (auto output = text ? TakeScriptedOutput("LOCL_getString", key) : std::nullopt) {

@@ -49,7 +49,7 @@ ColorKey* CurrentKey(ColorSession& color) {
 
 }  // namespace
 
-CORVANE_SIM_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceName,
+CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceName,
                                    const char* argument1, const char* argument2,
                                    const char* argument3, int32_t argument4, int32_t mode,
                                    ColorHandle* color, void* reserved) {
@@ -72,7 +72,7 @@ CORVANE_SIM_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* devi
     return 0;
 }
 
-CORVANE_SIM_ENTRY CLDF_closeSession(ColorHandle* color, void* reserved) {
+CORVANE_ENTRY CLDF_closeSession(ColorHandle* color, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("CLDF_closeSession", nullptr, color, reserved)) return *scripted;
     if (color == nullptr || GetState().sessions.erase(color->SecureHandle) == 0) return cldf::kInvalidHandle;
@@ -81,7 +81,7 @@ CORVANE_SIM_ENTRY CLDF_closeSession(ColorHandle* color, void* reserved) {
 
 // Persists the printer's selected options (settings_store.h); the built-in
 // printer keeps them in memory only.
-CORVANE_SIM_ENTRY CLDF_saveSettings(ColorHandle* color, void* reserved) {
+CORVANE_ENTRY CLDF_saveSettings(ColorHandle* color, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("CLDF_saveSettings", nullptr, color, reserved)) return *scripted;
     auto session = ColorSessionOf(color);
@@ -98,7 +98,7 @@ CORVANE_SIM_ENTRY CLDF_saveSettings(ColorHandle* color, void* reserved) {
 }
 
 // Writes at most kCorvaneKeyBufferSize bytes, terminator included.
-CORVANE_SIM_ENTRY CLDF_getCurrentKey(ColorHandle* color, char* key, void* reserved) {
+CORVANE_ENTRY CLDF_getCurrentKey(ColorHandle* color, char* key, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("CLDF_getCurrentKey", nullptr, color, static_cast<const void*>(key), reserved)) {
         return *scripted;
@@ -122,7 +122,7 @@ CORVANE_SIM_ENTRY CLDF_getCurrentKey(ColorHandle* color, char* key, void* reserv
     return 0;
 }
 
-CORVANE_SIM_ENTRY CLDF_setCurrentKey(ColorHandle* color, const char* key, void* reserved) {
+CORVANE_ENTRY CLDF_setCurrentKey(ColorHandle* color, const char* key, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("CLDF_setCurrentKey", key, color, key, reserved)) return *scripted;
     auto session = ColorSessionOf(color);
@@ -130,7 +130,7 @@ CORVANE_SIM_ENTRY CLDF_setCurrentKey(ColorHandle* color, const char* key, void* 
     return MakeCurrent(*session, key);
 }
 
-CORVANE_SIM_ENTRY CLDF_setNextKey(ColorHandle* color, void* reserved) {
+CORVANE_ENTRY CLDF_setNextKey(ColorHandle* color, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("CLDF_setNextKey", nullptr, color, reserved)) return *scripted;
     auto session = ColorSessionOf(color);
@@ -141,7 +141,7 @@ CORVANE_SIM_ENTRY CLDF_setNextKey(ColorHandle* color, void* reserved) {
     return 0;
 }
 
-CORVANE_SIM_ENTRY CLDF_getNextValue(ColorHandle* color, char** value, void* reserved) {
+CORVANE_ENTRY CLDF_getNextValue(ColorHandle* color, char** value, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("CLDF_getNextValue", nullptr, color, value, reserved)) return *scripted;
     if (auto output = value ? TakeScriptedOutput("CLDF_getNextValue", nullptr) : std::nullopt) {
@@ -158,7 +158,7 @@ CORVANE_SIM_ENTRY CLDF_getNextValue(ColorHandle* color, char** value, void* rese
     return 0;
 }
 
-CORVANE_SIM_ENTRY CLDF_setCurrentKey_getDefaultValue(ColorHandle* color, const char* key,
+CORVANE_ENTRY CLDF_setCurrentKey_getDefaultValue(ColorHandle* color, const char* key,
                                                      char** value, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("CLDF_setCurrentKey_getDefaultValue", key, color, key, value, reserved)) {
@@ -176,7 +176,7 @@ CORVANE_SIM_ENTRY CLDF_setCurrentKey_getDefaultValue(ColorHandle* color, const c
     return 0;
 }
 
-CORVANE_SIM_ENTRY CLDF_setCurrentKey_setDefaultValue(ColorHandle* color, const char* key,
+CORVANE_ENTRY CLDF_setCurrentKey_setDefaultValue(ColorHandle* color, const char* key,
                                                      const char* value, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("CLDF_setCurrentKey_setDefaultValue", key, color, key, value, reserved)) {
@@ -194,13 +194,13 @@ CORVANE_SIM_ENTRY CLDF_setCurrentKey_setDefaultValue(ColorHandle* color, const c
     return 0;
 }
 
-CORVANE_SIM_ENTRY CLDF_getDefaultValue(ColorHandle* color, char** value, void* reserved) {
+CORVANE_ENTRY CLDF_getDefaultValue(ColorHandle* color, char** value, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("CLDF_getDefaultValue", nullptr, color, value, reserved)) return *scripted;
     return code::kFunctionNotAvailable;
 }
 
-CORVANE_SIM_ENTRY CLDF_setDefaultValue(ColorHandle* color, const char* value, void* reserved) {
+CORVANE_ENTRY CLDF_setDefaultValue(ColorHandle* color, const char* value, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("CLDF_setDefaultValue", value, color, value, reserved)) return *scripted;
     return code::kFunctionNotAvailable;

@@ -27,13 +27,12 @@ void Forget(CorvaneServerHandle& server) {
 
 }  // namespace
 
-CORVANE_SIM_ENTRY INIT_connectToNonStandardServer(const char* address, const char* userName,
-                                                   const char* password, int32_t port,
-                                                   int32_t protocol, int32_t retries,
-                                                   CorvaneServerHandle* server, void* reserved) {
+CORVANE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* userName, const char* password,
+                                              int32_t port, int32_t protocol, int32_t retries,
+                                              CorvaneServerHandle* server, void* reserved) {
     std::lock_guard guard(StateMutex());
-    if (auto scripted = Enter("INIT_connectToNonStandardServer", address, address, userName, password,
-                              port, protocol, retries, server, reserved)) {
+    if (auto scripted = Enter("INIT_connectToNonStandardServer", address, address, userName, password, port,
+                              protocol, retries, server, reserved)) {
         return *scripted;
     }
     if (address == nullptr || server == nullptr) return code::kBadParam;
@@ -53,8 +52,7 @@ CORVANE_SIM_ENTRY INIT_connectToNonStandardServer(const char* address, const cha
     return 0;
 }
 
-CORVANE_SIM_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* server,
-                                       void* reserved) {
+CORVANE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* server, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("INIT_connectToServer", address, address, server, reserved)) {
         return *scripted;
@@ -62,7 +60,7 @@ CORVANE_SIM_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle*
     return code::kFunctionNotAvailable;
 }
 
-CORVANE_SIM_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* reserved) {
+CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("INIT_disconnectFromServer", nullptr, server, reserved)) {
         return *scripted;
@@ -72,8 +70,8 @@ CORVANE_SIM_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* r
     return 0;
 }
 
-CORVANE_SIM_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** names,
-                                              int32_t* count, void* reserved) {
+CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** names, int32_t* count,
+                                          void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("DEV_getPrettyDeviceNameList", nullptr, server, names, count, reserved)) {
         return *scripted;
@@ -90,7 +88,7 @@ CORVANE_SIM_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*
     return 0;
 }
 
-CORVANE_SIM_ENTRY corvane_free(void* memory) {
+CORVANE_ENTRY corvane_free(void* memory) {
     std::lock_guard guard(StateMutex());
     Enter("corvane_free", nullptr, memory);
     State& state = GetState();

@@ -29,8 +29,8 @@ JobTemplate ToRecord(const JobTemplateEntry& entry) {
 
 }  // namespace
 
-CORVANE_SIM_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate** templates,
-                                       int32_t* count, void* reserved) {
+CORVANE_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate** templates, int32_t* count,
+                                   void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("RQMM_getJobTemplates", nullptr, server, templates, count, reserved)) {
         return *scripted;
@@ -55,8 +55,8 @@ CORVANE_SIM_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate*
 }
 
 // The length reported counts the terminator.
-CORVANE_SIM_ENTRY RQMM_getJobTemplateItem(CorvaneServerHandle* server, int32_t index, char** text,
-                                          int32_t* length, void* reserved) {
+CORVANE_ENTRY RQMM_getJobTemplateItem(CorvaneServerHandle* server, int32_t index, char** text,
+                                      int32_t* length, void* reserved) {
     std::lock_guard guard(StateMutex());
     if (auto scripted = Enter("RQMM_getJobTemplateItem", nullptr, server, index, text, length, reserved)) {
         return *scripted;

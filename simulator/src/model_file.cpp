@@ -1,15 +1,18 @@
 #include "model_file.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+
+#include "corvane/attribute_keys.h"
+
+namespace keys = corvane::keys;
 
 namespace corvanesim {
 namespace {
@@ -68,7 +71,8 @@ public:
     std::vector<std::pair<std::string, Node>> Members() const {
         RequireObject();
         std::vector<std::pair<std::string, Node>> members;
-        for (const auto& member : value_.items()) members.emplace_back(member.key(), Node(member.value(), Path(member.key())));
+        for (const auto& member : value_.items())
+            members.emplace_back(member.key(), Node(member.value(), Path(member.key())));
         return members;
     }
 
@@ -133,45 +137,45 @@ AttributeValues One(const std::string& value) {
     return attribute;
 }
 
-std::string Indexed(const char* prefix, std::size_t index, const char* suffix) {
-    return prefix + std::to_string(index + 1) + suffix;
+// The key of the tray or colorant at `index` (counted from 0).
+std::string Indexed(const char* format, std::size_t index) {
+    return keys::IndexedKey(format, static_cast<int>(index + 1));
 }
 
 void ReadTrays(const Node& model, Printer& printer) {
-    std::string mediaKey = "vidMedia%dName";
+    std::string mediaKey = keys::kMediaName;
     if (const auto key = model.OptionalMember("mediaNameKey")) {
         mediaKey = key->Text();
-        if (mediaKey != "vidMedia%dName" && mediaKey != "vidInput%dMediaName") {
+        if (mediaKey != keys::kMediaName && mediaKey != keys::kOlderMediaName) {
             key->Fail("must be \"vidMedia%dName\" or \"vidInput%dMediaName\"");
         }
     }
-    const bool olderMediaKey = mediaKey == "vidInput%dMediaName";
+    const bool olderMediaKey = mediaKey == keys::kOlderMediaName;
     const auto trays = model.Member("trays").Elements();
     auto& a = printer.attributes;
-    a["vidInputNumOfTrays"] = One(std::to_string(trays.size()));
+    a[keys::kNumOfTrays] = One(std::to_string(trays.size()));
     for (std::size_t i = 0; i < trays.size(); ++i) {
         const Node& tray = trays[i];
         tray.AllowOnly({"name", "currentLevel", "maxCapacity", "mediaName", "mediaType"});
-        a[Indexed("vidInput", i, "Name")] = One(tray.Member("name").Text());
-        a[Indexed("vidInput", i, "CurrentLevel")] = One(std::to_string(tray.Member("currentLevel").Int32()));
-        a[Indexed("vidInput", i, "MaxCapacity")] = One(std::to_string(tray.Member("maxCapacity").Int32()));
+        a[Indexed(keys::kTrayName, i)] = One(tray.Member("name").Text());
+        a[Indexed(keys::kTrayCurrentLevel, i)] = One(std::to_string(tray.Member("currentLevel").Int32()));
+        a[Indexed(keys::kTrayMaxCapacity, i)] = One(std::to_string(tray.Member("maxCapacity").Int32()));
         const std::string media = tray.Member("mediaName").Text();
-        a[olderMediaKey ? Indexed("vidInput", i, "MediaName") : Indexed("vidMedia", i, "Name")] = One(media);
-        a[Indexed("vidInput", i, "MediaType")] = One(tray.Member("mediaType").Text());
+        a[Indexed(olderMediaKey ? keys::kOlderMediaName : keys::kMediaName, i)] = One(media);
+        a[Indexed(keys::kTrayMediaType, i)] = One(tray.Member("mediaType").Text());
     }
 }
 
 void ReadColorants(const Node& model, Printer& printer) {
     const auto colorants = model.Member("colorants").Elements();
     auto& a = printer.attributes;
-    a["vidMarkerColorantNumOfColorants"] = One(std::to_string(colorants.size()));
+    a[keys::kNumOfColorants] = One(std::to_string(colorants.size()));
     for (std::size_t i = 0; i < colorants.size(); ++i) {
         const Node& colorant = colorants[i];
         colorant.AllowOnly({"value", "level", "maxCapacity"});
-        a[Indexed("vidMarkerColorant", i, "Value")] = One(colorant.Member("value").Text());
-        a[Indexed("vidMarkerSupply", i, "Level")] = One(std::to_string(colorant.Member("level").Int32()));
-        a[Indexed("vidMarkerSupply", i, "MaxCapacity")] =
-            One(std::to_string(colorant.Member("maxCapacity").Int32()));
+        a[Indexed(keys::kColorantValue, i)] = One(colorant.Member("value").Text());
+        a[Indexed(keys::kSupplyLevel, i)] = One(std::to_string(colorant.Member("level").Int32()));
+        a[Indexed(keys::kSupplyMaxCapacity, i)] = One(std::to_string(colorant.Member("maxCapacity").Int32()));
     }
 }
 
@@ -180,18 +184,19 @@ struct FeatureKey {
     const char* key;
 };
 constexpr FeatureKey kFeatureKeys[] = {
-    {"sorter", "vidPrinterFeatureSorter"},
-    {"duplex", "vidPrinterFeatureDuplex"},
-    {"lowerTray", "vidPrinterFeatureLowerTray"},
-    {"fax", "vidPrinterFeatureFax"},
-    {"finisher", "vidPrinterFeatureFinisher"},
-    {"faceDownUnit", "vidPrinterFeatureFaceDownUnit"},
-    {"finisherType", "vidFinisherType"},
+    {"sorter", keys::kSorter},
+    {"duplex", keys::kDuplex},
+    {"lowerTray", keys::kLowerTray},
+    {"fax", keys::kFax},
+    {"finisher", keys::kFinisher},
+    {"faceDownUnit", keys::kFaceDownUnit},
+    {"finisherType", keys::kFinisherType},
 };
 
 void ReadFeatures(const Node& model, Printer& printer) {
     if (const auto features = model.OptionalMember("features")) {
-        features->AllowOnly({"sorter", "duplex", "lowerTray", "fax", "finisher", "faceDownUnit", "finisherType"});
+        features->AllowOnly(
+            {"sorter", "duplex", "lowerTray", "fax", "finisher", "faceDownUnit", "finisherType"});
         for (const auto& feature : kFeatureKeys) {
             if (const auto value = features->OptionalMember(feature.member)) {
                 printer.attributes[feature.key] = ReadValues(*value);
@@ -199,7 +204,7 @@ void ReadFeatures(const Node& model, Printer& printer) {
         }
     }
     if (const auto options = model.OptionalMember("finisherOptions")) {
-        printer.attributes["vidFinisherOptions"] = ReadValues(*options);
+        printer.attributes[keys::kFinisherOptions] = ReadValues(*options);
     }
 }
 
@@ -207,8 +212,10 @@ void ReadEmail(const Node& model, Printer& printer) {
     const auto email = model.OptionalMember("email");
     if (!email) return;
     email->AllowOnly({"capable", "enable"});
-    if (const auto capable = email->OptionalMember("capable")) printer.attributes["MAIL_capable"] = ReadValues(*capable);
-    if (const auto enable = email->OptionalMember("enable")) printer.attributes["MAIL_enable"] = ReadValues(*enable);
+    if (const auto capable = email->OptionalMember("capable"))
+        printer.attributes[keys::kMailCapable] = ReadValues(*capable);
+    if (const auto enable = email->OptionalMember("enable"))
+        printer.attributes[keys::kMailEnable] = ReadValues(*enable);
 }
 
 void ReadDisplayTexts(const Node& texts, const std::string& text, Printer& printer) {
@@ -230,7 +237,8 @@ void ReadLocalization(const Node& model, Printer& printer) {
     if (const auto texts = localization->OptionalMember("texts")) {
         for (const auto& [locale, entries] : texts->Members()) {
             for (const auto& [text, display] : entries.Members()) {
-                if (text.size() > kMaxColorText) entries.Fail("text \"" + text.substr(0, 40) + "...\" is too long");
+                if (text.size() > kMaxColorText)
+                    entries.Fail("text \"" + text.substr(0, 40) + "...\" is too long");
                 printer.displayTexts[locale][text] = display.Text(kMaxColorText);
             }
         }
@@ -247,7 +255,8 @@ void ReadColorDefaults(const Node& model, Printer& printer) {
         key.name = entry.Member("key").Text(kMaxColorText);
         if (key.name.empty()) entry.Member("key").Fail("must not be empty");
         if (!seen.insert(key.name).second) entry.Fail("key \"" + key.name + "\" appears twice");
-        if (const auto display = entry.OptionalMember("display")) ReadDisplayTexts(*display, key.name, printer);
+        if (const auto display = entry.OptionalMember("display"))
+            ReadDisplayTexts(*display, key.name, printer);
         for (const Node& option : entry.Member("options").Elements()) {
             if (option.value().is_object()) {
                 option.AllowOnly({"name", "display"});
@@ -278,7 +287,8 @@ void ReadJobTemplates(const Node& model, Printer& printer) {
         }
     }
     if (const auto items = model.OptionalMember("jobTemplateItems")) {
-        for (const Node& item : items->Elements()) printer.jobTemplateItems.push_back(item.Text(kMaxTemplateItem));
+        for (const Node& item : items->Elements())
+            printer.jobTemplateItems.push_back(item.Text(kMaxTemplateItem));
     }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "comm_library.h"
+#include "corvane/comm_library.h"
 
 namespace corvanesim {
 

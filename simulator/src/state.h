@@ -13,8 +13,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "comm_library.h"
-#include "library_codes.h"
+#include "corvane/comm_library.h"
+#include "corvane/library_exports.h"
+#include "corvane/result_codes.h"
 #include "model.h"
 
 namespace corvanesim {
@@ -65,7 +66,7 @@ struct State {
     std::set<void*> liveAllocations;
     int32_t freeErrors = 0;
     std::map<int32_t, Connection> connections;  // server handle UID -> connection
-    std::map<int32_t, Session> sessions;         // SecureHandle -> session
+    std::map<int32_t, Session> sessions;        // SecureHandle -> session
     int32_t nextId = 1;
     std::vector<ScriptedOutput> scriptedOutputs;
 };
@@ -116,5 +117,3 @@ inline char* HandOutScripted(const ScriptedOutput& output) {
 }
 
 }  // namespace corvanesim
-
-#define CORVANE_SIM_ENTRY extern "C" int32_t CORVANE_CALL

@@ -1,6 +1,6 @@
-#include "attribute_query.h"
+#include "attribute/attribute_query.h"
 
-#include "log_line.h"
+#include "diag/log_line.h"
 
 namespace vezavodi {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "query_context.h"
-#include "traced_call.h"
+#include "core/query_context.h"
+#include "diag/traced_call.h"
 
 namespace vezavodi {
 
@@ -26,8 +26,7 @@ inline const char* FirstValue(const ValueList& list) {
 // Asks for `key` through the attribute session into `list`, as it stands (its
 // count shows in the "before" record), bracketed by the records of
 // `callerName`. Returns the library's result.
-int32_t QueryAttributeTraced(QueryContext& context, const char* callerName, const char* key,
-                             ValueList& list);
+int32_t QueryAttributeTraced(QueryContext& context, const char* callerName, const char* key, ValueList& list);
 
 // The same call without trace records.
 int32_t QueryAttribute(QueryContext& context, const char* key, ValueList& list);

@@ -1,9 +1,9 @@
 // Attribute_OpenSession and Attribute_CloseSession: the attribute session and
 // the localization session opened with it.
-#include "attribute_query.h"
-#include "query_context.h"
-#include "result_codes.h"
-#include "session_locale.h"
+#include "attribute/attribute_query.h"
+#include "core/query_context.h"
+#include "core/result_codes.h"
+#include "core/session_locale.h"
 
 namespace vezavodi {
 namespace {

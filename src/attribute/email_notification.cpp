@@ -4,10 +4,13 @@
 #include <cstddef>
 #include <cstring>
 
-#include "attribute_query.h"
-#include "query_context.h"
-#include "text.h"
-#include "upper_case.h"
+#include "attribute/attribute_query.h"
+#include "attribute/upper_case.h"
+#include "core/query_context.h"
+#include "core/text.h"
+#include "corvane/attribute_keys.h"
+
+namespace keys = corvane::keys;
 
 namespace vezavodi {
 namespace {
@@ -57,6 +60,6 @@ extern "C" int32_t VEZAVODI_CALL Misc_GetEMail_Notification(VEZAVODI_HANDLE* han
     *enabled = 0;
     QueryContext* context = ContextFrom(handle);
     if (context == nullptr) return QUERY_RESULT_BAD_PARAM;
-    if (ReadsYes(*context, "MAIL_capable") && ReadsYes(*context, "MAIL_enable")) *enabled = 1;
+    if (ReadsYes(*context, keys::kMailCapable) && ReadsYes(*context, keys::kMailEnable)) *enabled = 1;
     return QUERY_RESULT_OK;
 }

@@ -4,14 +4,17 @@
 #include <cstddef>
 #include <string_view>
 
-#include "attribute_query.h"
-#include "decimal_value.h"
-#include "query_context.h"
-#include "result_codes.h"
-#include "text.h"
+#include "attribute/attribute_query.h"
+#include "attribute/decimal_value.h"
+#include "core/query_context.h"
+#include "core/result_codes.h"
+#include "core/text.h"
+#include "corvane/attribute_keys.h"
 
 namespace vezavodi {
 namespace {
+
+namespace keys = corvane::keys;
 
 constexpr std::size_t kFeatureSize = VEZAVODI_FEATURE_SIZE;
 
@@ -23,17 +26,17 @@ struct FeatureQuery {
 };
 
 constexpr std::array<FeatureQuery, 11> kFeatureQueries = {{
-    {"Attribute_GetNumTrays", "vidInputNumOfTrays"},
-    {"Attribute_GetNumColors", "vidMarkerColorantNumOfColorants"},
-    {"Attribute_GetSorter", "vidPrinterFeatureSorter"},
-    {"Attribute_GetDuplex", "vidPrinterFeatureDuplex"},
-    {"Attribute_GetLowerTray", "vidPrinterFeatureLowerTray"},
-    {"Attribute_GetFax", "vidPrinterFeatureFax"},
-    {"Attribute_GetFinisher", "vidPrinterFeatureFinisher"},
-    {"Attribute_GetFaceDownUnit", "vidPrinterFeatureFaceDownUnit"},
-    {"Attribute_GetFinisherType", "vidFinisherType"},
-    {"Attribute_GetFinisherOption", "vidFinisherOptions"},
-    {"Attribute_GetMFPOption", "vidFinisherOptions"},
+    {"Attribute_GetNumTrays", keys::kNumOfTrays},
+    {"Attribute_GetNumColors", keys::kNumOfColorants},
+    {"Attribute_GetSorter", keys::kSorter},
+    {"Attribute_GetDuplex", keys::kDuplex},
+    {"Attribute_GetLowerTray", keys::kLowerTray},
+    {"Attribute_GetFax", keys::kFax},
+    {"Attribute_GetFinisher", keys::kFinisher},
+    {"Attribute_GetFaceDownUnit", keys::kFaceDownUnit},
+    {"Attribute_GetFinisherType", keys::kFinisherType},
+    {"Attribute_GetFinisherOption", keys::kFinisherOptions},
+    {"Attribute_GetMFPOption", keys::kFinisherOptions},
 }};
 
 constexpr std::size_t IndexOf(std::string_view exportName) {
@@ -55,8 +58,7 @@ enum class Tracing { On, Off };
 
 // Queries the row's key into `list`. Returns 0 when the list has a first
 // value, else the mapped failure: the library's code, or "value not found".
-int32_t QueryFirstValue(QueryContext& context, const FeatureQuery& row, Tracing tracing,
-                        ValueList& list) {
+int32_t QueryFirstValue(QueryContext& context, const FeatureQuery& row, Tracing tracing, ValueList& list) {
     const int32_t result = tracing == Tracing::On
                                ? QueryAttributeTraced(context, row.exportName, row.key, list)
                                : QueryAttribute(context, row.key, list);

@@ -4,15 +4,18 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "attribute_query.h"
-#include "decimal_value.h"
-#include "page_size_lookup.h"
-#include "query_context.h"
-#include "result_codes.h"
-#include "text.h"
+#include "attribute/attribute_query.h"
+#include "attribute/decimal_value.h"
+#include "attribute/page_size_lookup.h"
+#include "core/query_context.h"
+#include "core/result_codes.h"
+#include "core/text.h"
+#include "corvane/attribute_keys.h"
 
 namespace vezavodi {
 namespace {
+
+namespace keys = corvane::keys;
 
 constexpr std::size_t kNameSize = VEZAVODI_NAME_SIZE;
 constexpr std::size_t kKeyBufferSize = 64;
@@ -31,7 +34,7 @@ enum class Into {
 };
 
 struct SubQuery {
-    std::size_t output;           // which of the call's outputs it fills
+    std::size_t output;  // which of the call's outputs it fills
     Into into;
     const char* keyTemplate;      // one "%d" for the index
     const char* retryTemplate;    // asked when the server lacks keyTemplate; or null
@@ -39,24 +42,31 @@ struct SubQuery {
 };
 
 // Outputs of Attribute_GetIndexedTrays, in argument order.
-enum TrayOutput : std::size_t { kTrayName, kCurrentLevel, kTrayMaxCapacity, kPageSize, kMediaType, kMediaName };
+enum TrayOutput : std::size_t {
+    kTrayName,
+    kCurrentLevel,
+    kTrayMaxCapacity,
+    kPageSize,
+    kMediaType,
+    kMediaName
+};
 
 constexpr std::array<SubQuery, 6> kTraySubQueries = {{
-    {kTrayName, Into::Name, "vidInput%dName", nullptr, 0},
-    {kCurrentLevel, Into::Number, "vidInput%dCurrentLevel", nullptr, 0},
-    {kTrayMaxCapacity, Into::Number, "vidInput%dMaxCapacity", nullptr, 0},
-    {kMediaName, Into::Name, "vidMedia%dName", "vidInput%dMediaName", 0},
+    {kTrayName, Into::Name, keys::kTrayName, nullptr, 0},
+    {kCurrentLevel, Into::Number, keys::kTrayCurrentLevel, nullptr, 0},
+    {kTrayMaxCapacity, Into::Number, keys::kTrayMaxCapacity, nullptr, 0},
+    {kMediaName, Into::Name, keys::kMediaName, keys::kOlderMediaName, 0},
     {kPageSize, Into::PageSize, nullptr, nullptr, kMediaName},
-    {kMediaType, Into::Name, "vidInput%dMediaType", nullptr, 0},
+    {kMediaType, Into::Name, keys::kTrayMediaType, nullptr, 0},
 }};
 
 // Outputs of Attribute_GetIndexedColors, in argument order.
 enum ColorOutput : std::size_t { kColorant, kSupplyLevel, kSupplyMaxCapacity };
 
 constexpr std::array<SubQuery, 3> kColorSubQueries = {{
-    {kColorant, Into::Name, "vidMarkerColorant%dValue", nullptr, 0},
-    {kSupplyLevel, Into::Number, "vidMarkerSupply%dLevel", nullptr, 0},
-    {kSupplyMaxCapacity, Into::Number, "vidMarkerSupply%dMaxCapacity", nullptr, 0},
+    {kColorant, Into::Name, keys::kColorantValue, nullptr, 0},
+    {kSupplyLevel, Into::Number, keys::kSupplyLevel, nullptr, 0},
+    {kSupplyMaxCapacity, Into::Number, keys::kSupplyMaxCapacity, nullptr, 0},
 }};
 
 // The templates are the constants above; the format check cannot see that.
@@ -89,8 +99,8 @@ int32_t AskWithRetry(QueryContext& context, const char* callerName, const SubQue
 
 // One sub-query that asks the library. Library failures are captioned with
 // the formatted key, a missing value or failed copy with the template.
-int32_t RunAttributeQuery(QueryContext& context, const char* callerName, const SubQuery& query,
-                          int32_t index, Output& output) {
+int32_t RunAttributeQuery(QueryContext& context, const char* callerName, const SubQuery& query, int32_t index,
+                          Output& output) {
     char key[kKeyBufferSize] = {};
     const char* answered = nullptr;
     ValueList list;

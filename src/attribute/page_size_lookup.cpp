@@ -1,9 +1,9 @@
-#include "page_size_lookup.h"
+#include "attribute/page_size_lookup.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace vezavodi {
 namespace {

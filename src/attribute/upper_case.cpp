@@ -1,4 +1,4 @@
-#include "upper_case.h"
+#include "attribute/upper_case.h"
 
 namespace vezavodi {
 

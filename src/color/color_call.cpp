@@ -1,4 +1,4 @@
-#include "color_call.h"
+#include "color/color_call.h"
 
 namespace vezavodi {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "query_context.h"
-#include "result_codes.h"
-#include "traced_call.h"
+#include "core/query_context.h"
+#include "core/result_codes.h"
+#include "diag/traced_call.h"
 
 namespace vezavodi {
 

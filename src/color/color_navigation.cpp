@@ -3,11 +3,11 @@
 // display texts into the caller's VEZAVODI_TEXT_SIZE-byte buffers and gives
 // the library's strings back. The position (current key, next option) lives in
 // the library.
-#include "color_call.h"
-#include "debug_line.h"
-#include "query_context.h"
-#include "result_codes.h"
-#include "text.h"
+#include "color/color_call.h"
+#include "core/debug_line.h"
+#include "core/query_context.h"
+#include "core/result_codes.h"
+#include "core/text.h"
 
 namespace vezavodi {
 namespace {
@@ -17,7 +17,7 @@ constexpr std::size_t kTextSize = VEZAVODI_TEXT_SIZE;
 // Copies a string the library handed out into a caller's buffer, then gives
 // it back. A null string writes the empty text, so the buffer never shows an
 // earlier call's text as this one's.
-void TakeLibraryString(const EntryPointTable& library, char* handedOut, char* destination) {
+void TakeLibraryString(const corvane::EntryPointTable& library, char* handedOut, char* destination) {
     CopyBounded(destination, kTextSize, handedOut);
     if (handedOut != nullptr) library.corvane_free(handedOut);
 }

@@ -1,17 +1,14 @@
 // Color_OpenSession and Color_CloseSession: the color-defaults session and the
 // localization session that gives its keys and options their display texts.
-#include "color_call.h"
-#include "debug_line.h"
-#include "query_context.h"
-#include "result_codes.h"
-#include "session_locale.h"
+#include "color/color_call.h"
+#include "core/debug_line.h"
+#include "core/query_context.h"
+#include "core/result_codes.h"
+#include "core/session_locale.h"
+#include "corvane/connect.h"
 
 namespace vezavodi {
 namespace {
-
-// Passed to CLDF_openSession after the four open arguments; its meaning
-// belongs to the library.
-constexpr int32_t kColorSessionMode = 2;
 
 constexpr const char* kOpenCaller = "Color_OpenSession";
 constexpr const char* kCloseCaller = "Color_CloseSession";
@@ -33,9 +30,9 @@ int32_t OpenColorDefaults(QueryContext& context, const OpenArguments& open) {
     const int32_t result = CallTraced(
         record,
         [&] {
-            return context.entryPoints.CLDF_openSession(&context.server, context.deviceName, open.argument1,
-                                                        open.argument2, open.argument3, open.argument4,
-                                                        kColorSessionMode, &context.color, nullptr);
+            return context.entryPoints.CLDF_openSession(
+                &context.server, context.deviceName, open.argument1, open.argument2, open.argument3,
+                open.argument4, corvane::connect::kColorSessionMode, &context.color, nullptr);
         },
         [&](TraceRecord& after) {
             after.LocalOpen = context.localizationOpen;

@@ -1,7 +1,7 @@
-#include "binding.h"
+#include "core/binding.h"
 
-#include "platform.h"
-#include "ppd_path.h"
+#include "core/ppd_path.h"
+#include "platform/platform.h"
 
 namespace vezavodi {
 namespace {
@@ -16,12 +16,12 @@ platform::ModuleHandle LoadCommunicationLibrary(const char* ppdPath) {
 }
 
 // Resolves every entry point; true only when all were found.
-bool ResolveEntryPoints(platform::ModuleHandle module, EntryPointTable& table) {
+bool ResolveEntryPoints(platform::ModuleHandle module, corvane::EntryPointTable& table) {
     const auto& services = platform::Services();
     bool complete = true;
     const auto resolve = [&](auto& slot, const char* name) {
-        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(
-            services.resolveSymbol(module, name));
+        slot =
+            reinterpret_cast<std::remove_reference_t<decltype(slot)>>(services.resolveSymbol(module, name));
         complete = complete && slot != nullptr;
     };
 #define VEZAVODI_RESOLVE_ENTRY_POINT(name, params) resolve(table.name, #name);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "query_context.h"
+#include "core/query_context.h"
 
 namespace vezavodi {
 

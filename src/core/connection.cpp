@@ -1,18 +1,14 @@
 // VezAvodi_Connect and VezAvodi_Disconnect.
 #include <cstring>
 
-#include "debug_line.h"
-#include "query_context.h"
-#include "result_codes.h"
-#include "text.h"
+#include "core/debug_line.h"
+#include "core/query_context.h"
+#include "core/result_codes.h"
+#include "core/text.h"
+#include "corvane/connect.h"
 
 namespace vezavodi {
 namespace {
-
-// Arguments of the connect call whose meaning belongs to the library.
-constexpr int32_t kServerPort = 8021;
-constexpr int32_t kServerProtocol = 2;
-constexpr int32_t kServerRetries = 5;
 
 // The device name the first listed device is known by.
 const char* DeviceNameFor(const char* firstListed) {
@@ -24,7 +20,7 @@ bool FitsContextString(const char* text) {
 }
 
 // Releases the device list: each of its `count` names, then the list.
-void ReleaseDeviceList(const EntryPointTable& library, char** names, int32_t count) {
+void ReleaseDeviceList(const corvane::EntryPointTable& library, char** names, int32_t count) {
     if (names == nullptr) return;
     for (int32_t i = 0; i < count; ++i) {
         if (names[i] != nullptr) library.corvane_free(names[i]);
@@ -34,7 +30,7 @@ void ReleaseDeviceList(const EntryPointTable& library, char** names, int32_t cou
 
 // Takes the device name from the server's device list.
 int32_t AdoptFirstDevice(QueryContext& context) {
-    const EntryPointTable& library = context.entryPoints;
+    const corvane::EntryPointTable& library = context.entryPoints;
     char** names = nullptr;
     int32_t count = 0;
     const int32_t result = library.DEV_getPrettyDeviceNameList(&context.server, &names, &count, nullptr);
@@ -65,8 +61,8 @@ extern "C" int32_t VEZAVODI_CALL VezAvodi_Connect(VEZAVODI_HANDLE* handle, const
         return QUERY_RESULT_BAD_PARAM;
     }
     const int32_t result = context->entryPoints.INIT_connectToNonStandardServer(
-        serverAddress, nullptr, nullptr, kServerPort, kServerProtocol, kServerRetries,
-        &context->server, nullptr);
+        serverAddress, nullptr, nullptr, corvane::connect::kServerPort, corvane::connect::kServerProtocol,
+        corvane::connect::kServerRetries, &context->server, nullptr);
     if (result != 0) return MapResult(ResultKind::Library, result, "fnINIT_connectToNonStandardServer");
     CopyBounded(context->serverAddress, serverAddress);
     if (deviceName == nullptr) return AdoptFirstDevice(*context);

@@ -2,11 +2,13 @@
 // debugger output before they test their arguments.
 #pragma once
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace vezavodi {
 
 // `line` is the export's name followed by "\n".
-inline void WriteDebugLine(const char* line) { platform::Services().debugOutput(line); }
+inline void WriteDebugLine(const char* line) {
+    platform::Services().debugOutput(line);
+}
 
 }  // namespace vezavodi

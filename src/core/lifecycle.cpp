@@ -1,11 +1,11 @@
 // VezAvodi_Initialize and VezAvodi_Terminate.
 #include <new>
 
-#include "binding.h"
-#include "debug_line.h"
-#include "platform.h"
-#include "ppd_path.h"
-#include "query_context.h"
+#include "core/binding.h"
+#include "core/debug_line.h"
+#include "core/ppd_path.h"
+#include "core/query_context.h"
+#include "platform/platform.h"
 
 namespace vezavodi {
 namespace {

@@ -1,9 +1,9 @@
-#include "ppd_path.h"
+#include "core/ppd_path.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "text.h"
+#include "core/text.h"
 
 namespace vezavodi {
 

@@ -1,15 +1,14 @@
-#include "profile_switch.h"
+#include "core/profile_switch.h"
 
 #include <string_view>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace vezavodi {
 namespace {
 
 bool EqualsOnIgnoringCase(std::string_view value) {
-    return value.size() == 2 && (value[0] == 'o' || value[0] == 'O') &&
-           (value[1] == 'n' || value[1] == 'N');
+    return value.size() == 2 && (value[0] == 'o' || value[0] == 'O') && (value[1] == 'n' || value[1] == 'N');
 }
 
 }  // namespace
@@ -17,8 +16,8 @@ bool EqualsOnIgnoringCase(std::string_view value) {
 bool IsProfileSwitchOn(const char* key) {
     constexpr std::size_t kSwitchBufferSize = 32;
     char value[kSwitchBufferSize] = {};
-    platform::Services().readProfileString(platform::ConfigProfilePath(), "Corvane", key, "Off",
-                                           value, sizeof value);
+    platform::Services().readProfileString(platform::ConfigProfilePath(), "Corvane", key, "Off", value,
+                                           sizeof value);
     value[kSwitchBufferSize - 1] = '\0';
     return EqualsOnIgnoringCase(value);
 }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "comm_library.h"
-#include "entry_points.h"
+#include "corvane/comm_library.h"
+#include "corvane/entry_point_table.h"
 #include "vezavodi.h"
 
 namespace vezavodi {
@@ -26,7 +26,7 @@ struct QueryContext {
     AttributeHandle attribute;
     JobTemplate* jobTemplates;
     int32_t jobTemplateCount;
-    EntryPointTable entryPoints;
+    corvane::EntryPointTable entryPoints;
 };
 static_assert(std::is_trivial_v<QueryContext>, "a context is plain zero-filled memory");
 

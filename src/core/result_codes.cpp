@@ -1,9 +1,9 @@
-#include "result_codes.h"
+#include "core/result_codes.h"
 
 #include <algorithm>
 
-#include "profile_switch.h"
-#include "platform.h"
+#include "core/profile_switch.h"
+#include "platform/platform.h"
 
 namespace vezavodi {
 namespace {
@@ -12,8 +12,8 @@ constexpr const char* kUnknownCodeText = "New Corvane Error Code";
 
 template <std::size_t N>
 std::optional<ResultRow> FindIn(const std::array<ResultRow, N>& table, int32_t code) {
-    const auto row = std::find_if(table.begin(), table.end(),
-                                  [code](const ResultRow& r) { return r.code == code; });
+    const auto row =
+        std::find_if(table.begin(), table.end(), [code](const ResultRow& r) { return r.code == code; });
     if (row == table.end()) return std::nullopt;
     return *row;
 }
@@ -22,8 +22,10 @@ std::optional<ResultRow> FindIn(const std::array<ResultRow, N>& table, int32_t c
 
 std::optional<ResultRow> FindResultRow(int32_t kind, int32_t code) {
     switch (static_cast<ResultKind>(kind)) {
-        case ResultKind::Library: return FindIn(kLibraryResults, code);
-        case ResultKind::ColorDefaults: return FindIn(kColorDefaultsResults, code);
+        case ResultKind::Library:
+            return FindIn(kLibraryResults, code);
+        case ResultKind::ColorDefaults:
+            return FindIn(kColorDefaultsResults, code);
     }
     return std::nullopt;
 }

@@ -1,17 +1,21 @@
-#include "session_locale.h"
+#include "core/session_locale.h"
 
 #include <cstring>
 
-#include "text.h"
+#include "core/text.h"
 
 namespace vezavodi {
 namespace {
 
-bool Fits(const char* text) { return text == nullptr || strnlen(text, kLocaleBufferSize) < kLocaleBufferSize; }
+bool Fits(const char* text) {
+    return text == nullptr || strnlen(text, kLocaleBufferSize) < kLocaleBufferSize;
+}
 
 }  // namespace
 
-bool SessionLocaleFits(const char* locale, const char* encoding) { return Fits(locale) && Fits(encoding); }
+bool SessionLocaleFits(const char* locale, const char* encoding) {
+    return Fits(locale) && Fits(encoding);
+}
 
 bool FillSessionLocale(const char* locale, const char* encoding, SessionLocale& out) {
     if (!SessionLocaleFits(locale, encoding)) return false;

@@ -1,10 +1,10 @@
-#include "log_line.h"
+#include "diag/log_line.h"
 
 #include <atomic>
 #include <mutex>
 
-#include "platform.h"
-#include "profile_switch.h"
+#include "core/profile_switch.h"
+#include "platform/platform.h"
 
 namespace vezavodi {
 namespace {

@@ -1,7 +1,7 @@
 // The process-wide log: the "ShowLogWindow" switch and the log window.
 #pragma once
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace vezavodi {
 

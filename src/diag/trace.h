@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "comm_library.h"
+#include "corvane/comm_library.h"
 
 namespace vezavodi {
 

@@ -1,8 +1,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "log_line.h"
-#include "trace.h"
+#include "diag/log_line.h"
+#include "diag/trace.h"
 
 namespace vezavodi {
 namespace {
@@ -47,23 +47,19 @@ struct HandleBlockStyle {
     const char* passwordPlaceholder;
 };
 
-constexpr HandleBlockStyle kColorBlock = {"    ColorHandle, SecureHandle = %d ",
-                                          "        tHostName = %s", "########", "########",
-                                          "#######"};
-constexpr HandleBlockStyle kLocalBlock = {"    Local Handle, SecureHandle = %d",
-                                          "            HostName = %s", "########", "#########",
-                                          "########"};
+constexpr HandleBlockStyle kColorBlock = {"    ColorHandle, SecureHandle = %d ", "        tHostName = %s",
+                                          "########", "########", "#######"};
+constexpr HandleBlockStyle kLocalBlock = {"    Local Handle, SecureHandle = %d", "            HostName = %s",
+                                          "########", "#########", "########"};
 constexpr HandleBlockStyle kAttributeBlock = {"    Attribute Handle, SecureHandle = %d ",
-                                              "            HostName = %s", "#######", "#######",
-                                              "########"};
+                                              "            HostName = %s", "#######", "#######", "########"};
 
 // The style strings are the constants above; the format check cannot see that.
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 #endif
-void EmitHandleBlock(const HandleBlockStyle& style, int32_t secureHandle,
-                     const CorvaneServerHandle* server) {
+void EmitHandleBlock(const HandleBlockStyle& style, int32_t secureHandle, const CorvaneServerHandle* server) {
     Emit(style.heading, secureHandle);
     Emit("    [");
     if (server != nullptr) {

@@ -1,4 +1,4 @@
-#include "traced_call.h"
+#include "diag/traced_call.h"
 
 namespace vezavodi {
 

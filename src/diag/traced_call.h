@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "log_line.h"
-#include "query_context.h"
-#include "trace.h"
+#include "core/query_context.h"
+#include "diag/log_line.h"
+#include "diag/trace.h"
 
 namespace vezavodi {
 

@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "debug_line.h"
-#include "query_context.h"
-#include "text.h"
+#include "core/debug_line.h"
+#include "core/query_context.h"
+#include "core/text.h"
 
 namespace vezavodi {
 namespace {

@@ -1,6 +1,6 @@
 #include "attribute_fixture.h"
 
-#include "log_line.h"
+#include "diag/log_line.h"
 
 namespace vezavodi::test {
 namespace {
@@ -59,7 +59,8 @@ std::vector<std::string> AttributeTest::TraceHeadings() const {
     for (const auto& record : TraceRecords()) {
         if (record.size() < 3) continue;
         std::string caller = record[1].substr(std::string("Inside Function ").size());
-        if (caller.size() >= 2 && caller.compare(caller.size() - 2, 2, " .") == 0) caller.resize(caller.size() - 2);
+        if (caller.size() >= 2 && caller.compare(caller.size() - 2, 2, " .") == 0)
+            caller.resize(caller.size() - 2);
         headings.push_back(caller + "|" + record[2]);
     }
     return headings;
@@ -68,7 +69,8 @@ std::vector<std::string> AttributeTest::TraceHeadings() const {
 std::string Substitute(std::string text, const std::vector<std::pair<std::string, std::string>>& values) {
     for (const auto& [name, value] : values) {
         const std::string marker = "{" + name + "}";
-        for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size())) {
+        for (auto at = text.find(marker); at != std::string::npos;
+             at = text.find(marker, at + value.size())) {
             text.replace(at, marker.size(), value);
         }
     }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "context_fixture.h"
-#include "log_line.h"
+#include "diag/log_line.h"
 
 namespace vezavodi::test {
 

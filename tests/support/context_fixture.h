@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "query_context.h"
+#include "core/query_context.h"
 #include "recording_platform.h"
 #include "simulator_control.h"
 #include "simulator_folder.h"

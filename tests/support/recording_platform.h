@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace vezavodi::test {
 
@@ -32,7 +32,6 @@ public:
     bool allocationFails = false;
     // The fixed fallback library never loads here: end-to-end tests running
     // at the same time may install one there.
-
 
     std::vector<std::string> libraryLoads;  // paths, in order
     int librariesFreed = 0;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "attribute/upper_case.h"
 #include "attribute_fixture.h"
-#include "upper_case.h"
 
 namespace vezavodi {
 namespace {
@@ -86,7 +86,9 @@ TEST_P(EmailNotificationTest, AnswersByTheChosenValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EmailNotificationTest, ::testing::ValuesIn(kEmailCases),
-                         [](const ::testing::TestParamInfo<EmailCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<EmailCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 using EmailFailureTest = EmailNotificationTest;
 

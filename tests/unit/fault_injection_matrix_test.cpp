@@ -13,7 +13,7 @@
 
 #include "caller_storage.h"
 #include "context_fixture.h"
-#include "result_codes.h"
+#include "core/result_codes.h"
 
 namespace vezavodi {
 namespace {
@@ -75,7 +75,12 @@ FaultRow ColorantRow(const char* key, std::vector<Written> written) {
         static const int32_t colorant = 1;
         return Attribute_GetIndexedColors(s.handle(), &colorant, s.text(2), s.number(3), s.number(4));
     };
-    return {"Attribute_GetIndexedColors", "ATTR_getAttributeValues", key, Reporting::Kind1, key, colorants,
+    return {"Attribute_GetIndexedColors",
+            "ATTR_getAttributeValues",
+            key,
+            Reporting::Kind1,
+            key,
+            colorants,
             std::move(written)};
 }
 
@@ -103,55 +108,163 @@ const std::vector<FaultRow>& Rows() {
         return Attribute_OpenSession(s.handle(), nullptr, nullptr);
     };
     static const Invoke attributeClose = [](CallerStorage& s) { return Attribute_CloseSession(s.handle()); };
-    static const Invoke email = [](CallerStorage& s) { return Misc_GetEMail_Notification(s.handle(), s.number(1)); };
+    static const Invoke email = [](CallerStorage& s) {
+        return Misc_GetEMail_Notification(s.handle(), s.number(1));
+    };
     static const std::vector<FaultRow> rows = {
-        {"VezAvodi_Connect", "INIT_connectToNonStandardServer", nullptr, Reporting::Kind1,
-         "fnINIT_connectToNonStandardServer", connectFirstDevice, {}},
-        {"VezAvodi_Connect", "DEV_getPrettyDeviceNameList", nullptr, Reporting::Kind1, "fnDEV_GetDeviceNames",
-         connectFirstDevice, {}},
-        {"VezAvodi_Disconnect", "INIT_disconnectFromServer", nullptr, Reporting::Kind1,
-         "fnINIT_disconnectFromServer", [](CallerStorage& s) { return VezAvodi_Disconnect(s.handle()); }, {}},
+        {"VezAvodi_Connect",
+         "INIT_connectToNonStandardServer",
+         nullptr,
+         Reporting::Kind1,
+         "fnINIT_connectToNonStandardServer",
+         connectFirstDevice,
+         {}},
+        {"VezAvodi_Connect",
+         "DEV_getPrettyDeviceNameList",
+         nullptr,
+         Reporting::Kind1,
+         "fnDEV_GetDeviceNames",
+         connectFirstDevice,
+         {}},
+        {"VezAvodi_Disconnect",
+         "INIT_disconnectFromServer",
+         nullptr,
+         Reporting::Kind1,
+         "fnINIT_disconnectFromServer",
+         [](CallerStorage& s) { return VezAvodi_Disconnect(s.handle()); },
+         {}},
 
-        {"Color_OpenSession", "CLDF_openSession", nullptr, Reporting::Kind2, "fnCLDF_openSession", colorOpen, {}},
-        {"Color_OpenSession", "LOCL_openSession", nullptr, Reporting::Kind1, "fnLOCL_openSession", colorOpen, {}},
+        {"Color_OpenSession",
+         "CLDF_openSession",
+         nullptr,
+         Reporting::Kind2,
+         "fnCLDF_openSession",
+         colorOpen,
+         {}},
+        {"Color_OpenSession",
+         "LOCL_openSession",
+         nullptr,
+         Reporting::Kind1,
+         "fnLOCL_openSession",
+         colorOpen,
+         {}},
         {"Color_CloseSession", "LOCL_closeSession", nullptr, Reporting::Ignored, "", colorClose, {}},
         {"Color_CloseSession", "CLDF_closeSession", nullptr, Reporting::Ignored, "", colorClose, {}},
-        {"Color_GetCurrentKey", "CLDF_getCurrentKey", nullptr, Reporting::Kind2, "fnCLDF_getCurrentKey",
-         currentKey, {{1, "", {}}, {2, "", {}}}},
-        {"Color_GetCurrentKey", "LOCL_getString", nullptr, Reporting::Kind1, "fnLOCL_getString", currentKey,
+        {"Color_GetCurrentKey",
+         "CLDF_getCurrentKey",
+         nullptr,
+         Reporting::Kind2,
+         "fnCLDF_getCurrentKey",
+         currentKey,
+         {{1, "", {}}, {2, "", {}}}},
+        {"Color_GetCurrentKey",
+         "LOCL_getString",
+         nullptr,
+         Reporting::Kind1,
+         "fnLOCL_getString",
+         currentKey,
          {{1, "ColorMode", {}}, {2, "", {}}}},
-        {"Color_SetCurrentKey", "CLDF_setCurrentKey", nullptr, Reporting::Kind2, "fnCLDF_setCurrentKey",
-         [](CallerStorage& s) { return Color_SetCurrentKey(s.handle(), "Rendering"); }, {}},
-        {"Color_GetSelectedOption", "CLDF_setCurrentKey_getDefaultValue", nullptr, Reporting::Kind2,
-         "fnCLDF_setCurrentKey_getDefaultValue", selectedOption, {}},
-        {"Color_GetSelectedOption", "LOCL_getString", nullptr, Reporting::Kind1, "fnLOCL_getString",
-         selectedOption, {{2, "Color", {}}}},
-        {"Color_SetKeyValue", "CLDF_setCurrentKey_setDefaultValue", nullptr, Reporting::Kind2,
-         "fnCLDF_setCurrentKey_setDefaultValue", setKeyValue, {}},
-        {"Color_SetKeyValue", "CLDF_saveSettings", nullptr, Reporting::Kind2, "fnCLDF_saveSettings", setKeyValue,
+        {"Color_SetCurrentKey",
+         "CLDF_setCurrentKey",
+         nullptr,
+         Reporting::Kind2,
+         "fnCLDF_setCurrentKey",
+         [](CallerStorage& s) { return Color_SetCurrentKey(s.handle(), "Rendering"); },
          {}},
-        {"Color_SetNextKey", "CLDF_setNextKey", nullptr, Reporting::Kind2, "fnCLDF_setNextKey",
-         [](CallerStorage& s) { return Color_SetNextKey(s.handle()); }, {}},
-        {"Color_GetNextOption", "CLDF_getNextValue", nullptr, Reporting::Kind2, "fnCLDF_getNextValue", nextOption,
+        {"Color_GetSelectedOption",
+         "CLDF_setCurrentKey_getDefaultValue",
+         nullptr,
+         Reporting::Kind2,
+         "fnCLDF_setCurrentKey_getDefaultValue",
+         selectedOption,
          {}},
-        {"Color_GetNextOption", "LOCL_getString", nullptr, Reporting::Kind1, "fnLOCL_getString", nextOption,
+        {"Color_GetSelectedOption",
+         "LOCL_getString",
+         nullptr,
+         Reporting::Kind1,
+         "fnLOCL_getString",
+         selectedOption,
+         {{2, "Color", {}}}},
+        {"Color_SetKeyValue",
+         "CLDF_setCurrentKey_setDefaultValue",
+         nullptr,
+         Reporting::Kind2,
+         "fnCLDF_setCurrentKey_setDefaultValue",
+         setKeyValue,
+         {}},
+        {"Color_SetKeyValue",
+         "CLDF_saveSettings",
+         nullptr,
+         Reporting::Kind2,
+         "fnCLDF_saveSettings",
+         setKeyValue,
+         {}},
+        {"Color_SetNextKey",
+         "CLDF_setNextKey",
+         nullptr,
+         Reporting::Kind2,
+         "fnCLDF_setNextKey",
+         [](CallerStorage& s) { return Color_SetNextKey(s.handle()); },
+         {}},
+        {"Color_GetNextOption",
+         "CLDF_getNextValue",
+         nullptr,
+         Reporting::Kind2,
+         "fnCLDF_getNextValue",
+         nextOption,
+         {}},
+        {"Color_GetNextOption",
+         "LOCL_getString",
+         nullptr,
+         Reporting::Kind1,
+         "fnLOCL_getString",
+         nextOption,
          {{1, "Color", {}}}},
 
-        {"JobTPlate_QueryTemplateNames", "RQMM_getJobTemplates", nullptr, Reporting::Unchanged, "",
-         [](CallerStorage& s) { return JobTPlate_QueryTemplateNames(s.handle(), s.number(1)); }, {}},
-        {"JobTPlate_GetTemplateItems", "RQMM_getJobTemplateItem", nullptr, Reporting::Unchanged, "",
-         [](CallerStorage& s) { return JobTPlate_GetTemplateItems(s.handle(), 1, s.text(1), s.number(2)); }, {}},
-        {"Attribute_OpenSession", "ATTR_openSession", nullptr, Reporting::Kind1, "fnATTR_OpenSession", attributeOpen,
+        {"JobTPlate_QueryTemplateNames",
+         "RQMM_getJobTemplates",
+         nullptr,
+         Reporting::Unchanged,
+         "",
+         [](CallerStorage& s) { return JobTPlate_QueryTemplateNames(s.handle(), s.number(1)); },
          {}},
-        {"Attribute_OpenSession", "LOCL_openSession", nullptr, Reporting::LocalizationOptional, "fnLOCL_openSession",
-         attributeOpen, {}},
+        {"JobTPlate_GetTemplateItems",
+         "RQMM_getJobTemplateItem",
+         nullptr,
+         Reporting::Unchanged,
+         "",
+         [](CallerStorage& s) { return JobTPlate_GetTemplateItems(s.handle(), 1, s.text(1), s.number(2)); },
+         {}},
+        {"Attribute_OpenSession",
+         "ATTR_openSession",
+         nullptr,
+         Reporting::Kind1,
+         "fnATTR_OpenSession",
+         attributeOpen,
+         {}},
+        {"Attribute_OpenSession",
+         "LOCL_openSession",
+         nullptr,
+         Reporting::LocalizationOptional,
+         "fnLOCL_openSession",
+         attributeOpen,
+         {}},
         {"Attribute_CloseSession", "LOCL_closeSession", nullptr, Reporting::Ignored, "", attributeClose, {}},
         {"Attribute_CloseSession", "ATTR_closeSession", nullptr, Reporting::Ignored, "", attributeClose, {}},
-        {"Attribute_GetNumTrays", "ATTR_getAttributeValues", nullptr, Reporting::Kind1, "vidInputNumOfTrays",
-         [](CallerStorage& s) { return Attribute_GetNumTrays(s.handle(), s.number(1)); }, {{1, {}, 0}}},
-        {"Attribute_GetNumColors", "ATTR_getAttributeValues", nullptr, Reporting::Kind1,
+        {"Attribute_GetNumTrays",
+         "ATTR_getAttributeValues",
+         nullptr,
+         Reporting::Kind1,
+         "vidInputNumOfTrays",
+         [](CallerStorage& s) { return Attribute_GetNumTrays(s.handle(), s.number(1)); },
+         {{1, {}, 0}}},
+        {"Attribute_GetNumColors",
+         "ATTR_getAttributeValues",
+         nullptr,
+         Reporting::Kind1,
          "vidMarkerColorantNumOfColorants",
-         [](CallerStorage& s) { return Attribute_GetNumColors(s.handle(), s.number(1)); }, {{1, {}, 0}}},
+         [](CallerStorage& s) { return Attribute_GetNumColors(s.handle(), s.number(1)); },
+         {{1, {}, 0}}},
         FeatureRow("Attribute_GetSorter", "vidPrinterFeatureSorter",
                    [](CallerStorage& s) { return Attribute_GetSorter(s.handle(), s.text(1), 0); }),
         FeatureRow("Attribute_GetDuplex", "vidPrinterFeatureDuplex",
@@ -175,14 +288,25 @@ const std::vector<FaultRow>& Rows() {
         TrayRow("vidInput1CurrentLevel", {{2, "Tray 1", {}}}),
         TrayRow("vidInput1MaxCapacity", {{2, "Tray 1", {}}, {3, {}, 250}}),
         TrayRow("vidMedia1Name", {{2, "Tray 1", {}}, {3, {}, 250}, {4, {}, 500}}, "vidInput1MediaName"),
-        TrayRow("vidInput1MediaType", {{2, "Tray 1", {}}, {3, {}, 250}, {4, {}, 500}, {5, "", {}}, {7, "A4 Plain", {}}}),
+        TrayRow("vidInput1MediaType",
+                {{2, "Tray 1", {}}, {3, {}, 250}, {4, {}, 500}, {5, "", {}}, {7, "A4 Plain", {}}}),
         ColorantRow("vidMarkerColorant1Value", {}),
         ColorantRow("vidMarkerSupply1Level", {{2, "Cyan", {}}}),
         ColorantRow("vidMarkerSupply1MaxCapacity", {{2, "Cyan", {}}, {3, {}, 70}}),
         // Whatever fails reads as "no".
-        {"Misc_GetEMail_Notification", "ATTR_getAttributeValues", "MAIL_capable", Reporting::Ignored, "", email,
+        {"Misc_GetEMail_Notification",
+         "ATTR_getAttributeValues",
+         "MAIL_capable",
+         Reporting::Ignored,
+         "",
+         email,
          {{1, {}, 0}}},
-        {"Misc_GetEMail_Notification", "ATTR_getAttributeValues", "MAIL_enable", Reporting::Ignored, "", email,
+        {"Misc_GetEMail_Notification",
+         "ATTR_getAttributeValues",
+         "MAIL_enable",
+         Reporting::Ignored,
+         "",
+         email,
          {{1, {}, 0}}},
     };
     return rows;
@@ -213,10 +337,14 @@ Expected ExpectedFor(Reporting reporting, int32_t code) {
                    : Expected{code, std::string("New Corvane Error Code")};
     };
     switch (reporting) {
-        case Reporting::Kind1: return mapped(ResultKind::Library);
-        case Reporting::Kind2: return mapped(ResultKind::ColorDefaults);
-        case Reporting::Unchanged: return {code, std::nullopt};
-        case Reporting::Ignored: return {QUERY_RESULT_OK, std::nullopt};
+        case Reporting::Kind1:
+            return mapped(ResultKind::Library);
+        case Reporting::Kind2:
+            return mapped(ResultKind::ColorDefaults);
+        case Reporting::Unchanged:
+            return {code, std::nullopt};
+        case Reporting::Ignored:
+            return {QUERY_RESULT_OK, std::nullopt};
         case Reporting::LocalizationOptional:
             if (code == corvane::kFunctionNotAvailable || code == corvane::kLocalizationUnsupported) {
                 return {QUERY_RESULT_OK, std::nullopt};
@@ -234,7 +362,8 @@ std::string Describe(const FaultRow& row) {
 std::vector<std::string> ExportNames() {
     std::vector<std::string> names;
     for (const FaultRow& row : Rows()) {
-        if (std::find(names.begin(), names.end(), row.exportName) == names.end()) names.push_back(row.exportName);
+        if (std::find(names.begin(), names.end(), row.exportName) == names.end())
+            names.push_back(row.exportName);
     }
     return names;
 }
@@ -253,7 +382,8 @@ protected:
         Restart();
         Connect();
         ASSERT_EQ(Attribute_OpenSession(&handle, nullptr, nullptr), QUERY_RESULT_OK);
-        ASSERT_EQ(Color_OpenSession(&handle, nullptr, nullptr, nullptr, 0, nullptr, nullptr), QUERY_RESULT_OK);
+        ASSERT_EQ(Color_OpenSession(&handle, nullptr, nullptr, nullptr, 0, nullptr, nullptr),
+                  QUERY_RESULT_OK);
         sim.ClearCalls();
         platform.errorBoxes.clear();
     }

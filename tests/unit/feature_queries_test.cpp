@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "attribute/decimal_value.h"
 #include "attribute_fixture.h"
-#include "decimal_value.h"
 
 namespace vezavodi {
 namespace {
@@ -104,9 +104,9 @@ TEST_P(EachExportTest, ReadsItsKeyAndTracesTheCall) {
     const auto records = TraceRecords();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(TraceHeadings(),
-              (std::vector<std::string>{std::string(e.name) + "|About to call fnATTR_GetAttributeValues .",
-                                        std::string(e.name) +
-                                            "|After calling fnATTR_GetAttributeValues , return value is 0"}));
+              (std::vector<std::string>{
+                  std::string(e.name) + "|About to call fnATTR_GetAttributeValues .",
+                  std::string(e.name) + "|After calling fnATTR_GetAttributeValues , return value is 0"}));
     for (const auto& record : records) EXPECT_EQ(Field(record, "szKey"), e.key);
 }
 
@@ -224,7 +224,9 @@ TEST_P(DecimalTest, ReadsTheLeadingNumber) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, DecimalTest, ::testing::ValuesIn(kDecimalCases));
 
-TEST(DecimalTest, NullTextIsZero) { EXPECT_EQ(ReadDecimal(nullptr), 0); }
+TEST(DecimalTest, NullTextIsZero) {
+    EXPECT_EQ(ReadDecimal(nullptr), 0);
+}
 
 using CountTest = AttributeTest;
 
@@ -265,15 +267,16 @@ TEST_P(MfpOptionTest, ChoosesTheSecondValueWhenThereIsOne) {
     EXPECT_STREQ(first, c.values[0]) << "the finisher option is always the first";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, MfpOptionTest,
-    ::testing::Values(MfpCase{"three", {"Staple", "Punch", "Fold"}, 3, "Punch"},
-                      MfpCase{"one", {"Staple"}, 1, "Staple"},
-                      MfpCase{"nullSecond", {"Staple", nullptr}, 2, "Staple"},
-                      MfpCase{"countOne", {"Staple", "Punch"}, 1, "Staple"},
-                      MfpCase{"negativeCount", {"Staple", "Punch"}, -2, "Staple"},
-                      MfpCase{"emptySecond", {"Staple", ""}, 2, ""}),
-    [](const ::testing::TestParamInfo<MfpCase>& param) { return std::string(param.param.description); });
+INSTANTIATE_TEST_SUITE_P(Lists, MfpOptionTest,
+                         ::testing::Values(MfpCase{"three", {"Staple", "Punch", "Fold"}, 3, "Punch"},
+                                           MfpCase{"one", {"Staple"}, 1, "Staple"},
+                                           MfpCase{"nullSecond", {"Staple", nullptr}, 2, "Staple"},
+                                           MfpCase{"countOne", {"Staple", "Punch"}, 1, "Staple"},
+                                           MfpCase{"negativeCount", {"Staple", "Punch"}, -2, "Staple"},
+                                           MfpCase{"emptySecond", {"Staple", ""}, 2, ""}),
+                         [](const ::testing::TestParamInfo<MfpCase>& param) {
+                             return std::string(param.param.description);
+                         });
 
 // ---- Golden trace of a feature query ----------------------------------------
 

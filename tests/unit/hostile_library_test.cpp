@@ -15,7 +15,7 @@
 
 #include "caller_storage.h"
 #include "context_fixture.h"
-#include "log_line.h"
+#include "diag/log_line.h"
 
 namespace vezavodi {
 namespace {
@@ -110,7 +110,8 @@ protected:
         ResetLogStateForTesting();
         platform.profile["ShowLogWindow"] = "on";
         Connect();
-        ASSERT_EQ(Color_OpenSession(&handle, nullptr, nullptr, nullptr, 0, nullptr, nullptr), QUERY_RESULT_OK);
+        ASSERT_EQ(Color_OpenSession(&handle, nullptr, nullptr, nullptr, 0, nullptr, nullptr),
+                  QUERY_RESULT_OK);
         platform.logLines.clear();
     }
     void Check(const StringCase& c);
@@ -124,7 +125,8 @@ void HostileColorStringTest::Check(const StringCase& c) {
     EXPECT_EQ(c.invoke(storage), QUERY_RESULT_OK);
     for (const auto& [position, text] : c.texts) {
         EXPECT_EQ(storage.TextAt(position), text) << "output " << position;
-        EXPECT_TRUE(storage.UntouchedFrom(position, VEZAVODI_TEXT_SIZE)) << "written past output " << position;
+        EXPECT_TRUE(storage.UntouchedFrom(position, VEZAVODI_TEXT_SIZE))
+            << "written past output " << position;
     }
     for (const auto& line : platform.logLines) EXPECT_LT(line.size(), 256u);
     EXPECT_EQ(sim.LiveAllocations(), 0);
@@ -133,17 +135,29 @@ void HostileColorStringTest::Check(const StringCase& c) {
 
 std::vector<StringCase> ColorStringCases() {
     const std::string cut(VEZAVODI_TEXT_SIZE - 1, 'm');
-    const Invoke currentKey = [](CallerStorage& s) { return Color_GetCurrentKey(s.handle(), s.text(1), s.text(2)); };
+    const Invoke currentKey = [](CallerStorage& s) {
+        return Color_GetCurrentKey(s.handle(), s.text(1), s.text(2));
+    };
     const Invoke selected = [](CallerStorage& s) {
         return Color_GetSelectedOption(s.handle(), "ColorMode", s.text(2), s.text(3));
     };
-    const Invoke next = [](CallerStorage& s) { return Color_GetNextOption(s.handle(), s.text(1), s.text(2)); };
+    const Invoke next = [](CallerStorage& s) {
+        return Color_GetNextOption(s.handle(), s.text(1), s.text(2));
+    };
     return {
         {"CurrentKeyMebibyteKey", "CLDF_getCurrentKey", kMebibyte, currentKey, {{1, cut}, {2, cut}}},
         {"CurrentKeyMebibyteDisplay", "LOCL_getString", kMebibyte, currentKey, {{1, "ColorMode"}, {2, cut}}},
         {"CurrentKeyNullDisplay", "LOCL_getString", std::nullopt, currentKey, {{1, "ColorMode"}, {2, ""}}},
-        {"SelectedMebibyteOption", "CLDF_setCurrentKey_getDefaultValue", kMebibyte, selected, {{2, cut}, {3, cut}}},
-        {"SelectedNullOption", "CLDF_setCurrentKey_getDefaultValue", std::nullopt, selected, {{2, ""}, {3, ""}}},
+        {"SelectedMebibyteOption",
+         "CLDF_setCurrentKey_getDefaultValue",
+         kMebibyte,
+         selected,
+         {{2, cut}, {3, cut}}},
+        {"SelectedNullOption",
+         "CLDF_setCurrentKey_getDefaultValue",
+         std::nullopt,
+         selected,
+         {{2, ""}, {3, ""}}},
         {"SelectedMebibyteDisplay", "LOCL_getString", kMebibyte, selected, {{2, "Color"}, {3, cut}}},
         {"SelectedNullDisplay", "LOCL_getString", std::nullopt, selected, {{2, "Color"}, {3, ""}}},
         {"NextMebibyteOption", "CLDF_getNextValue", kMebibyte, next, {{1, cut}, {2, cut}}},
@@ -165,8 +179,8 @@ TEST_F(HostileColorStringTest, TextsAreCutToTheBufferAndGivenBack) {
 
 struct ItemCase {
     const char* name;
-    std::optional<std::string> text;  // nothing: a null text
-    int32_t length;                   // as the library reports it
+    std::optional<std::string> text;    // nothing: a null text
+    int32_t length;                     // as the library reports it
     std::optional<std::string> copied;  // nothing: the buffer stays untouched
 };
 
@@ -228,8 +242,9 @@ TEST_F(HostileTemplateListTest, EmptyNullAndUnterminatedListings) {
         const std::vector<const char*>* names;
         int32_t listed;
     };
-    for (const Listing& listing : {Listing{"no records", 0, &none, 0}, Listing{"null array, count 5", 5, nullptr, 0},
-                                   Listing{"count -1", -1, &one, 0}, Listing{"unterminated name", 1, &one, 1}}) {
+    for (const Listing& listing :
+         {Listing{"no records", 0, &none, 0}, Listing{"null array, count 5", 5, nullptr, 0},
+          Listing{"count -1", -1, &one, 0}, Listing{"unterminated name", 1, &one, 1}}) {
         SCOPED_TRACE(listing.name);
         sim.ShapeJobTemplates(listing.count, listing.names, nullptr);
         int32_t count = -7;
@@ -237,7 +252,8 @@ TEST_F(HostileTemplateListTest, EmptyNullAndUnterminatedListings) {
         EXPECT_EQ(count, listing.listed);
         for (int32_t index : {0, 1, -1}) {
             CallerStorage storage(&handle);
-            EXPECT_EQ(JobTPlate_GetTemplateNames(&handle, &index, storage.text(1), storage.number(2)), QUERY_RESULT_OK);
+            EXPECT_EQ(JobTPlate_GetTemplateNames(&handle, &index, storage.text(1), storage.number(2)),
+                      QUERY_RESULT_OK);
             const bool named = index == 0 && listing.listed == 1;
             EXPECT_EQ(storage.TextAt(1), named ? std::string(63, 'n') : "");
             EXPECT_TRUE(storage.UntouchedFrom(1, VEZAVODI_TEMPLATE_NAME_SIZE));
@@ -289,14 +305,23 @@ void HostileValueTest::Check(const ValueCase& c) {
     EXPECT_EQ(sim.FreeErrors(), 0);
 }
 
-int32_t Sorter(CallerStorage& s) { return Attribute_GetSorter(s.handle(), s.text(1), 0); }
-int32_t MfpOption(CallerStorage& s) { return Attribute_GetMFPOption(s.handle(), s.text(1), 0); }
-int32_t NumTrays(CallerStorage& s) { return Attribute_GetNumTrays(s.handle(), s.number(1)); }
+int32_t Sorter(CallerStorage& s) {
+    return Attribute_GetSorter(s.handle(), s.text(1), 0);
+}
+int32_t MfpOption(CallerStorage& s) {
+    return Attribute_GetMFPOption(s.handle(), s.text(1), 0);
+}
+int32_t NumTrays(CallerStorage& s) {
+    return Attribute_GetNumTrays(s.handle(), s.number(1));
+}
 int32_t TrayName(CallerStorage& s) {
     static const int32_t tray = 1;
-    return Attribute_GetIndexedTrays(s.handle(), &tray, s.text(1), nullptr, nullptr, nullptr, nullptr, nullptr);
+    return Attribute_GetIndexedTrays(s.handle(), &tray, s.text(1), nullptr, nullptr, nullptr, nullptr,
+                                     nullptr);
 }
-int32_t Email(CallerStorage& s) { return Misc_GetEMail_Notification(s.handle(), s.number(1)); }
+int32_t Email(CallerStorage& s) {
+    return Misc_GetEMail_Notification(s.handle(), s.number(1));
+}
 
 std::vector<ValueCase> ValueCases() {
     constexpr int32_t kNoValue = QUERY_RESULT_VALUE_NOT_FOUND;
@@ -306,32 +331,132 @@ std::vector<ValueCase> ValueCases() {
     Entries second(1000, std::string("first"));
     second[1] = "second";
     return {
-        {"FeatureNullValueArray", "vidPrinterFeatureSorter", std::nullopt, false, 1, Sorter, kNoValue, {}, {}},
-        {"FeatureNullFirstValue", "vidPrinterFeatureSorter", Entries{std::nullopt}, false, 1, Sorter, kNoValue, {}, {}},
-        {"FeatureNullFlags", "vidPrinterFeatureSorter", Entries{"Yes"}, true, 1, Sorter, QUERY_RESULT_OK, "Yes", {}},
+        {"FeatureNullValueArray",
+         "vidPrinterFeatureSorter",
+         std::nullopt,
+         false,
+         1,
+         Sorter,
+         kNoValue,
+         {},
+         {}},
+        {"FeatureNullFirstValue",
+         "vidPrinterFeatureSorter",
+         Entries{std::nullopt},
+         false,
+         1,
+         Sorter,
+         kNoValue,
+         {},
+         {}},
+        {"FeatureNullFlags",
+         "vidPrinterFeatureSorter",
+         Entries{"Yes"},
+         true,
+         1,
+         Sorter,
+         QUERY_RESULT_OK,
+         "Yes",
+         {}},
         // The first value is read whatever the count says.
-        {"FeatureCountZero", "vidPrinterFeatureSorter", Entries{"Yes"}, false, 0, Sorter, QUERY_RESULT_OK, "Yes", {}},
-        {"FeatureCountMinusOne", "vidPrinterFeatureSorter", Entries{"Yes"}, false, -1, Sorter, QUERY_RESULT_OK, "Yes",
+        {"FeatureCountZero",
+         "vidPrinterFeatureSorter",
+         Entries{"Yes"},
+         false,
+         0,
+         Sorter,
+         QUERY_RESULT_OK,
+         "Yes",
          {}},
-        {"FeatureMebibyte", "vidPrinterFeatureSorter", Entries{kMebibyte}, false, 1, Sorter, QUERY_RESULT_OK,
-         std::string(VEZAVODI_FEATURE_SIZE - 1, 'm'), {}},
-        {"MfpNullSecond", "vidFinisherOptions", Entries{"A", std::nullopt}, false, 2, MfpOption, QUERY_RESULT_OK, "A",
+        {"FeatureCountMinusOne",
+         "vidPrinterFeatureSorter",
+         Entries{"Yes"},
+         false,
+         -1,
+         Sorter,
+         QUERY_RESULT_OK,
+         "Yes",
          {}},
-        {"MfpCountMinusOne", "vidFinisherOptions", Entries{"A", "B"}, false, -1, MfpOption, QUERY_RESULT_OK, "A", {}},
-        {"MfpThousandValues", "vidFinisherOptions", second, false, 1000, MfpOption, QUERY_RESULT_OK, "second", {}},
+        {"FeatureMebibyte",
+         "vidPrinterFeatureSorter",
+         Entries{kMebibyte},
+         false,
+         1,
+         Sorter,
+         QUERY_RESULT_OK,
+         std::string(VEZAVODI_FEATURE_SIZE - 1, 'm'),
+         {}},
+        {"MfpNullSecond",
+         "vidFinisherOptions",
+         Entries{"A", std::nullopt},
+         false,
+         2,
+         MfpOption,
+         QUERY_RESULT_OK,
+         "A",
+         {}},
+        {"MfpCountMinusOne",
+         "vidFinisherOptions",
+         Entries{"A", "B"},
+         false,
+         -1,
+         MfpOption,
+         QUERY_RESULT_OK,
+         "A",
+         {}},
+        {"MfpThousandValues",
+         "vidFinisherOptions",
+         second,
+         false,
+         1000,
+         MfpOption,
+         QUERY_RESULT_OK,
+         "second",
+         {}},
         {"CountNullValueArray", "vidInputNumOfTrays", std::nullopt, false, 1, NumTrays, kNoValue, {}, 0},
-        {"CountMebibyteOfDigits", "vidInputNumOfTrays", Entries{digits}, false, 1, NumTrays, QUERY_RESULT_OK, {},
+        {"CountMebibyteOfDigits",
+         "vidInputNumOfTrays",
+         Entries{digits},
+         false,
+         1,
+         NumTrays,
+         QUERY_RESULT_OK,
+         {},
          INT32_MAX},
-        {"CountMebibyteOfLetters", "vidInputNumOfTrays", Entries{kMebibyte}, false, 1, NumTrays, QUERY_RESULT_OK, {}, 0},
-        {"TrayNameMebibyte", "vidInput1Name", Entries{kMebibyte}, false, 1, TrayName, QUERY_RESULT_OK,
-         std::string(VEZAVODI_NAME_SIZE - 1, 'm'), {}, VEZAVODI_NAME_SIZE},
+        {"CountMebibyteOfLetters",
+         "vidInputNumOfTrays",
+         Entries{kMebibyte},
+         false,
+         1,
+         NumTrays,
+         QUERY_RESULT_OK,
+         {},
+         0},
+        {"TrayNameMebibyte",
+         "vidInput1Name",
+         Entries{kMebibyte},
+         false,
+         1,
+         TrayName,
+         QUERY_RESULT_OK,
+         std::string(VEZAVODI_NAME_SIZE - 1, 'm'),
+         {},
+         VEZAVODI_NAME_SIZE},
         // The e-mail query reads by count: the simulator holds every value it reports.
         {"EmailLastOfThousand", "MAIL_capable", thousand, false, 1000, Email, QUERY_RESULT_OK, {}, 1},
         {"EmailCountZero", "MAIL_capable", Entries{"YES"}, false, 0, Email, QUERY_RESULT_OK, {}, 0},
         {"EmailCountMinusOne", "MAIL_capable", Entries{"YES"}, false, -1, Email, QUERY_RESULT_OK, {}, 0},
         {"EmailNullFlags", "MAIL_capable", Entries{"YES"}, true, 1, Email, QUERY_RESULT_OK, {}, 0},
         {"EmailNullValueArray", "MAIL_capable", std::nullopt, false, 1, Email, QUERY_RESULT_OK, {}, 0},
-        {"EmailMebibyte", "MAIL_capable", Entries{"YES" + kMebibyte}, false, 1, Email, QUERY_RESULT_OK, {}, 0},
+        {"EmailMebibyte",
+         "MAIL_capable",
+         Entries{"YES" + kMebibyte},
+         false,
+         1,
+         Email,
+         QUERY_RESULT_OK,
+         {},
+         0},
     };
 }
 

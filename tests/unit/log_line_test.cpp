@@ -1,5 +1,5 @@
 // The process-wide log state: the "ShowLogWindow" switch and the window.
-#include "log_line.h"
+#include "diag/log_line.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "diag/trace.h"
 #include "recording_platform.h"
-#include "trace.h"
 
 namespace vezavodi {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "log_line.h"
-#include "platform.h"
+#include "diag/log_line.h"
+#include "diag/trace.h"
+#include "platform/platform.h"
 #include "platform_text.h"
 #include "recording_platform.h"
-#include "trace.h"
 
 #if defined(_WIN32)
 #include <windows.h>

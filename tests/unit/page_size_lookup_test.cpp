@@ -1,10 +1,11 @@
+#include "attribute/page_size_lookup.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "page_size_lookup.h"
 #include "recording_platform.h"
 #include "test_files.h"
 
@@ -38,8 +39,9 @@ protected:
 };
 
 TEST_F(PageSizeLookupTest, ReadsTheEntryOfTheMediaNameBesideTheModule) {
-    test::WriteTextFile(folder.File("MYPRN.pge"),
-                        "; page sizes\n[Other]\nA4=wrong section\n[pagesize]\n a4 = \"A4 210x297\" \nLetter=8.5x11\n");
+    test::WriteTextFile(
+        folder.File("MYPRN.pge"),
+        "; page sizes\n[Other]\nA4=wrong section\n[pagesize]\n a4 = \"A4 210x297\" \nLetter=8.5x11\n");
     EXPECT_EQ(Lookup("MYPRN", "A4"), "A4 210x297");
     EXPECT_EQ(Lookup("MYPRN", "Letter"), "8.5x11");
     EXPECT_EQ(platform.profileReads,
@@ -85,8 +87,8 @@ TEST_F(PageSizeLookupTest, FolderEndsAtTheLastSeparatorOfEitherKind) {
     Lookup("MYPRN", "A4");
     platform.moduleFileName = "VEZAVODI.DLL";
     Lookup("MYPRN", "A4");
-    EXPECT_EQ(FilesRead(), (std::vector<std::string>{"C:\\drivers/x86\\MYPRN.pge", "C:/drivers\\x64/MYPRN.pge",
-                                                     "MYPRN.pge"}));
+    EXPECT_EQ(FilesRead(), (std::vector<std::string>{"C:\\drivers/x86\\MYPRN.pge",
+                                                     "C:/drivers\\x64/MYPRN.pge", "MYPRN.pge"}));
 }
 
 TEST_F(PageSizeLookupTest, PathOver255CharactersIsNotRead) {

@@ -1,8 +1,8 @@
+#include "core/ppd_path.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "ppd_path.h"
 
 namespace vezavodi {
 namespace {
@@ -39,16 +39,12 @@ TEST_P(BaseNameTest, TakesTheFileNameWithoutDriveDirectoryAndExtension) {
     EXPECT_STREQ(out, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, BaseNameTest,
-                         ::testing::Values(BaseNameCase{"C:\\drv\\ABC.PPD", "ABC"},
-                                           BaseNameCase{"ABC.PPD", "ABC"},
-                                           BaseNameCase{"C:ABC.PPD", "ABC"},
-                                           BaseNameCase{"/opt/ppd/x.y.ppd", "x.y"},
-                                           BaseNameCase{"mixed\\dir/name.ppd", "name"},
-                                           BaseNameCase{"C:\\dir.d\\noext", "noext"},
-                                           BaseNameCase{"C:\\drv\\", ""},
-                                           BaseNameCase{".ppd", ""},
-                                           BaseNameCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, BaseNameTest,
+    ::testing::Values(BaseNameCase{"C:\\drv\\ABC.PPD", "ABC"}, BaseNameCase{"ABC.PPD", "ABC"},
+                      BaseNameCase{"C:ABC.PPD", "ABC"}, BaseNameCase{"/opt/ppd/x.y.ppd", "x.y"},
+                      BaseNameCase{"mixed\\dir/name.ppd", "name"}, BaseNameCase{"C:\\dir.d\\noext", "noext"},
+                      BaseNameCase{"C:\\drv\\", ""}, BaseNameCase{".ppd", ""}, BaseNameCase{"", ""}));
 
 TEST(ExtractBaseName, CutsToTheBuffer) {
     const std::string longName = "C:\\" + std::string(300, 'n') + ".PPD";

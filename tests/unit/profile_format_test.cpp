@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "platform/profile_format.h"
 
-#include "profile_format.h"
+#include <gtest/gtest.h>
 
 namespace vezavodi::platform {
 namespace {
@@ -41,12 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileLookupTest,
     ::testing::Values(LookupCase{"Corvane", "ShowLogWindow", "On"},
                       LookupCase{"CORVANE", "SHOWLOGWINDOW", "On"},
-                      LookupCase{"Corvane", "ErrorEnabled", "on"},
-                      LookupCase{"Corvane", "Quoted", "single"},
-                      LookupCase{"Corvane", "Half", "\"open"},
-                      LookupCase{"Corvane", "Empty", ""},
-                      LookupCase{"Corvane", "Late", nullptr},
-                      LookupCase{"Corvane", "Missing", nullptr},
+                      LookupCase{"Corvane", "ErrorEnabled", "on"}, LookupCase{"Corvane", "Quoted", "single"},
+                      LookupCase{"Corvane", "Half", "\"open"}, LookupCase{"Corvane", "Empty", ""},
+                      LookupCase{"Corvane", "Late", nullptr}, LookupCase{"Corvane", "Missing", nullptr},
                       LookupCase{"Other", "ShowLogWindow", "wrong section"},
                       LookupCase{"Absent", "ShowLogWindow", nullptr}));
 

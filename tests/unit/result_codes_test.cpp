@@ -1,7 +1,8 @@
+#include "core/result_codes.h"
+
 #include <gtest/gtest.h>
 
 #include "recording_platform.h"
-#include "result_codes.h"
 
 namespace vezavodi {
 namespace {
@@ -16,6 +17,26 @@ TEST(ResultTables, MappedCodeIsBasePlusRowPosition) {
         EXPECT_EQ(kColorDefaultsResults[i].code, static_cast<int32_t>(i + 1));
         EXPECT_EQ(kColorDefaultsResults[i].mapped, 0xA0000001u + i);
     }
+}
+
+// The public names (vezavodi_results.h) are made from the same rows: every
+// value the library maps to is named by its row, and every library code too.
+TEST(ResultTables, PublicNamesNameEveryMappedResultAndLibraryCode) {
+    for (const ResultRow& row : kLibraryResults) {
+        ASSERT_NE(VezAvodi_ResultName(static_cast<int32_t>(row.mapped)), nullptr) << row.name;
+        EXPECT_EQ(VezAvodi_ResultName(static_cast<int32_t>(row.mapped)), row.name);
+        EXPECT_EQ(VezAvodi_LibraryCodeName(row.code), row.name);
+    }
+    for (const ResultRow& row : kColorDefaultsResults) {
+        EXPECT_EQ(VezAvodi_ResultName(static_cast<int32_t>(row.mapped)), row.name);
+    }
+    EXPECT_STREQ(VezAvodi_ResultName(QUERY_RESULT_LOAD_FAILED), "QUERY_RESULT_LOAD_FAILED");
+    EXPECT_EQ(QUERY_RESULT_HOST_NOT_FOUND, QUERY_RESULT_CORVANE_RESULT_HOST_NOT_FOUND);
+    EXPECT_EQ(QUERY_RESULT_MALFORMED_ATTRIBUTES, QUERY_RESULT_CORVANE_RESULT_MALFORMED_ATTRIBUTES);
+    EXPECT_EQ(CORVANE_RESULT_LOCL_UNSUPPORTED, corvane::kLocalizationUnsupported);
+    EXPECT_EQ(VezAvodi_ResultName(0x90000025), nullptr);
+    EXPECT_EQ(VezAvodi_ResultName(-4), nullptr);
+    EXPECT_EQ(VezAvodi_LibraryCodeName(-4), nullptr);
 }
 
 struct MapCase {
@@ -54,8 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MapCase{2, 9, 0xA0000009, "COLOR_DEFAULT_INTERNAL_ERROR"},
                       MapCase{2, -1, static_cast<uint32_t>(-1), "New Corvane Error Code"},
                       MapCase{2, 10, 10u, "New Corvane Error Code"},
-                      MapCase{0, -19, static_cast<uint32_t>(-19), nullptr},
-                      MapCase{3, 3, 3u, nullptr}));
+                      MapCase{0, -19, static_cast<uint32_t>(-19), nullptr}, MapCase{3, 3, 3u, nullptr}));
 
 struct SwitchCase {
     const char* value;  // null: key absent
@@ -70,8 +90,7 @@ TEST_P(ErrorSwitchTest, OnlyOnInAnyCaseShowsTheBoxAndResultNeverChanges) {
     EXPECT_EQ(MapResult(1, -12, "fnX"), static_cast<int32_t>(0x9000000C));
     EXPECT_EQ(platform.errorBoxes.size(), GetParam().boxShown ? 1u : 0u);
     ASSERT_EQ(platform.profileReads.size(), 1u);
-    EXPECT_EQ(platform.profileReads[0],
-              std::string(platform::ConfigProfilePath()) + "|Corvane|ErrorEnabled");
+    EXPECT_EQ(platform.profileReads[0], std::string(platform::ConfigProfilePath()) + "|Corvane|ErrorEnabled");
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ErrorSwitchTest,

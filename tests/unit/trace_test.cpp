@@ -1,12 +1,12 @@
 // The lines of one trace record, as the log window receives them.
-#include "trace.h"
+#include "diag/trace.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "log_line.h"
+#include "diag/log_line.h"
 #include "recording_platform.h"
 
 namespace vezavodi {

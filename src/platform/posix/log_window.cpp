@@ -1,4 +1,4 @@
-#include "log_window.h"
+#include "platform/posix/log_window.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

@@ -10,35 +10,42 @@
 #include <iterator>
 #include <string>
 
-#include "../platform.h"
-#include "../profile_format.h"
-#include "log_window.h"
+#include "platform/platform.h"
+#include "platform/posix/log_window.h"
+#include "platform/profile_format.h"
 
 namespace vezavodi::platform {
 namespace {
 
-ModuleHandle LoadLibraryPosix(const char* path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
+ModuleHandle LoadLibraryPosix(const char* path) {
+    return dlopen(path, RTLD_NOW | RTLD_LOCAL);
+}
 
-void* ResolveSymbolPosix(ModuleHandle module, const char* name) { return dlsym(module, name); }
+void* ResolveSymbolPosix(ModuleHandle module, const char* name) {
+    return dlsym(module, name);
+}
 
 void FreeLibraryPosix(ModuleHandle module) {
     if (module != nullptr) dlclose(module);
 }
 
-void* AllocateZeroedPosix(std::size_t size) { return std::calloc(1, size); }
+void* AllocateZeroedPosix(std::size_t size) {
+    return std::calloc(1, size);
+}
 
-void ReleaseZeroedPosix(void* memory) { std::free(memory); }
+void ReleaseZeroedPosix(void* memory) {
+    std::free(memory);
+}
 
-void ReadProfileStringPosix(const char* file, const char* section, const char* key,
-                            const char* fallback, char* out, std::size_t size) {
+void ReadProfileStringPosix(const char* file, const char* section, const char* key, const char* fallback,
+                            char* out, std::size_t size) {
     std::string text;
     if (file != nullptr) {
         std::ifstream stream(file, std::ios::binary);
         if (stream) text.assign(std::istreambuf_iterator<char>(stream), {});
     }
-    const auto value = (section != nullptr && key != nullptr)
-                           ? FindProfileValue(text, section, key)
-                           : std::nullopt;
+    const auto value =
+        (section != nullptr && key != nullptr) ? FindProfileValue(text, section, key) : std::nullopt;
     CopyProfileValue(value ? *value : std::string_view(fallback ? fallback : ""), out, size);
 }
 
@@ -78,8 +85,8 @@ void ShowErrorBoxPosix(const char* text, const char* caption) {
         std::fprintf(stderr, "[%s] %s\n", caption, text);
         return;
     }
-    const std::string prompt = "\n*** " + std::string(caption) + " ***\n" + text +
-                               "\n[Press Enter to continue] ";
+    const std::string prompt =
+        "\n*** " + std::string(caption) + " ***\n" + text + "\n[Press Enter to continue] ";
     (void)!write(tty, prompt.data(), prompt.size());
     char ch = 0;
     while (read(tty, &ch, 1) == 1 && ch != '\n') {
@@ -111,9 +118,9 @@ bool OwnModuleFileNamePosix(char* out, std::size_t size) {
 }
 
 constexpr ServiceTable kNative = {
-    LoadLibraryPosix,   ResolveSymbolPosix,  FreeLibraryPosix,       AllocateZeroedPosix,
-    ReleaseZeroedPosix, ReadProfileStringPosix, DebugOutputPosix,    ShowErrorBoxPosix,
-    OwnModuleFileNamePosix, CreateLogWindowPosix, AppendLogLinePosix,
+    LoadLibraryPosix,       ResolveSymbolPosix,     FreeLibraryPosix,   AllocateZeroedPosix,
+    ReleaseZeroedPosix,     ReadProfileStringPosix, DebugOutputPosix,   ShowErrorBoxPosix,
+    OwnModuleFileNamePosix, CreateLogWindowPosix,   AppendLogLinePosix,
 };
 
 // VEZAVODI_ROOT plays the part of the Windows drive root, so tests can point
@@ -130,7 +137,9 @@ ServiceTable& Services() {
     return active;
 }
 
-const ServiceTable& NativeServices() { return kNative; }
+const ServiceTable& NativeServices() {
+    return kNative;
+}
 
 // Both paths are fixed for the process at their first use.
 const char* ConfigProfilePath() {

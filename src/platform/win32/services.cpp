@@ -1,13 +1,15 @@
 // Win32 implementation of the platform services.
 #include <windows.h>
 
-#include "../platform.h"
-#include "module_instance.h"
+#include "platform/platform.h"
+#include "platform/win32/module_instance.h"
 
 namespace vezavodi::platform {
 namespace {
 
-ModuleHandle LoadLibraryWin32(const char* path) { return LoadLibraryA(path); }
+ModuleHandle LoadLibraryWin32(const char* path) {
+    return LoadLibraryA(path);
+}
 
 void* ResolveSymbolWin32(ModuleHandle module, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
@@ -33,13 +35,15 @@ void ReleaseZeroedWin32(void* pointer) {
     GlobalFree(memory);
 }
 
-void ReadProfileStringWin32(const char* file, const char* section, const char* key,
-                            const char* fallback, char* out, std::size_t size) {
+void ReadProfileStringWin32(const char* file, const char* section, const char* key, const char* fallback,
+                            char* out, std::size_t size) {
     if (out == nullptr || size == 0) return;
     GetPrivateProfileStringA(section, key, fallback, out, static_cast<DWORD>(size), file);
 }
 
-void DebugOutputWin32(const char* text) { OutputDebugStringA(text); }
+void DebugOutputWin32(const char* text) {
+    OutputDebugStringA(text);
+}
 
 void ShowErrorBoxWin32(const char* text, const char* caption) {
     MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONERROR);
@@ -72,9 +76,9 @@ void AppendLogLineWin32(WindowHandle window, const char* line) {
 }
 
 constexpr ServiceTable kNative = {
-    LoadLibraryWin32,   ResolveSymbolWin32,     FreeLibraryWin32, AllocateZeroedWin32,
-    ReleaseZeroedWin32, ReadProfileStringWin32, DebugOutputWin32, ShowErrorBoxWin32,
-    OwnModuleFileNameWin32, CreateLogWindowWin32, AppendLogLineWin32,
+    LoadLibraryWin32,       ResolveSymbolWin32,     FreeLibraryWin32,   AllocateZeroedWin32,
+    ReleaseZeroedWin32,     ReadProfileStringWin32, DebugOutputWin32,   ShowErrorBoxWin32,
+    OwnModuleFileNameWin32, CreateLogWindowWin32,   AppendLogLineWin32,
 };
 
 }  // namespace
@@ -84,10 +88,16 @@ ServiceTable& Services() {
     return active;
 }
 
-const ServiceTable& NativeServices() { return kNative; }
+const ServiceTable& NativeServices() {
+    return kNative;
+}
 
-const char* ConfigProfilePath() { return "c:\\Corvane.ini"; }
+const char* ConfigProfilePath() {
+    return "c:\\Corvane.ini";
+}
 
-const char* FallbackLibraryPath() { return "D:\\ZEDEVUV\\CORVANE.DLL"; }
+const char* FallbackLibraryPath() {
+    return "D:\\ZEDEVUV\\CORVANE.DLL";
+}
 
 }  // namespace vezavodi::platform

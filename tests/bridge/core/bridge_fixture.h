@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "comm_library.h"
+#include "corvane/comm_library.h"
 #include "fake_transport.h"
 
 // The entry points, as the bridge defines them.

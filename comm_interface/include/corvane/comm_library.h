@@ -1,6 +1,5 @@
-// Records and entry points of the communication library that VEZAVODI loads at
-// run time. This header is shared with the simulated print controller, which
-// implements the same entry points.
+// Records and entry points of a communication library: what VEZAVODI loads
+// at run time and what every communication library of ours implements.
 #pragma once
 
 #include <cstdint>
