@@ -14,7 +14,7 @@ seconds=${1:-5}
 shift || true
 targets=("$@")
 
-cmake --preset fuzz -G Ninja >/dev/null
+cmake --preset fuzz >/dev/null
 cmake --build build/fuzz -j"$(nproc)" --target fuzz_targets
 if [ ${#targets[@]} -eq 0 ]; then
   targets=($(cd build/fuzz/bin && ls -- *_fuzzer))
