@@ -5,47 +5,15 @@
 #include <string>
 
 #include "corvane_sim_control.h"
+#include "loaded_module.h"
 #include "test_files.h"
-
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
 
 namespace vezavodi::test {
 namespace {
 
-// A built library of ExecutableFolder(), loaded for one test.
-class LoadedLibrary {
-public:
-    explicit LoadedLibrary(const std::string& name) {
-        const std::string path = ExecutableFolder() + Separator() + name;
-#if defined(_WIN32)
-        module_ = LoadLibraryA(path.c_str());
-#else
-        module_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-#endif
-        EXPECT_NE(module_, nullptr) << "cannot load " << path;
-    }
-    ~LoadedLibrary() {
-        if (module_ == nullptr) return;
-#if defined(_WIN32)
-        FreeLibrary(static_cast<HMODULE>(module_));
-#else
-        dlclose(module_);
-#endif
-    }
-    LoadedLibrary(const LoadedLibrary&) = delete;
-    LoadedLibrary& operator=(const LoadedLibrary&) = delete;
-
-    void* module() const {
-        return module_;
-    }
-
-private:
-    void* module_ = nullptr;
-};
+std::string Built(const std::string& name) {
+    return ExecutableFolder() + Separator() + name;
+}
 
 #define COUNT_ONE(name) +1
 constexpr int kControlFunctions = 0 CORVANESIM_FOR_EACH_CONTROL_FUNCTION(COUNT_ONE);
@@ -60,7 +28,7 @@ int UnboundCount(const corvanesim::ControlFunctions& functions) {
 }
 
 TEST(ControlBinder, BindsEveryControlFunctionOfTheSimulator) {
-    LoadedLibrary simulator(SimulatorLibraryName());
+    LoadedModule simulator(Built(SimulatorLibraryName()));
     ASSERT_NE(simulator.module(), nullptr);
     corvanesim::ControlFunctions control;
     const char* missing = nullptr;
@@ -74,8 +42,8 @@ TEST(ControlBinder, BindsEveryControlFunctionOfTheSimulator) {
 
 // The IPP bridge answers the 37 entry points but has no control functions.
 TEST(ControlBinder, BindsNothingFromALibraryWithoutThem) {
-    LoadedLibrary simulator(SimulatorLibraryName());
-    LoadedLibrary bridge(IPPBRIDGE_LIBRARY_NAME);
+    LoadedModule simulator(Built(SimulatorLibraryName()));
+    LoadedModule bridge(Built(IPPBRIDGE_LIBRARY_NAME));
     ASSERT_NE(simulator.module(), nullptr);
     ASSERT_NE(bridge.module(), nullptr);
     corvanesim::ControlFunctions control;

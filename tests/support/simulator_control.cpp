@@ -2,34 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
-
 namespace vezavodi::test {
 
-SimulatorControl::SimulatorControl(const std::string& libraryPath) {
-#if defined(_WIN32)
-    module_ = LoadLibraryA(libraryPath.c_str());
-#else
-    module_ = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-#endif
-    EXPECT_NE(module_, nullptr) << "cannot load " << libraryPath;
-    if (module_ == nullptr) return;
+SimulatorControl::SimulatorControl(const std::string& libraryPath) : library_(libraryPath) {
+    EXPECT_NE(library_.module(), nullptr) << "cannot load " << libraryPath;
+    if (library_.module() == nullptr) return;
     const char* missing = nullptr;
-    bound_ = corvanesim::BindControlFunctions(module_, control_, &missing);
+    bound_ = corvanesim::BindControlFunctions(library_.module(), control_, &missing);
     EXPECT_TRUE(bound_) << "simulator lacks " << missing;
-}
-
-SimulatorControl::~SimulatorControl() {
-    if (module_ == nullptr) return;
-#if defined(_WIN32)
-    FreeLibrary(static_cast<HMODULE>(module_));
-#else
-    dlclose(module_);
-#endif
 }
 
 void SimulatorControl::Reset() {

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "corvane_sim_control.h"
+#include "loaded_module.h"
 
 namespace vezavodi::test {
 
 class SimulatorControl {
 public:
     explicit SimulatorControl(const std::string& libraryPath);
-    ~SimulatorControl();
     SimulatorControl(const SimulatorControl&) = delete;
     SimulatorControl& operator=(const SimulatorControl&) = delete;
 
@@ -53,7 +53,7 @@ public:
     int32_t FreeErrors() const;
 
 private:
-    void* module_ = nullptr;
+    LoadedModule library_;
     corvanesim::ControlFunctions control_;
     bool bound_ = false;
 };
