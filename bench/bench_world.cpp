@@ -1,10 +1,8 @@
 #include "bench_world.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 
-#include "corvane_sim.h"
+#include "corvane_sim_control.h"
 
 namespace vezavodi::bench {
 namespace {
@@ -28,9 +26,13 @@ bool OpenContext(const std::string& ppdPath, VEZAVODI_HANDLE& handle) {
 // The simulator records every call as text by default; a benchmark would
 // measure that recorder (and grow its log without bound), so it is off.
 bool StopCallRecording(void* simulator) {
-    auto setRecording = reinterpret_cast<decltype(&SimControl_SetCallRecording)>(
-        dlsym(simulator, "SimControl_SetCallRecording"));
-    return setRecording != nullptr && setRecording(0) == 0;
+    corvanesim::ControlFunctions control;
+    const char* missing = "";
+    if (!corvanesim::BindControlFunctions(simulator, control, &missing)) {
+        std::fprintf(stderr, "the simulator lacks %s\n", missing);
+        return false;
+    }
+    return Expect(control.SetCallRecording(0), "SimControl_SetCallRecording");
 }
 
 bool SetUpContexts(BenchWorld& world) {

@@ -126,8 +126,8 @@ public:
 
 private:
     void CheckLibraryMemory() {
-        Require(sim_.FreeErrors() == 0, "memory released twice, or memory never handed out");
-        Require(sim_.LiveAllocations() == 0, "memory the library handed out is still held");
+        Require(sim_.control().FreeErrors() == 0, "memory released twice, or memory never handed out");
+        Require(sim_.control().LiveAllocations() == 0, "memory the library handed out is still held");
     }
 
     FuzzedDataProvider& data_;
@@ -141,7 +141,7 @@ void ScriptFailure(Driver& d) {
     const char* entryPoint = d.data().PickValueInArray(kCalledEntryPoints);
     const int32_t code = d.FailureCode();
     if (code == 0) return;
-    d.sim().ScriptResult(entryPoint, nullptr, code, d.data().ConsumeIntegralInRange(1, 3));
+    d.sim().control().ScriptResult(entryPoint, nullptr, code, d.data().ConsumeIntegralInRange(1, 3));
 }
 
 // Texts for a list the simulator serves; entries may be null.
@@ -169,7 +169,7 @@ int32_t HonestCount(Driver& d, int32_t held) {
 
 void ServeDeviceNames(Driver& d) {
     const ServedTexts names(d, 4);
-    d.sim().SetDeviceNames(names.size(), names.data());
+    d.sim().control().SetDeviceNames(names.size(), names.data());
 }
 
 // The device list is released by its count, so a list reporting fewer names
@@ -179,8 +179,8 @@ void ServeDeviceList(Driver& d) {
     const ServedTexts names(d, 4);
     const bool nullList = d.data().ConsumeBool();
     const int32_t count = names.size() == 0 ? d.data().ConsumeIntegralInRange(-1, 0) : names.size();
-    d.sim().ShapeDeviceList(nullList ? d.data().ConsumeIntegral<int32_t>() : count,
-                            nullList ? 0 : names.size(), nullList ? nullptr : names.data());
+    d.sim().control().ShapeDeviceList(nullList ? d.data().ConsumeIntegral<int32_t>() : count,
+                                      nullList ? 0 : names.size(), nullList ? nullptr : names.data());
 }
 
 void ServeJobTemplates(Driver& d) {
@@ -188,8 +188,9 @@ void ServeJobTemplates(Driver& d) {
     std::vector<uint32_t> times;
     for (int32_t i = 0; i < names.size(); ++i) times.push_back(d.data().ConsumeIntegral<uint32_t>());
     const bool nullArray = d.data().ConsumeBool();
-    d.sim().ShapeJobTemplates(nullArray ? d.data().ConsumeIntegral<int32_t>() : HonestCount(d, names.size()),
-                              nullArray ? 0 : names.size(), nullArray ? nullptr : names.data(), times.data());
+    d.sim().control().ShapeJobTemplates(
+        nullArray ? d.data().ConsumeIntegral<int32_t>() : HonestCount(d, names.size()),
+        nullArray ? 0 : names.size(), nullArray ? nullptr : names.data(), times.data());
 }
 
 // Strings the library hands out, for the entry points that hand out one: any
@@ -208,8 +209,8 @@ void ScriptOutput(Driver& d) {
     const bool templates = std::strcmp(entryPoint, "RQMM_getJobTemplates") == 0;
     const int32_t length = templates ? d.data().ConsumeIntegral<int32_t>()
                                      : d.data().ConsumeIntegralInRange<int32_t>(-1, kItemBufferSize);
-    d.sim().ScriptOutput(entryPoint, nullptr, nullText ? nullptr : text.c_str(), length,
-                         d.data().ConsumeIntegralInRange(1, 3));
+    d.sim().control().ScriptOutput(entryPoint, nullptr, nullText ? nullptr : text.c_str(), length,
+                                   d.data().ConsumeIntegralInRange(1, 3));
 }
 
 // Keys the attribute exports ask for (trays and colorants 1 and 2).
@@ -241,19 +242,19 @@ constexpr std::array kAttributeKeys = {
 void ServeAttribute(Driver& d) {
     const char* key = d.data().PickValueInArray(kAttributeKeys);
     if (d.data().ConsumeIntegralInRange(0, 7) == 0) {
-        d.sim().RemoveAttribute(key);
+        d.sim().control().RemoveAttribute(key);
         return;
     }
     const ServedTexts values(d, 4);
     if (values.size() == 0 || d.data().ConsumeIntegralInRange(0, 5) == 0) {
-        d.sim().SetAttribute(key, d.data().ConsumeIntegral<int32_t>(), 0, nullptr, nullptr);
+        d.sim().control().SetAttribute(key, d.data().ConsumeIntegral<int32_t>(), 0, nullptr, nullptr);
         return;
     }
     std::vector<int32_t> flags;
     for (int32_t i = 0; i < values.size(); ++i) flags.push_back(d.data().ConsumeIntegralInRange(0, 7));
     const bool nullFlags = d.data().ConsumeIntegralInRange(0, 5) == 0;
-    d.sim().SetAttribute(key, HonestCount(d, values.size()), values.size(), values.data(),
-                         nullFlags ? nullptr : flags.data());
+    d.sim().control().SetAttribute(key, HonestCount(d, values.size()), values.size(), values.data(),
+                                   nullFlags ? nullptr : flags.data());
 }
 
 // ---- Exports ----------------------------------------------------------------
@@ -500,7 +501,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static fuzz::SimulatorCopy sim;
     FuzzedDataProvider provider(data, size);
-    sim.Reset();
+    sim.control().Reset();
     Driver driver(provider, sim);
     driver.Initialize();
     for (int step = 0; step < kMostSteps && provider.remaining_bytes() > 0; ++step) {

@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake --preset native -G Ninja >/dev/null
+cmake --preset native >/dev/null
 cmake --build build/native -j2 --target vezavodi_bench
 
 servers=build/native/bench-servers

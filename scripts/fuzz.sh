@@ -36,7 +36,7 @@ else
 fi
 targets=("$@")
 
-cmake --preset fuzz -G Ninja >/dev/null
+cmake --preset fuzz >/dev/null
 cmake --build build/fuzz -j"$(nproc)" --target fuzz_targets
 if [ ${#targets[@]} -eq 0 ]; then
   targets=($(cd build/fuzz/bin && ls -- *_fuzzer))

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake --preset native -G Ninja >/dev/null
+cmake --preset native >/dev/null
 cmake --build build/native -j"$(nproc)" --target e2e_tests long_loop_tests
 
 root=$(mktemp -d /tmp/vezavodi-leaks.XXXXXX)

@@ -42,7 +42,7 @@ for preset in "${presets[@]}"; do
   esac
   build=build/package/$preset
   echo "== $preset"
-  cmake --preset "$preset" -G Ninja -B "$build" -DBUILD_TESTING=OFF \
+  cmake --preset "$preset" -B "$build" -DBUILD_TESTING=OFF \
     -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
   cmake --build "$build" -j2 --target vezavodi vezavodi-query
   rm -rf "$build/cpack"

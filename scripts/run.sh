@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-cmake --preset native -G Ninja >/dev/null
+cmake --preset native >/dev/null
 cmake --build build/native -j"$(nproc)" --target vezavodi-query
 exec build/native/bin/vezavodi-query "$@"

@@ -16,7 +16,7 @@ scripts/install-deps.sh
 jobs=$(nproc)
 
 echo "== native (sanitizers) =="
-cmake --preset sanitize -G Ninja >/dev/null
+cmake --preset sanitize >/dev/null
 cmake --build build/sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize -j"$jobs" --output-on-failure --timeout 300
@@ -25,12 +25,12 @@ echo "== native: valgrind memcheck and long loop =="
 scripts/leak-checks.sh
 
 echo "== Windows x86_64 under Wine =="
-cmake --preset mingw-x64 -G Ninja >/dev/null
+cmake --preset mingw-x64 >/dev/null
 cmake --build build/mingw-x64 -j"$jobs"
 scripts/wine-tests.sh build/mingw-x64 -j"$jobs"
 
 echo "== Windows i686: DLL tables =="
-cmake --preset mingw-x86 -G Ninja >/dev/null
+cmake --preset mingw-x86 >/dev/null
 cmake --build build/mingw-x86 -j"$jobs" --target vezavodi corvanesim ippbridge import_library_checks
 ctest --test-dir build/mingw-x86 -L dll_tables --output-on-failure
 

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "corvane_sim.h"
+#include "corvane_sim_control.h"
 #include "vezavodi.h"
 
 namespace {
@@ -50,9 +50,8 @@ LRESULT LineCount(HWND window) {
 void StopCallRecording(const std::string& libraryPath) {
     HMODULE simulator = LoadLibraryA(libraryPath.c_str());
     if (simulator == nullptr) return;
-    auto setRecording = reinterpret_cast<decltype(&SimControl_SetCallRecording)>(
-        reinterpret_cast<void*>(GetProcAddress(simulator, "SimControl_SetCallRecording")));
-    if (setRecording != nullptr) setRecording(0);
+    corvanesim::ControlFunctions control;
+    if (corvanesim::BindControlFunctions(simulator, control)) control.SetCallRecording(0);
     FreeLibrary(simulator);
 }
 

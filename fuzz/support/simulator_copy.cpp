@@ -4,21 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "fuzz_check.h"
 
 namespace fs = std::filesystem;
 
 namespace vezavodi::fuzz {
-namespace {
-
-template <typename Function>
-void Bind(const SimulatorCopy& sim, Function& slot, const char* name) {
-    slot = reinterpret_cast<Function>(sim.Resolve(name));
-    Require(slot != nullptr, name);
-}
-
-}  // namespace
 
 SimulatorCopy::SimulatorCopy() {
     std::string pattern = (fs::temp_directory_path() / "vezavodi-fuzz-XXXXXX").string();
@@ -35,18 +27,9 @@ SimulatorCopy::SimulatorCopy() {
     module_ = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
     Require(module_ != nullptr, "cannot load the simulator copy");
 
-    Bind(*this, Reset, "SimControl_Reset");
-    Bind(*this, ScriptResult, "SimControl_ScriptResult");
-    Bind(*this, SetAttribute, "SimControl_SetAttribute");
-    Bind(*this, RemoveAttribute, "SimControl_RemoveAttribute");
-    Bind(*this, SetDeviceNames, "SimControl_SetDeviceNames");
-    Bind(*this, CallCount, "SimControl_CallCount");
-    Bind(*this, ClearCalls, "SimControl_ClearCalls");
-    Bind(*this, LiveAllocations, "SimControl_LiveAllocations");
-    Bind(*this, FreeErrors, "SimControl_FreeErrors");
-    Bind(*this, ShapeDeviceList, "SimControl_ShapeDeviceList");
-    Bind(*this, ShapeJobTemplates, "SimControl_ShapeJobTemplates");
-    Bind(*this, ScriptOutput, "SimControl_ScriptOutput");
+    const char* missing = "";
+    const bool bound = corvanesim::BindControlFunctions(module_, control_, &missing);
+    Require(bound, (std::string("the simulator copy lacks ") + missing).c_str());
 }
 
 // The copy stays loaded to the end of the process: unloading would drop the
@@ -55,7 +38,5 @@ SimulatorCopy::~SimulatorCopy() {
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
 }
-
-void* SimulatorCopy::Resolve(const char* name) const { return dlsym(module_, name); }
 
 }  // namespace vezavodi::fuzz

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "corvane_sim.h"
+#include "corvane_sim_control.h"
 
 namespace vezavodi::fuzz {
 
@@ -23,26 +23,14 @@ public:
     const std::string& folder() const { return folder_; }
     const std::string& ppdPath() const { return ppdPath_; }
 
-    decltype(&SimControl_Reset) Reset = nullptr;
-    decltype(&SimControl_ScriptResult) ScriptResult = nullptr;
-    decltype(&SimControl_SetAttribute) SetAttribute = nullptr;
-    decltype(&SimControl_RemoveAttribute) RemoveAttribute = nullptr;
-    decltype(&SimControl_SetDeviceNames) SetDeviceNames = nullptr;
-    decltype(&SimControl_CallCount) CallCount = nullptr;
-    decltype(&SimControl_ClearCalls) ClearCalls = nullptr;
-    decltype(&SimControl_LiveAllocations) LiveAllocations = nullptr;
-    decltype(&SimControl_FreeErrors) FreeErrors = nullptr;
-    decltype(&SimControl_ShapeDeviceList) ShapeDeviceList = nullptr;
-    decltype(&SimControl_ShapeJobTemplates) ShapeJobTemplates = nullptr;
-    decltype(&SimControl_ScriptOutput) ScriptOutput = nullptr;
-
-    // Resolves a further control function by name (null when missing).
-    void* Resolve(const char* name) const;
+    // The control functions of the copy, every one bound.
+    const corvanesim::ControlFunctions& control() const { return control_; }
 
 private:
     std::string folder_;
     std::string ppdPath_;
     void* module_ = nullptr;
+    corvanesim::ControlFunctions control_;
 };
 
 }  // namespace vezavodi::fuzz

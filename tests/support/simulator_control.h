@@ -1,21 +1,24 @@
 // Reaches the simulator instance VEZAVODI loaded: the test loads the same file
-// again (which yields the same module) and resolves the control functions.
+// again (which yields the same module) and binds the control functions.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "corvane_sim_control.h"
+#include "loaded_module.h"
+
 namespace vezavodi::test {
 
 class SimulatorControl {
 public:
     explicit SimulatorControl(const std::string& libraryPath);
-    ~SimulatorControl();
     SimulatorControl(const SimulatorControl&) = delete;
     SimulatorControl& operator=(const SimulatorControl&) = delete;
 
-    bool loaded() const { return module_ != nullptr; }
+    // The library loaded and every control function bound.
+    bool loaded() const { return bound_; }
 
     void Reset();
     void ScriptResult(const std::string& entryPoint, int32_t result, int32_t times = 1);
@@ -37,7 +40,7 @@ public:
     // Hostile shapes: `names` null gives a null array; `count` is reported.
     void ShapeDeviceList(int32_t count, const std::vector<const char*>* names);
     void ShapeJobTemplates(int32_t count, const std::vector<const char*>* names,
-                         const std::vector<uint32_t>* modifiedTimes = nullptr);
+                           const std::vector<uint32_t>* modifiedTimes = nullptr);
 
     // Recorded calls, oldest first.
     std::vector<std::string> Calls() const;
@@ -50,8 +53,9 @@ public:
     int32_t FreeErrors() const;
 
 private:
-    void* Resolve(const char* name) const;
-    void* module_ = nullptr;
+    LoadedModule library_;
+    corvanesim::ControlFunctions control_;
+    bool bound_ = false;
 };
 
 }  // namespace vezavodi::test

@@ -117,11 +117,25 @@ bool OwnModuleFileNamePosix(char* out, std::size_t size) {
     return true;
 }
 
-constexpr ServiceTable kNative = {
-    LoadLibraryPosix,       ResolveSymbolPosix,     FreeLibraryPosix,   AllocateZeroedPosix,
-    ReleaseZeroedPosix,     ReadProfileStringPosix, DebugOutputPosix,   ShowErrorBoxPosix,
-    OwnModuleFileNamePosix, CreateLogWindowPosix,   AppendLogLinePosix,
-};
+// Every member assigned by name, so that reordering or adding members of
+// ServiceTable cannot put a function into the wrong slot.
+constexpr ServiceTable NativeTable() {
+    ServiceTable table{};
+    table.loadLibrary = LoadLibraryPosix;
+    table.resolveSymbol = ResolveSymbolPosix;
+    table.freeLibrary = FreeLibraryPosix;
+    table.allocateZeroed = AllocateZeroedPosix;
+    table.releaseZeroed = ReleaseZeroedPosix;
+    table.readProfileString = ReadProfileStringPosix;
+    table.debugOutput = DebugOutputPosix;
+    table.showErrorBox = ShowErrorBoxPosix;
+    table.ownModuleFileName = OwnModuleFileNamePosix;
+    table.createLogWindow = CreateLogWindowPosix;
+    table.appendLogLine = AppendLogLinePosix;
+    return table;
+}
+
+constexpr ServiceTable kNative = NativeTable();
 
 // VEZAVODI_ROOT plays the part of the Windows drive root, so tests can point
 // both fixed paths into a scratch folder. Unset, the paths are absolute.

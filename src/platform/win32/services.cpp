@@ -75,11 +75,25 @@ void AppendLogLineWin32(WindowHandle window, const char* line) {
     SendMessageA(hwnd, WM_PAINT, 0, 0);
 }
 
-constexpr ServiceTable kNative = {
-    LoadLibraryWin32,       ResolveSymbolWin32,     FreeLibraryWin32,   AllocateZeroedWin32,
-    ReleaseZeroedWin32,     ReadProfileStringWin32, DebugOutputWin32,   ShowErrorBoxWin32,
-    OwnModuleFileNameWin32, CreateLogWindowWin32,   AppendLogLineWin32,
-};
+// Every member assigned by name, so that reordering or adding members of
+// ServiceTable cannot put a function into the wrong slot.
+constexpr ServiceTable NativeTable() {
+    ServiceTable table{};
+    table.loadLibrary = LoadLibraryWin32;
+    table.resolveSymbol = ResolveSymbolWin32;
+    table.freeLibrary = FreeLibraryWin32;
+    table.allocateZeroed = AllocateZeroedWin32;
+    table.releaseZeroed = ReleaseZeroedWin32;
+    table.readProfileString = ReadProfileStringWin32;
+    table.debugOutput = DebugOutputWin32;
+    table.showErrorBox = ShowErrorBoxWin32;
+    table.ownModuleFileName = OwnModuleFileNameWin32;
+    table.createLogWindow = CreateLogWindowWin32;
+    table.appendLogLine = AppendLogLineWin32;
+    return table;
+}
+
+constexpr ServiceTable kNative = NativeTable();
 
 }  // namespace
 
