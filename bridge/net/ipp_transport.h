@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "corvane/result_codes.h"
 #include "ipp_message.h"
 #include "printer_address.h"
 
@@ -35,13 +36,13 @@ namespace ippbridge::net {
 //
 // IPP client-error-not-authorized/forbidden in a decoded reply are left to the
 // caller (Exchange returns kOk); entry points map them to kAccessDenied.
-inline constexpr int32_t kOk = 0;
-inline constexpr int32_t kHostNotFound = -7;      // name does not resolve
-inline constexpr int32_t kHostUnreachable = -8;   // no route to the host
-inline constexpr int32_t kConnectionFailed = -9;  // refused, reset, closed mid-reply
-inline constexpr int32_t kProtocolError = -10;  // HTTP or IPP reply that cannot be read, HTTP status not 200
-inline constexpr int32_t kAccessDenied = -2;    // HTTP 401/403, IPP client-error-not-authorized/forbidden
-inline constexpr int32_t kTimeout = -102;       // no connection or reply within the time-out
+using corvane::kAccessDenied;
+using corvane::kConnectionFailed;
+using corvane::kHostNotFound;
+using corvane::kHostUnreachable;
+using corvane::kOk;
+using corvane::kProtocolError;
+using corvane::kTimeout;
 
 // A transport is used by one thread at a time; requests carry no
 // Expect header, and replies may come with Content-Length, chunked, or (HTTP/1.0

@@ -1,22 +1,26 @@
-// The bridge's process-wide state: connections, sessions and the memory it
-// has handed out. Used under StateMutex(). Network exchanges are made under
-// the lock as well, so entry points of one process are answered one at a time.
+// The bridge's process-wide state: connections and sessions, and the
+// template listings it has handed out. Used under the library lock
+// (kit::LibraryLock); network exchanges are made under the lock as well, so
+// entry points of one process are answered one at a time. The memory it hands
+// out is the kit's (HandedOut()).
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "corvane/comm_library.h"
-#include "corvane/library_exports.h"
 #include "corvane/result_codes.h"
 #include "ipp_message.h"
 #include "ipp_transport.h"
+#include "library_kit/color_cursor.h"
+#include "library_kit/handed_out_memory.h"
+#include "library_kit/handle_tables.h"
+#include "library_kit/served_list.h"
+#include "library_kit/template_listings.h"
 #include "printer_address.h"
 
 namespace ippbridge {
@@ -24,6 +28,7 @@ namespace ippbridge {
 // The library result codes the bridge answers with.
 namespace code = ::corvane;
 namespace cldf = ::corvane::cldf;
+namespace kit = ::corvane::kit;
 
 // A printer the connection reaches: the printer itself, or one queue of a
 // CUPS server.
@@ -52,15 +57,6 @@ struct Connection {
     bool listed = false;
 };
 
-// What an attribute session serves for one key: kept until the same key is
-// asked again in the session, or the session closes (the DLL never releases
-// value lists).
-struct ServedList {
-    std::vector<std::string> storage;
-    std::vector<char*> values;
-    std::vector<int32_t> flags;
-};
-
 struct ColorKey {
     std::string name;                  // the IPP attribute, e.g. "print-color-mode"
     std::vector<std::string> options;  // from <name>-supported
@@ -76,7 +72,7 @@ struct Session {
     Device device;
     // Attribute sessions: the printer's attributes, and what was served.
     ipp::Message printer;
-    std::map<std::string, ServedList> served;
+    kit::ServedLists served;
     std::optional<bool> mailtoSubscription;  // asked once, when MAIL_enable is
     int32_t requests = 0;                    // IPP requests made for this session
     // Localization sessions.
@@ -87,35 +83,20 @@ struct Session {
     bool builtInEnglish = false;
     // Color sessions.
     std::vector<ColorKey> colorKeys;
-    std::size_t colorKey = 0;
-    std::size_t nextOption = 0;
+    kit::ColorCursor color;
     bool canSetPrinterAttributes = false;  // operations-supported lists Set-Printer-Attributes
     bool isCupsQueue = false;              // ... or CUPS-Add-Modify-Printer
 };
 
 struct State {
-    std::map<int32_t, Connection> connections;  // server handle UID -> connection
-    std::map<int32_t, Session> sessions;        // SecureHandle -> session
-    std::set<void*> liveAllocations;
-    // The last job-template listing through each server handle: kept, like
-    // the simulator's, until the next listing through the same handle
-    // replaces it, whatever happens to the connection in between (the DLL
-    // may still read it).
-    std::map<const CorvaneServerHandle*, std::vector<JobTemplate>> listedTemplates;
-    int32_t nextId = 1;
+    kit::HandleTables<Connection, Session> handles;
+    kit::TemplateListings listedTemplates;
 };
 
 State& GetState();
-std::recursive_mutex& StateMutex();
-
-// Memory handed to the caller, released through corvane_free. Null when out
-// of memory.
-char* HandOutString(const std::string& text);
-void* HandOutBlock(std::size_t size);
-// Releases memory handed out; false when it was not (or no longer) handed out.
-bool TakeBack(void* memory);
 
 Connection* ConnectionOf(const CorvaneServerHandle* server);
+// The session of that kind behind a session handle, while its connection lasts.
 Session* SessionOf(int32_t secureHandle, SessionKind kind);
 
 }  // namespace ippbridge

@@ -1,5 +1,5 @@
 // CLDF_* entry points: the printer's color-related job defaults as
-// color-default keys (color_keys.h), with the simulator's navigation: the end
+// color-default keys (color_keys.h), walked with the kit's navigator: the end
 // of the keys answers 2 (COLOR_DEFAULT_INVALID_KEY), the end of a key's
 // options 3 (COLOR_DEFAULT_INVALID_VALUE).
 //
@@ -15,11 +15,11 @@
 // that refuses the change for want of authorization answers 1
 // (COLOR_DEFAULT_INVALID_ACCESS); every other failure 9.
 #include <algorithm>
-#include <cstring>
 
 #include "color_keys.h"
-#include "guard.h"
 #include "ipp_exchange.h"
+#include "library_kit/color_cursor.h"
+#include "library_kit/entry_guard.h"
 #include "printer_view.h"
 
 using namespace ippbridge;
@@ -29,15 +29,17 @@ namespace {
 constexpr int32_t kSetPrinterAttributes = 0x0013;
 constexpr int32_t kCupsAddModifyPrinter = 0x4003;
 
-struct ColorSession {
-    Session* session;
-    Connection* connection;
-};
+using Navigator = kit::ColorNavigator<ColorKey>;
 
-std::optional<ColorSession> ColorSessionOf(const ColorHandle* color) {
-    Session* session = color ? SessionOf(color->SecureHandle, SessionKind::Color) : nullptr;
+Session* ColorSessionOf(const ColorHandle* color) {
+    return color ? SessionOf(color->SecureHandle, SessionKind::Color) : nullptr;
+}
+
+// The session's keys with its place among them.
+std::optional<Navigator> NavigatorOf(const ColorHandle* color) {
+    Session* session = ColorSessionOf(color);
     if (session == nullptr) return std::nullopt;
-    return ColorSession{session, &GetState().connections.at(session->serverUid)};
+    return Navigator(session->colorKeys, session->color);
 }
 
 std::vector<ColorKey> ColorKeysOf(const ipp::Message& printer) {
@@ -69,34 +71,6 @@ std::vector<ColorKey> ColorKeysOf(const ipp::Message& printer) {
         keys.push_back(std::move(key));
     }
     return keys;
-}
-
-std::optional<std::size_t> FindKey(const Session& session, const char* key) {
-    const auto& keys = session.colorKeys;
-    const auto found =
-        std::find_if(keys.begin(), keys.end(), [&](const ColorKey& k) { return k.name == key; });
-    if (found == keys.end()) return std::nullopt;
-    return static_cast<std::size_t>(found - keys.begin());
-}
-
-int32_t MakeCurrent(Session& session, const char* key) {
-    if (key == nullptr) return cldf::kNullKey;
-    const auto index = FindKey(session, key);
-    if (!index) return cldf::kInvalidKey;
-    session.colorKey = *index;
-    session.nextOption = 0;
-    return 0;
-}
-
-ColorKey* CurrentKey(Session& session) {
-    return session.colorKey < session.colorKeys.size() ? &session.colorKeys[session.colorKey] : nullptr;
-}
-
-int32_t HandOut(const std::string& text, char** value) {
-    char* handed = HandOutString(text);
-    if (handed == nullptr) return cldf::kOutOfMemory;
-    *value = handed;
-    return 0;
 }
 
 bool Refused(int32_t transportResult, uint16_t status) {
@@ -140,7 +114,7 @@ int32_t Save(Connection& connection, Session& session) {
 CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceName, const char* /*argument1*/,
                                const char* /*argument2*/, const char* /*argument3*/, int32_t /*argument4*/,
                                int32_t /*mode*/, ColorHandle* color, void* /*reserved*/) {
-    return GuardedColor([&] {
+    return kit::GuardedColor([&] {
         Connection* connection = ConnectionOf(server);
         if (connection == nullptr || color == nullptr) return cldf::kInvalidHandle;
         const auto& devices = connection->devices;
@@ -175,117 +149,75 @@ CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceNa
         // The device named here is the one later attribute sessions ask.
         connection->currentDevice = static_cast<std::size_t>(device - devices.begin());
 
-        State& state = GetState();
-        const int32_t id = state.nextId++;
-        state.sessions[id] = std::move(session);
-        color->SecureHandle = id;
-        color->Server = server;
+        GetState().handles.AddSession(*color, server, std::move(session));
         return 0;
     });
 }
 
 CORVANE_ENTRY CLDF_closeSession(ColorHandle* color, void* /*reserved*/) {
-    return GuardedColor([&] {
+    return kit::GuardedColor([&] {
         if (color == nullptr || SessionOf(color->SecureHandle, SessionKind::Color) == nullptr) {
             return cldf::kInvalidHandle;
         }
-        GetState().sessions.erase(color->SecureHandle);
+        GetState().handles.RemoveSession(color->SecureHandle);
         return 0;
     });
 }
 
 CORVANE_ENTRY CLDF_saveSettings(ColorHandle* color, void* /*reserved*/) {
-    return GuardedColor([&] {
-        auto session = ColorSessionOf(color);
-        if (!session) return cldf::kInvalidHandle;
-        return Save(*session->connection, *session->session);
+    return kit::GuardedColor([&] {
+        Session* session = ColorSessionOf(color);
+        if (session == nullptr) return cldf::kInvalidHandle;
+        return Save(GetState().handles.ConnectionAt(session->serverUid), *session);
     });
 }
 
 // Writes at most kCorvaneKeyBufferSize bytes, terminator included.
 CORVANE_ENTRY CLDF_getCurrentKey(ColorHandle* color, char* key, void* /*reserved*/) {
-    return GuardedColor([&] {
-        auto session = ColorSessionOf(color);
-        if (!session) return cldf::kInvalidHandle;
-        if (key == nullptr) return cldf::kNullKey;
-        const ColorKey* current = CurrentKey(*session->session);
-        if (current == nullptr) return cldf::kInvalidKey;
-        const std::size_t length = std::min(current->name.size(), std::size_t{kCorvaneKeyBufferSize - 1});
-        std::memcpy(key, current->name.data(), length);
-        key[length] = '\0';
-        return 0;
+    return kit::GuardedColor([&] {
+        const auto navigator = NavigatorOf(color);
+        return navigator ? navigator->GetCurrentKey(key) : cldf::kInvalidHandle;
     });
 }
 
 CORVANE_ENTRY CLDF_setCurrentKey(ColorHandle* color, const char* key, void* /*reserved*/) {
-    return GuardedColor([&] {
-        auto session = ColorSessionOf(color);
-        if (!session) return cldf::kInvalidHandle;
-        return MakeCurrent(*session->session, key);
+    return kit::GuardedColor([&] {
+        auto navigator = NavigatorOf(color);
+        return navigator ? navigator->SetCurrentKey(key) : cldf::kInvalidHandle;
     });
 }
 
 CORVANE_ENTRY CLDF_setNextKey(ColorHandle* color, void* /*reserved*/) {
-    return GuardedColor([&] {
-        auto session = ColorSessionOf(color);
-        if (!session) return cldf::kInvalidHandle;
-        Session& s = *session->session;
-        if (s.colorKey + 1 >= s.colorKeys.size()) return cldf::kInvalidKey;
-        ++s.colorKey;
-        s.nextOption = 0;
-        return 0;
+    return kit::GuardedColor([&] {
+        auto navigator = NavigatorOf(color);
+        return navigator ? navigator->SetNextKey() : cldf::kInvalidHandle;
     });
 }
 
 CORVANE_ENTRY CLDF_getNextValue(ColorHandle* color, char** value, void* /*reserved*/) {
-    return GuardedColor([&] {
-        auto session = ColorSessionOf(color);
-        if (!session) return cldf::kInvalidHandle;
-        if (value == nullptr) return cldf::kNullValue;
-        Session& s = *session->session;
-        const ColorKey* current = CurrentKey(s);
-        if (current == nullptr) return cldf::kInvalidKey;
-        if (s.nextOption >= current->options.size()) return cldf::kInvalidValue;
-        const int32_t result = HandOut(current->options[s.nextOption], value);
-        if (result == 0) ++s.nextOption;
-        return result;
+    return kit::GuardedColor([&] {
+        auto navigator = NavigatorOf(color);
+        return navigator ? navigator->GetNextValue(value) : cldf::kInvalidHandle;
     });
 }
 
 CORVANE_ENTRY CLDF_setCurrentKey_getDefaultValue(ColorHandle* color, const char* key, char** value,
                                                  void* /*reserved*/) {
-    return GuardedColor([&] {
-        auto session = ColorSessionOf(color);
-        if (!session) return cldf::kInvalidHandle;
-        if (value == nullptr) return cldf::kNullValue;
-        if (const int32_t result = MakeCurrent(*session->session, key); result != 0) return result;
-        return HandOut(CurrentKey(*session->session)->selected, value);
+    return kit::GuardedColor([&] {
+        auto navigator = NavigatorOf(color);
+        return navigator ? navigator->GetDefaultValue(key, value) : cldf::kInvalidHandle;
     });
 }
 
+// A changed selection is sent to the printer by CLDF_saveSettings.
 CORVANE_ENTRY CLDF_setCurrentKey_setDefaultValue(ColorHandle* color, const char* key, const char* value,
                                                  void* /*reserved*/) {
-    return GuardedColor([&] {
-        auto session = ColorSessionOf(color);
-        if (!session) return cldf::kInvalidHandle;
-        if (const int32_t result = MakeCurrent(*session->session, key); result != 0) return result;
-        if (value == nullptr) return cldf::kNullValue;
-        ColorKey* current = CurrentKey(*session->session);
-        if (std::find(current->options.begin(), current->options.end(), value) == current->options.end()) {
-            return cldf::kInvalidValue;
-        }
-        if (current->selected != value) {
-            current->selected = value;
-            current->changed = true;
-        }
-        return 0;
+    return kit::GuardedColor([&] {
+        auto navigator = NavigatorOf(color);
+        if (!navigator) return cldf::kInvalidHandle;
+        bool changed = false;
+        const int32_t result = navigator->SetDefaultValue(key, value, &changed);
+        if (changed) navigator->Current()->changed = true;
+        return result;
     });
-}
-
-// Not called by the DLL; as in the simulator.
-CORVANE_ENTRY CLDF_getDefaultValue(ColorHandle*, char**, void*) {
-    return code::kFunctionNotAvailable;
-}
-CORVANE_ENTRY CLDF_setDefaultValue(ColorHandle*, const char*, void*) {
-    return code::kFunctionNotAvailable;
 }

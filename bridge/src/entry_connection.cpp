@@ -1,4 +1,4 @@
-// INIT_* and DEV_* entry points, and corvane_free.
+// INIT_* and DEV_* entry points. corvane_free is the kit's.
 //
 // The connect calls parse the address (host, host:port, [v6]:port or an
 // ipp:// URI), open a transport and find the devices behind it, so an
@@ -7,10 +7,9 @@
 // TRPCVersion 2 (IPP/2.0). A password is never kept: Password stays null.
 // The port, protocol and retries arguments of INIT_connectToNonStandardServer
 // are not used: the port comes from the address (default 631).
-#include <cstdlib>
-
 #include "devices.h"
-#include "guard.h"
+#include "library_kit/entry_guard.h"
+#include "library_kit/kit_entry_points.h"
 #include "transport_factory.h"
 
 using namespace ippbridge;
@@ -20,13 +19,12 @@ namespace {
 constexpr int32_t kTimeOutSeconds = 30;
 constexpr int32_t kIppVersion = 2;
 
+// Ends the connection behind `server` and its sessions.
 void Forget(CorvaneServerHandle& server) {
-    State& state = GetState();
-    if (state.connections.erase(server.UID) != 0) {
-        for (auto session = state.sessions.begin(); session != state.sessions.end();) {
-            session =
-                session->second.serverUid == server.UID ? state.sessions.erase(session) : std::next(session);
-        }
+    auto& handles = GetState().handles;
+    const int32_t uid = server.UID;
+    if (handles.RemoveConnection(uid)) {
+        handles.RemoveSessionsIf([uid](const Session& session) { return session.serverUid == uid; });
     }
     server.HostName = server.UserName = server.Password = nullptr;
 }
@@ -46,15 +44,12 @@ int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* 
     if (!connection.transport) return code::kSystemError;
     if (const int32_t result = DiscoverDevices(connection); result != code::kOk) return result;
 
-    State& state = GetState();
     Forget(*server);
-    const int32_t uid = state.nextId++;
-    Connection& kept = state.connections[uid] = std::move(connection);
-    // The handle's strings point into the kept connection (map nodes stay put).
+    // The handle's strings point into the kept connection.
+    Connection& kept = GetState().handles.AddConnection(*server, std::move(connection));
     server->HostName = kept.hostName.data();
     server->UserName = kept.userName.data();
     server->Password = nullptr;
-    server->UID = uid;
     server->TimeOut = kTimeOutSeconds;
     server->TRPCVersion = kIppVersion;
     return code::kOk;
@@ -66,15 +61,15 @@ CORVANE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* u
                                               const char* /*password*/, int32_t /*port*/,
                                               int32_t /*protocol*/, int32_t /*retries*/,
                                               CorvaneServerHandle* server, void* /*reserved*/) {
-    return Guarded([&] { return Connect(address, userName, server); });
+    return kit::Guarded([&] { return Connect(address, userName, server); });
 }
 
 CORVANE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* server, void* /*reserved*/) {
-    return Guarded([&] { return Connect(address, nullptr, server); });
+    return kit::Guarded([&] { return Connect(address, nullptr, server); });
 }
 
 CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* /*reserved*/) {
-    return Guarded([&] {
+    return kit::Guarded([&] {
         if (ConnectionOf(server) == nullptr) return code::kInvalidHandle;
         Forget(*server);
         return code::kOk;
@@ -85,32 +80,24 @@ CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* /*res
 // released through corvane_free.
 CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** names, int32_t* count,
                                           void* /*reserved*/) {
-    return Guarded([&] {
+    return kit::Guarded([&] {
         if (names == nullptr || count == nullptr) return code::kBadParam;
         Connection* connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;
         if (const int32_t result = DiscoverDevices(*connection); result != code::kOk) return result;
         if (connection->currentDevice >= connection->devices.size()) connection->currentDevice = 0;
-        const auto& devices = connection->devices;
-        auto** array = static_cast<char**>(HandOutBlock(sizeof(char*) * devices.size()));
+        std::vector<std::string> deviceNames;
+        for (const Device& device : connection->devices) deviceNames.push_back(device.name);
+        char** array = kit::HandedOut().StringList(deviceNames);
         if (array == nullptr) return code::kNoMemory;
-        for (std::size_t i = 0; i < devices.size(); ++i) {
-            array[i] = HandOutString(devices[i].name);
-            if (array[i] == nullptr) {
-                for (std::size_t j = 0; j < i; ++j) TakeBack(array[j]);
-                TakeBack(array);
-                return code::kNoMemory;
-            }
-        }
         *names = array;
-        *count = static_cast<int32_t>(devices.size());
+        *count = static_cast<int32_t>(deviceNames.size());
         return code::kOk;
     });
 }
 
-CORVANE_ENTRY corvane_free(void* memory) {
-    return Guarded([&] {
-        if (memory == nullptr) return code::kOk;
-        return TakeBack(memory) ? code::kOk : code::kBadParam;
-    });
+// The bridge has nothing to add to the kit's entry points.
+std::optional<int32_t> corvane::kit::BeforeKitAnswers(const char* /*entryPoint*/,
+                                                      std::initializer_list<CallArgument> /*arguments*/) {
+    return std::nullopt;
 }

@@ -5,18 +5,16 @@
 // preset is a 72-byte record: preset-name (cut to 63 bytes) and the modified
 // time, printer-config-change-time (else 0), as 64-bit little-endian. The
 // array stays owned by the bridge, kept per server handle until the next
-// successful listing through it replaces it (a disconnect does not release
-// it), as the simulator does; a printer without presets lists none (null
+// successful listing through it replaces it (kit::TemplateListings; a
+// disconnect does not release it); a printer without presets lists none (null
 // array, count 0).
 // RQMM_getJobTemplateItem(index) hands out the readable members of preset
 // `index` of the last listing (listing first when there is none): one
 // "name=value" line per member but preset-name, joined by "\n", cut at 1023
 // bytes; the length reported counts the terminator.
-#include <cstring>
-
 #include "devices.h"
-#include "guard.h"
 #include "ipp_exchange.h"
+#include "library_kit/entry_guard.h"
 #include "printer_view.h"
 
 using namespace ippbridge;
@@ -24,15 +22,6 @@ using namespace ippbridge;
 namespace {
 
 constexpr std::size_t kMaxItemText = 1023;
-
-JobTemplate Record(const std::string& name, uint64_t modifiedTime) {
-    JobTemplate record{};
-    std::strncpy(record.Name, name.c_str(), sizeof record.Name - 1);
-    for (int byte = 0; byte < 8; ++byte) {
-        record.ModifiedTime[byte] = static_cast<unsigned char>(modifiedTime >> (8 * byte));
-    }
-    return record;
-}
 
 std::string ItemsOf(const ipp::Value& preset) {
     std::string text;
@@ -68,7 +57,7 @@ int32_t List(Connection& connection, std::vector<JobTemplate>& records) {
             for (const auto& member : preset.members) {
                 if (member.name == "preset-name") name = std::string(member.FirstText());
             }
-            records.push_back(Record(name, modified));
+            records.push_back(kit::TemplateRecord(name, modified));
             presets.push_back(JobPreset{name, ItemsOf(preset)});
         }
     }
@@ -81,23 +70,21 @@ int32_t List(Connection& connection, std::vector<JobTemplate>& records) {
 
 CORVANE_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate** templates, int32_t* count,
                                    void* /*reserved*/) {
-    return Guarded([&] {
+    return kit::Guarded([&] {
         if (templates == nullptr || count == nullptr) return code::kBadParam;
         Connection* connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;
         std::vector<JobTemplate> records;
         if (const int32_t result = List(*connection, records); result != code::kOk) return result;
-        auto& slot = GetState().listedTemplates[server];
-        slot = std::move(records);
-        *templates = slot.empty() ? nullptr : slot.data();
-        *count = static_cast<int32_t>(slot.size());
+        *count = static_cast<int32_t>(records.size());
+        *templates = GetState().listedTemplates.Keep(server, std::move(records));
         return code::kOk;
     });
 }
 
 CORVANE_ENTRY RQMM_getJobTemplateItem(CorvaneServerHandle* server, int32_t index, char** text,
                                       int32_t* length, void* /*reserved*/) {
-    return Guarded([&] {
+    return kit::Guarded([&] {
         if (text == nullptr || length == nullptr) return code::kBadParam;
         Connection* connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;
@@ -108,7 +95,7 @@ CORVANE_ENTRY RQMM_getJobTemplateItem(CorvaneServerHandle* server, int32_t index
         if (index < 0 || static_cast<std::size_t>(index) >= connection->presets.size())
             return code::kItemNotFound;
         const std::string& items = connection->presets[static_cast<std::size_t>(index)].items;
-        char* handed = HandOutString(items);
+        char* handed = kit::HandedOut().String(items);
         if (handed == nullptr) return code::kNoMemory;
         *text = handed;
         *length = static_cast<int32_t>(items.size() + 1);

@@ -1,5 +1,5 @@
-// LOCL_* entry points (and the L10N_* ones, which answer "function not
-// available" as the simulator's do).
+// LOCL_* entry points (the L10N_* ones are the kit's, answering "function not
+// available").
 //
 // Display texts come from the printer's strings file (printer-strings-uri for
 // the session's language, fetched with IppTransport::Fetch), then the
@@ -10,8 +10,8 @@
 // LOCL_getString (reusing the strings URI cached by an attribute session of
 // the same device when there is one), and its absence is no failure.
 #include "devices.h"
-#include "guard.h"
 #include "ipp_exchange.h"
+#include "library_kit/entry_guard.h"
 #include "printer_view.h"
 #include "strings_file.h"
 
@@ -27,7 +27,7 @@ int32_t AskStringsUri(Connection& connection, const Device& device, const std::s
     // An attribute session of the same device already holds the English one
     // (its request was made in "en").
     if (IsEnglishLocale(language)) {
-        for (const auto& [id, session] : GetState().sessions) {
+        for (const auto& [id, session] : GetState().handles.Sessions()) {
             if (session.kind != SessionKind::Attribute || session.device.uri != device.uri) continue;
             if (const ipp::Attribute* cached = PrinterAttribute(session.printer, "printer-strings-uri")) {
                 uri = std::string(cached->FirstText());
@@ -76,7 +76,7 @@ bool LoadStrings(Connection& connection, Session& session, int32_t& failure) {
 
 CORVANE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIndex, const char* locale,
                                const char* encoding, LocalHandle* local, void* /*reserved*/) {
-    return Guarded([&] {
+    return kit::Guarded([&] {
         Connection* connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;
         if (local == nullptr) return code::kBadParam;
@@ -97,20 +97,16 @@ CORVANE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIndex,
             }
             session.stringsLoaded = true;
         }
-        State& state = GetState();
-        const int32_t id = state.nextId++;
-        state.sessions[id] = std::move(session);
-        local->SecureHandle = id;
-        local->Server = server;
+        GetState().handles.AddSession(*local, server, std::move(session));
         return code::kOk;
     });
 }
 
 CORVANE_ENTRY LOCL_closeSession(LocalHandle* local, void* /*reserved*/) {
-    return Guarded([&] {
+    return kit::Guarded([&] {
         if (local == nullptr) return code::kBadParam;
         if (SessionOf(local->SecureHandle, SessionKind::Localization) == nullptr) return code::kInvalidHandle;
-        GetState().sessions.erase(local->SecureHandle);
+        GetState().handles.RemoveSession(local->SecureHandle);
         return code::kOk;
     });
 }
@@ -118,39 +114,20 @@ CORVANE_ENTRY LOCL_closeSession(LocalHandle* local, void* /*reserved*/) {
 // The display text of `key`, handed out (released through corvane_free); a
 // text without translation is its own display text.
 CORVANE_ENTRY LOCL_getString(LocalHandle* local, const char* key, char** text, void* /*reserved*/) {
-    return Guarded([&] {
+    return kit::Guarded([&] {
         if (key == nullptr || text == nullptr) return code::kBadParam;
         Session* session = local ? SessionOf(local->SecureHandle, SessionKind::Localization) : nullptr;
         if (session == nullptr) return code::kInvalidHandle;
         if (!session->stringsLoaded) {
             session->stringsLoaded = true;  // looked for once; its absence is no failure in English
             int32_t ignored = code::kOk;
-            LoadStrings(GetState().connections.at(session->serverUid), *session, ignored);
+            LoadStrings(GetState().handles.ConnectionAt(session->serverUid), *session, ignored);
         }
         std::optional<std::string> display = LookUpText(session->strings, key);
         if (!display && session->builtInEnglish) display = BuiltInEnglish(key);
-        char* handed = HandOutString(InEncoding(display.value_or(key), session->encoding));
+        char* handed = kit::HandedOut().String(InEncoding(display.value_or(key), session->encoding));
         if (handed == nullptr) return code::kNoMemory;
         *text = handed;
         return code::kOk;
     });
-}
-
-CORVANE_ENTRY L10N_getString(LocalHandle*, const char*, char**, void*) {
-    return code::kFunctionNotAvailable;
-}
-CORVANE_ENTRY L10N_encodeString(LocalHandle*, const char*, char**, void*) {
-    return code::kFunctionNotAvailable;
-}
-CORVANE_ENTRY L10N_decodeString(LocalHandle*, const char*, char**, void*) {
-    return code::kFunctionNotAvailable;
-}
-CORVANE_ENTRY L10N_openSession(CorvaneServerHandle*, const char*, LocalHandle*, void*) {
-    return code::kFunctionNotAvailable;
-}
-CORVANE_ENTRY L10N_closeSession(LocalHandle*, void*) {
-    return code::kFunctionNotAvailable;
-}
-CORVANE_ENTRY L10N_loadDictionary(LocalHandle*, const char*, void*) {
-    return code::kFunctionNotAvailable;
 }

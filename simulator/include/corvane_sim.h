@@ -114,7 +114,9 @@ CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_ShapeDeviceList(int32_t c
  * by `names` (NULL gives a null array; a name of 64 characters or more fills
  * its field without a terminator) with the low 32 bits of their modified
  * times (`modifiedTimes` may be NULL: 0), and `count` is what the call
- * reports. Kept until SimControl_Reset or the next call of this function. */
+ * reports. Kept until SimControl_Reset or the next call of this function;
+ * an array already listed stays valid until the next listing through the
+ * same server handle. */
 CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_ShapeJobTemplates(int32_t count, int32_t stored,
                                                                        const char* const* names,
                                                                        const uint32_t* modifiedTimes);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "corvane_sim.h"
+#include "library_kit/library_lock.h"
 #include "model_file.h"
 #include "shaped_lists.h"
 #include "startup.h"
@@ -12,7 +13,7 @@
 using namespace corvanesim;
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_Reset(void) {
-    std::lock_guard guard(StateMutex());
+    kit::LibraryLock lock;
     State& state = GetState();
     state.model = BuiltInModel();
     state.attributeOverrides.clear();
@@ -21,7 +22,7 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_Reset(void) {
     state.scriptedOutputs.clear();
     state.calls.clear();
     state.recordCalls = true;
-    state.freeErrors = 0;
+    kit::HandedOut().ForgetFreeErrors();
     ForgetShapedLists();
     return 0;
 }
@@ -29,15 +30,14 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_Reset(void) {
 extern "C" int32_t CORVANE_SIM_CALL SimControl_ScriptResult(const char* entryPoint, const char* match,
                                                             int32_t result, int32_t times) {
     if (entryPoint == nullptr || times == 0) return -1;
-    std::lock_guard guard(StateMutex());
+    kit::LibraryLock lock;
     GetState().scripts.push_back(
         {entryPoint, match ? std::optional<std::string>(match) : std::nullopt, result, times});
     return 0;
 }
 
-extern "C" int32_t CORVANE_SIM_CALL SimControl_SetAttribute(const char* key, int32_t count,
-                                                            int32_t stored, const char* const* values,
-                                                            const int32_t* flags) {
+extern "C" int32_t CORVANE_SIM_CALL SimControl_SetAttribute(const char* key, int32_t count, int32_t stored,
+                                                            const char* const* values, const int32_t* flags) {
     if (key == nullptr || stored < 0) return -1;
     AttributeValues attribute;
     attribute.nullValueArray = values == nullptr;
@@ -48,14 +48,14 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_SetAttribute(const char* key, int
         attribute.values.push_back(value ? std::optional<std::string>(value) : std::nullopt);
         attribute.flags.push_back(flags ? flags[i] : 0);
     }
-    std::lock_guard guard(StateMutex());
+    kit::LibraryLock lock;
     GetState().attributeOverrides[key] = std::move(attribute);
     return 0;
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_RemoveAttribute(const char* key) {
     if (key == nullptr) return -1;
-    std::lock_guard guard(StateMutex());
+    kit::LibraryLock lock;
     State& state = GetState();
     state.attributeOverrides.erase(key);
     for (auto& server : state.model.servers) server.printer.attributes.erase(key);
@@ -66,18 +66,18 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_SetDeviceNames(int32_t count, con
     if (count < 0 || (count > 0 && names == nullptr)) return -1;
     std::vector<std::string> list;
     for (int32_t i = 0; i < count; ++i) list.emplace_back(names[i] ? names[i] : "");
-    std::lock_guard guard(StateMutex());
+    kit::LibraryLock lock;
     GetState().deviceNameOverride = std::move(list);
     return 0;
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_CallCount(void) {
-    std::lock_guard guard(StateMutex());
+    kit::LibraryLock lock;
     return static_cast<int32_t>(GetState().calls.size());
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_GetCall(int32_t index, char* buffer, int32_t size) {
-    std::lock_guard guard(StateMutex());
+    kit::LibraryLock lock;
     const auto& calls = GetState().calls;
     if (index < 0 || static_cast<std::size_t>(index) >= calls.size() || buffer == nullptr || size <= 0) {
         return -1;
@@ -90,25 +90,25 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_GetCall(int32_t index, char* buff
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_ClearCalls(void) {
-    std::lock_guard guard(StateMutex());
+    kit::LibraryLock lock;
     GetState().calls.clear();
     return 0;
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_LiveAllocations(void) {
-    std::lock_guard guard(StateMutex());
-    return static_cast<int32_t>(GetState().liveAllocations.size());
+    kit::LibraryLock lock;
+    return static_cast<int32_t>(kit::HandedOut().LiveCount());
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_FreeErrors(void) {
-    std::lock_guard guard(StateMutex());
-    return GetState().freeErrors;
+    kit::LibraryLock lock;
+    return kit::HandedOut().FreeErrors();
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_ScriptOutput(const char* entryPoint, const char* match,
                                                             const char* text, int32_t length, int32_t times) {
     if (entryPoint == nullptr || times == 0) return -1;
-    std::lock_guard guard(StateMutex());
+    kit::LibraryLock lock;
     GetState().scriptedOutputs.push_back(
         {entryPoint, match ? std::optional<std::string>(match) : std::nullopt,
          text ? std::optional<std::string>(text) : std::nullopt, length, times});
@@ -120,7 +120,7 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_SetJobTemplates(int32_t count, co
     if (count < 0 || (count > 0 && (names == nullptr || modifiedTimes == nullptr))) return -1;
     std::vector<JobTemplateEntry> templates;
     for (int32_t i = 0; i < count; ++i) templates.push_back({names[i] ? names[i] : "", modifiedTimes[i]});
-    std::lock_guard guard(StateMutex());
+    kit::LibraryLock lock;
     for (auto& server : GetState().model.servers) server.printer.jobTemplates = templates;
     return 0;
 }
@@ -133,7 +133,7 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_LoadModel(const char* path) {
             std::fprintf(stderr, "corvanesim: %s\n", loaded.error.c_str());
             return -2;
         }
-        std::lock_guard guard(StateMutex());
+        kit::LibraryLock lock;
         State& state = GetState();
         Model model;
         model.servers.push_back(std::move(*loaded.server));
@@ -149,7 +149,7 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_LoadModel(const char* path) {
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_SetStateFolder(const char* path) {
     try {
-        std::lock_guard guard(StateMutex());
+        kit::LibraryLock lock;
         GetState().stateFolder = path ? path : DefaultStateFolder();
         return 0;
     } catch (const std::exception&) {
@@ -158,13 +158,13 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_SetStateFolder(const char* path) 
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_SetCallRecording(int32_t on) {
-    std::lock_guard guard(StateMutex());
+    kit::LibraryLock lock;
     GetState().recordCalls = on != 0;
     return 0;
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_ShapeDeviceList(int32_t count, int32_t stored,
-                                                             const char* const* names) {
+                                                               const char* const* names) {
     if (stored < 0 || (names == nullptr && stored > 0)) return -1;
     ShapedList list;
     list.nullArray = names == nullptr;
@@ -172,14 +172,14 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_ShapeDeviceList(int32_t count, in
     for (int32_t i = 0; i < stored; ++i) {
         list.entries.push_back(names[i] ? std::optional<std::string>(names[i]) : std::nullopt);
     }
-    std::lock_guard guard(StateMutex());
+    kit::LibraryLock lock;
     ShapedDeviceList() = std::move(list);
     return 0;
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_ShapeJobTemplates(int32_t count, int32_t stored,
-                                                               const char* const* names,
-                                                               const uint32_t* modifiedTimes) {
+                                                                 const char* const* names,
+                                                                 const uint32_t* modifiedTimes) {
     if (stored < 0 || (names == nullptr && stored > 0)) return -1;
     ShapedTemplates shape;
     shape.nullArray = names == nullptr;
@@ -190,10 +190,11 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_ShapeJobTemplates(int32_t count, 
         // A name of 64 characters or more fills the field without a terminator.
         std::memcpy(record.Name, name, std::min(std::strlen(name), sizeof record.Name));
         const uint32_t time = modifiedTimes ? modifiedTimes[i] : 0;
-        for (int byte = 0; byte < 4; ++byte) record.ModifiedTime[byte] = static_cast<unsigned char>(time >> (8 * byte));
+        for (int byte = 0; byte < 4; ++byte)
+            record.ModifiedTime[byte] = static_cast<unsigned char>(time >> (8 * byte));
         shape.records.push_back(record);
     }
-    std::lock_guard guard(StateMutex());
+    kit::LibraryLock lock;
     ShapedJobTemplates() = std::move(shape);
     return 0;
 }

@@ -1,10 +1,11 @@
-// CLDF_* entry points: color-default keys and their options.
-//
-// The end of the keys is reported with 2 (COLOR_DEFAULT_INVALID_KEY), the end
-// of a key's options with 3 (COLOR_DEFAULT_INVALID_VALUE).
+// CLDF_* entry points: color-default keys and their options, walked with the
+// kit's navigator (the end of the keys answers 2, the end of a key's options
+// 3). Keys and their selected options belong to the printer; each session
+// keeps its own place among them.
 #include <algorithm>
-#include <cstring>
 
+#include "library_kit/color_cursor.h"
+#include "library_kit/entry_guard.h"
 #include "settings_store.h"
 #include "state.h"
 
@@ -13,195 +14,138 @@ using namespace corvanesim;
 namespace {
 
 namespace cldf = ::corvane::cldf;
+using Navigator = kit::ColorNavigator<ColorKey>;
 
-struct ColorSession {
-    Session* session;
-    Printer* printer;
-};
-
-std::optional<ColorSession> ColorSessionOf(const ColorHandle* color) {
+// The printer of a color session with the session's place among its keys.
+std::optional<Navigator> NavigatorOf(const ColorHandle* color) {
     Session* session = color ? SessionOf(color->SecureHandle) : nullptr;
     if (session == nullptr) return std::nullopt;
-    return ColorSession{session, &GetState().model.servers[session->server].printer};
+    return Navigator(GetState().model.servers[session->server].printer.colorKeys, session->color);
 }
 
-std::optional<std::size_t> FindKey(const Printer& printer, const char* key) {
-    const auto& keys = printer.colorKeys;
-    const auto found = std::find_if(keys.begin(), keys.end(), [&](const ColorKey& k) { return k.name == key; });
-    if (found == keys.end()) return std::nullopt;
-    return static_cast<std::size_t>(found - keys.begin());
-}
-
-// Makes `key` current; returns 0 or a color-defaults code.
-int32_t MakeCurrent(ColorSession& color, const char* key) {
-    if (key == nullptr) return cldf::kNullKey;
-    const auto index = FindKey(*color.printer, key);
-    if (!index) return cldf::kInvalidKey;
-    color.session->colorKey = *index;
-    color.session->nextOption = 0;
-    return 0;
-}
-
-ColorKey* CurrentKey(ColorSession& color) {
-    auto& keys = color.printer->colorKeys;
-    return color.session->colorKey < keys.size() ? &keys[color.session->colorKey] : nullptr;
+// Answers a string-handing call with its scripted output, if any.
+std::optional<int32_t> ScriptedString(const char* entryPoint, const char* match, char** value) {
+    if (value == nullptr) return std::nullopt;
+    const auto output = TakeScriptedOutput(entryPoint, match);
+    if (!output) return std::nullopt;
+    *value = HandOutScripted(*output);
+    return code::kOk;
 }
 
 }  // namespace
 
-CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceName,
-                                   const char* argument1, const char* argument2,
-                                   const char* argument3, int32_t argument4, int32_t mode,
-                                   ColorHandle* color, void* reserved) {
-    std::lock_guard guard(StateMutex());
-    if (auto scripted = Enter("CLDF_openSession", deviceName, server, deviceName, argument1, argument2,
-                              argument3, argument4, mode, color, reserved)) {
-        return *scripted;
-    }
-    State& state = GetState();
-    const auto connection = server ? state.connections.find(server->UID) : state.connections.end();
-    if (connection == state.connections.end() || color == nullptr) return cldf::kInvalidHandle;
-    const Printer& printer = state.model.servers[connection->second.server].printer;
-    const auto& names = state.deviceNameOverride.value_or(printer.deviceNames);
-    if (deviceName == nullptr || std::find(names.begin(), names.end(), deviceName) == names.end()) {
-        return cldf::kUnknownDevice;
-    }
-    color->SecureHandle = state.nextId++;
-    color->Server = server;
-    state.sessions[color->SecureHandle] = Session{connection->second.server, ""};
-    return 0;
+CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceName, const char* argument1,
+                               const char* argument2, const char* argument3, int32_t argument4, int32_t mode,
+                               ColorHandle* color, void* reserved) {
+    return kit::GuardedColor([&] {
+        if (auto scripted = Enter("CLDF_openSession", deviceName, server, deviceName, argument1, argument2,
+                                  argument3, argument4, mode, color, reserved)) {
+            return *scripted;
+        }
+        State& state = GetState();
+        const Connection* connection = state.handles.ConnectionOf(server);
+        if (connection == nullptr || color == nullptr) return cldf::kInvalidHandle;
+        const Printer& printer = state.model.servers[connection->server].printer;
+        const auto& names = state.deviceNameOverride.value_or(printer.deviceNames);
+        if (deviceName == nullptr || std::find(names.begin(), names.end(), deviceName) == names.end()) {
+            return cldf::kUnknownDevice;
+        }
+        state.handles.AddSession(*color, server, Session{connection->server, ""});
+        return code::kOk;
+    });
 }
 
 CORVANE_ENTRY CLDF_closeSession(ColorHandle* color, void* reserved) {
-    std::lock_guard guard(StateMutex());
-    if (auto scripted = Enter("CLDF_closeSession", nullptr, color, reserved)) return *scripted;
-    if (color == nullptr || GetState().sessions.erase(color->SecureHandle) == 0) return cldf::kInvalidHandle;
-    return 0;
+    return kit::GuardedColor([&] {
+        if (auto scripted = Enter("CLDF_closeSession", nullptr, color, reserved)) return *scripted;
+        if (color == nullptr || !GetState().handles.RemoveSession(color->SecureHandle)) {
+            return cldf::kInvalidHandle;
+        }
+        return code::kOk;
+    });
 }
 
 // Persists the printer's selected options (settings_store.h); the built-in
 // printer keeps them in memory only.
 CORVANE_ENTRY CLDF_saveSettings(ColorHandle* color, void* reserved) {
-    std::lock_guard guard(StateMutex());
-    if (auto scripted = Enter("CLDF_saveSettings", nullptr, color, reserved)) return *scripted;
-    auto session = ColorSessionOf(color);
-    if (!session) return cldf::kInvalidHandle;
-    const Printer& printer = *session->printer;
-    if (printer.stateName.empty()) return 0;
-    try {
-        const std::string error = SaveSelections(GetState().stateFolder, printer.stateName, SelectionsOf(printer));
-        if (error.empty()) return 0;
-        std::fprintf(stderr, "corvanesim: saving color defaults: %s\n", error.c_str());
-    } catch (const std::exception&) {
-    }
-    return cldf::kInternalError;
+    return kit::GuardedColor([&] {
+        if (auto scripted = Enter("CLDF_saveSettings", nullptr, color, reserved)) return *scripted;
+        Session* session = color ? SessionOf(color->SecureHandle) : nullptr;
+        if (session == nullptr) return cldf::kInvalidHandle;
+        const Printer& printer = GetState().model.servers[session->server].printer;
+        if (printer.stateName.empty()) return code::kOk;
+        try {
+            const std::string error =
+                SaveSelections(GetState().stateFolder, printer.stateName, SelectionsOf(printer));
+            if (error.empty()) return code::kOk;
+            std::fprintf(stderr, "corvanesim: saving color defaults: %s\n", error.c_str());
+        } catch (const std::exception&) {
+        }
+        return cldf::kInternalError;
+    });
 }
 
 // Writes at most kCorvaneKeyBufferSize bytes, terminator included.
 CORVANE_ENTRY CLDF_getCurrentKey(ColorHandle* color, char* key, void* reserved) {
-    std::lock_guard guard(StateMutex());
-    if (auto scripted = Enter("CLDF_getCurrentKey", nullptr, color, static_cast<const void*>(key), reserved)) {
-        return *scripted;
-    }
-    if (auto output = key ? TakeScriptedOutput("CLDF_getCurrentKey", nullptr) : std::nullopt) {
-        if (output->text) {
-            const std::size_t length = std::min(output->text->size(), std::size_t{kCorvaneKeyBufferSize - 1});
-            std::memcpy(key, output->text->data(), length);
-            key[length] = '\0';
+    return kit::GuardedColor([&] {
+        if (auto scripted =
+                Enter("CLDF_getCurrentKey", nullptr, color, static_cast<const void*>(key), reserved)) {
+            return *scripted;
         }
-        return 0;
-    }
-    auto session = ColorSessionOf(color);
-    if (!session) return cldf::kInvalidHandle;
-    if (key == nullptr) return cldf::kNullKey;
-    const ColorKey* current = CurrentKey(*session);
-    if (current == nullptr) return cldf::kInvalidKey;
-    const std::size_t length = std::min(current->name.size(), std::size_t{kCorvaneKeyBufferSize - 1});
-    std::memcpy(key, current->name.data(), length);
-    key[length] = '\0';
-    return 0;
+        if (auto output = key ? TakeScriptedOutput("CLDF_getCurrentKey", nullptr) : std::nullopt) {
+            if (output->text) kit::CopyKeyName(*output->text, key);
+            return code::kOk;
+        }
+        const auto navigator = NavigatorOf(color);
+        return navigator ? navigator->GetCurrentKey(key) : cldf::kInvalidHandle;
+    });
 }
 
 CORVANE_ENTRY CLDF_setCurrentKey(ColorHandle* color, const char* key, void* reserved) {
-    std::lock_guard guard(StateMutex());
-    if (auto scripted = Enter("CLDF_setCurrentKey", key, color, key, reserved)) return *scripted;
-    auto session = ColorSessionOf(color);
-    if (!session) return cldf::kInvalidHandle;
-    return MakeCurrent(*session, key);
+    return kit::GuardedColor([&] {
+        if (auto scripted = Enter("CLDF_setCurrentKey", key, color, key, reserved)) return *scripted;
+        auto navigator = NavigatorOf(color);
+        return navigator ? navigator->SetCurrentKey(key) : cldf::kInvalidHandle;
+    });
 }
 
 CORVANE_ENTRY CLDF_setNextKey(ColorHandle* color, void* reserved) {
-    std::lock_guard guard(StateMutex());
-    if (auto scripted = Enter("CLDF_setNextKey", nullptr, color, reserved)) return *scripted;
-    auto session = ColorSessionOf(color);
-    if (!session) return cldf::kInvalidHandle;
-    if (session->session->colorKey + 1 >= session->printer->colorKeys.size()) return cldf::kInvalidKey;
-    ++session->session->colorKey;
-    session->session->nextOption = 0;
-    return 0;
+    return kit::GuardedColor([&] {
+        if (auto scripted = Enter("CLDF_setNextKey", nullptr, color, reserved)) return *scripted;
+        auto navigator = NavigatorOf(color);
+        return navigator ? navigator->SetNextKey() : cldf::kInvalidHandle;
+    });
 }
 
 CORVANE_ENTRY CLDF_getNextValue(ColorHandle* color, char** value, void* reserved) {
-    std::lock_guard guard(StateMutex());
-    if (auto scripted = Enter("CLDF_getNextValue", nullptr, color, value, reserved)) return *scripted;
-    if (auto output = value ? TakeScriptedOutput("CLDF_getNextValue", nullptr) : std::nullopt) {
-        *value = HandOutScripted(*output);
-        return 0;
-    }
-    auto session = ColorSessionOf(color);
-    if (!session) return cldf::kInvalidHandle;
-    if (value == nullptr) return cldf::kNullValue;
-    const ColorKey* current = CurrentKey(*session);
-    if (current == nullptr) return cldf::kInvalidKey;
-    if (session->session->nextOption >= current->options.size()) return cldf::kInvalidValue;
-    *value = HandOutString(current->options[session->session->nextOption++]);
-    return 0;
+    return kit::GuardedColor([&] {
+        if (auto scripted = Enter("CLDF_getNextValue", nullptr, color, value, reserved)) return *scripted;
+        if (auto scripted = ScriptedString("CLDF_getNextValue", nullptr, value)) return *scripted;
+        auto navigator = NavigatorOf(color);
+        return navigator ? navigator->GetNextValue(value) : cldf::kInvalidHandle;
+    });
 }
 
-CORVANE_ENTRY CLDF_setCurrentKey_getDefaultValue(ColorHandle* color, const char* key,
-                                                     char** value, void* reserved) {
-    std::lock_guard guard(StateMutex());
-    if (auto scripted = Enter("CLDF_setCurrentKey_getDefaultValue", key, color, key, value, reserved)) {
-        return *scripted;
-    }
-    if (auto output = value ? TakeScriptedOutput("CLDF_setCurrentKey_getDefaultValue", key) : std::nullopt) {
-        *value = HandOutScripted(*output);
-        return 0;
-    }
-    auto session = ColorSessionOf(color);
-    if (!session) return cldf::kInvalidHandle;
-    if (value == nullptr) return cldf::kNullValue;
-    if (const int32_t result = MakeCurrent(*session, key); result != 0) return result;
-    *value = HandOutString(CurrentKey(*session)->selected);
-    return 0;
+CORVANE_ENTRY CLDF_setCurrentKey_getDefaultValue(ColorHandle* color, const char* key, char** value,
+                                                 void* reserved) {
+    return kit::GuardedColor([&] {
+        if (auto scripted = Enter("CLDF_setCurrentKey_getDefaultValue", key, color, key, value, reserved)) {
+            return *scripted;
+        }
+        if (auto scripted = ScriptedString("CLDF_setCurrentKey_getDefaultValue", key, value))
+            return *scripted;
+        auto navigator = NavigatorOf(color);
+        return navigator ? navigator->GetDefaultValue(key, value) : cldf::kInvalidHandle;
+    });
 }
 
-CORVANE_ENTRY CLDF_setCurrentKey_setDefaultValue(ColorHandle* color, const char* key,
-                                                     const char* value, void* reserved) {
-    std::lock_guard guard(StateMutex());
-    if (auto scripted = Enter("CLDF_setCurrentKey_setDefaultValue", key, color, key, value, reserved)) {
-        return *scripted;
-    }
-    auto session = ColorSessionOf(color);
-    if (!session) return cldf::kInvalidHandle;
-    if (const int32_t result = MakeCurrent(*session, key); result != 0) return result;
-    if (value == nullptr) return cldf::kNullValue;
-    ColorKey* current = CurrentKey(*session);
-    if (std::find(current->options.begin(), current->options.end(), value) == current->options.end()) {
-        return cldf::kInvalidValue;
-    }
-    current->selected = value;
-    return 0;
-}
-
-CORVANE_ENTRY CLDF_getDefaultValue(ColorHandle* color, char** value, void* reserved) {
-    std::lock_guard guard(StateMutex());
-    if (auto scripted = Enter("CLDF_getDefaultValue", nullptr, color, value, reserved)) return *scripted;
-    return code::kFunctionNotAvailable;
-}
-
-CORVANE_ENTRY CLDF_setDefaultValue(ColorHandle* color, const char* value, void* reserved) {
-    std::lock_guard guard(StateMutex());
-    if (auto scripted = Enter("CLDF_setDefaultValue", value, color, value, reserved)) return *scripted;
-    return code::kFunctionNotAvailable;
+CORVANE_ENTRY CLDF_setCurrentKey_setDefaultValue(ColorHandle* color, const char* key, const char* value,
+                                                 void* reserved) {
+    return kit::GuardedColor([&] {
+        if (auto scripted = Enter("CLDF_setCurrentKey_setDefaultValue", key, color, key, value, reserved)) {
+            return *scripted;
+        }
+        auto navigator = NavigatorOf(color);
+        return navigator ? navigator->SetDefaultValue(key, value) : cldf::kInvalidHandle;
+    });
 }

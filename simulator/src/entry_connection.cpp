@@ -1,6 +1,5 @@
-// INIT_* and DEV_* entry points, and corvane_free.
-#include <cstdlib>
-
+// INIT_* and DEV_* entry points.
+#include "library_kit/entry_guard.h"
 #include "shaped_lists.h"
 #include "state.h"
 
@@ -21,7 +20,7 @@ std::optional<std::size_t> FindServer(const char* address) {
 
 // Ends the connection behind `server`, whose strings it owned.
 void Forget(CorvaneServerHandle& server) {
-    GetState().connections.erase(server.UID);
+    GetState().handles.RemoveConnection(server.UID);
     server.HostName = server.UserName = server.Password = nullptr;
 }
 
@@ -30,73 +29,62 @@ void Forget(CorvaneServerHandle& server) {
 CORVANE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* userName, const char* password,
                                               int32_t port, int32_t protocol, int32_t retries,
                                               CorvaneServerHandle* server, void* reserved) {
-    std::lock_guard guard(StateMutex());
-    if (auto scripted = Enter("INIT_connectToNonStandardServer", address, address, userName, password, port,
-                              protocol, retries, server, reserved)) {
-        return *scripted;
-    }
-    if (address == nullptr || server == nullptr) return code::kBadParam;
-    const auto found = FindServer(address);
-    if (!found) return code::kHostNotFound;
-    State& state = GetState();
-    Forget(*server);
-    server->UID = state.nextId++;
-    Connection& connection = state.connections[server->UID];
-    connection = Connection{*found, address, userName ? userName : "guest",
-                            password ? std::optional<std::string>(password) : std::nullopt};
-    server->HostName = connection.hostName.data();
-    server->UserName = connection.userName.data();
-    server->Password = connection.password ? connection.password->data() : nullptr;
-    server->TimeOut = 30;
-    server->TRPCVersion = protocol;
-    return 0;
+    return kit::Guarded([&] {
+        if (auto scripted = Enter("INIT_connectToNonStandardServer", address, address, userName, password,
+                                  port, protocol, retries, server, reserved)) {
+            return *scripted;
+        }
+        if (address == nullptr || server == nullptr) return code::kBadParam;
+        const auto found = FindServer(address);
+        if (!found) return code::kHostNotFound;
+        Forget(*server);
+        Connection& connection = GetState().handles.AddConnection(
+            *server, Connection{*found, address, userName ? userName : "guest",
+                                password ? std::optional<std::string>(password) : std::nullopt});
+        server->HostName = connection.hostName.data();
+        server->UserName = connection.userName.data();
+        server->Password = connection.password ? connection.password->data() : nullptr;
+        server->TimeOut = 30;
+        server->TRPCVersion = protocol;
+        return code::kOk;
+    });
 }
 
 CORVANE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* server, void* reserved) {
-    std::lock_guard guard(StateMutex());
-    if (auto scripted = Enter("INIT_connectToServer", address, address, server, reserved)) {
-        return *scripted;
-    }
-    return code::kFunctionNotAvailable;
+    return kit::Guarded([&] {
+        if (auto scripted = Enter("INIT_connectToServer", address, address, server, reserved)) {
+            return *scripted;
+        }
+        return code::kFunctionNotAvailable;
+    });
 }
 
 CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* reserved) {
-    std::lock_guard guard(StateMutex());
-    if (auto scripted = Enter("INIT_disconnectFromServer", nullptr, server, reserved)) {
-        return *scripted;
-    }
-    if (ServerOf(server) == nullptr) return code::kInvalidHandle;
-    Forget(*server);
-    return 0;
+    return kit::Guarded([&] {
+        if (auto scripted = Enter("INIT_disconnectFromServer", nullptr, server, reserved)) {
+            return *scripted;
+        }
+        if (ServerOf(server) == nullptr) return code::kInvalidHandle;
+        Forget(*server);
+        return code::kOk;
+    });
 }
 
 CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** names, int32_t* count,
                                           void* reserved) {
-    std::lock_guard guard(StateMutex());
-    if (auto scripted = Enter("DEV_getPrettyDeviceNameList", nullptr, server, names, count, reserved)) {
-        return *scripted;
-    }
-    if (names == nullptr || count == nullptr) return code::kBadParam;
-    const Server* connected = ServerOf(server);
-    if (connected == nullptr) return code::kInvalidHandle;
-    if (ServeShapedDeviceList(names, count)) return 0;
-    const auto& list = GetState().deviceNameOverride.value_or(connected->printer.deviceNames);
-    auto** array = static_cast<char**>(HandOutBlock(sizeof(char*) * list.size()));
-    for (std::size_t i = 0; i < list.size(); ++i) array[i] = HandOutString(list[i]);
-    *names = array;
-    *count = static_cast<int32_t>(list.size());
-    return 0;
-}
-
-CORVANE_ENTRY corvane_free(void* memory) {
-    std::lock_guard guard(StateMutex());
-    Enter("corvane_free", nullptr, memory);
-    State& state = GetState();
-    if (memory == nullptr) return 0;
-    if (state.liveAllocations.erase(memory) == 0) {
-        ++state.freeErrors;  // never handed out, or already taken back
-        return code::kBadParam;
-    }
-    std::free(memory);
-    return 0;
+    return kit::Guarded([&] {
+        if (auto scripted = Enter("DEV_getPrettyDeviceNameList", nullptr, server, names, count, reserved)) {
+            return *scripted;
+        }
+        if (names == nullptr || count == nullptr) return code::kBadParam;
+        const Server* connected = ServerOf(server);
+        if (connected == nullptr) return code::kInvalidHandle;
+        if (const auto shaped = ServeShapedDeviceList(names, count)) return *shaped;
+        const auto& list = GetState().deviceNameOverride.value_or(connected->printer.deviceNames);
+        char** array = kit::HandedOut().StringList(list);
+        if (array == nullptr) return code::kNoMemory;
+        *names = array;
+        *count = static_cast<int32_t>(list.size());
+        return code::kOk;
+    });
 }

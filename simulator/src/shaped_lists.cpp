@@ -19,28 +19,29 @@ void ForgetShapedLists() {
     ShapedJobTemplates().reset();
 }
 
-bool ServeShapedDeviceList(char*** names, int32_t* count) {
+std::optional<int32_t> ServeShapedDeviceList(char*** names, int32_t* count) {
     const auto& shape = ShapedDeviceList();
-    if (!shape) return false;
-    *count = shape->reportedCount;
+    if (!shape) return std::nullopt;
     if (shape->nullArray) {
         *names = nullptr;
-        return true;
+    } else {
+        char** array = kit::HandedOut().StringList(shape->entries);
+        if (array == nullptr) return code::kNoMemory;
+        *names = array;
     }
-    auto** array = static_cast<char**>(HandOutBlock(sizeof(char*) * shape->entries.size()));
-    for (std::size_t i = 0; i < shape->entries.size(); ++i) {
-        array[i] = shape->entries[i] ? HandOutString(*shape->entries[i]) : nullptr;
-    }
-    *names = array;
-    return true;
+    *count = shape->reportedCount;
+    return code::kOk;
 }
 
-bool ServeShapedJobTemplates(JobTemplate** templates, int32_t* count) {
-    auto& shape = ShapedJobTemplates();
-    if (!shape) return false;
+std::optional<int32_t> ServeShapedJobTemplates(const CorvaneServerHandle* server, JobTemplate** templates,
+                                               int32_t* count) {
+    const auto& shape = ShapedJobTemplates();
+    if (!shape) return std::nullopt;
+    JobTemplate* listed = GetState().listedTemplates.Keep(
+        server, shape->nullArray ? std::vector<JobTemplate>{} : shape->records);
+    *templates = shape->nullArray ? nullptr : listed;
     *count = shape->reportedCount;
-    *templates = shape->nullArray ? nullptr : shape->records.data();
-    return true;
+    return code::kOk;
 }
 
 }  // namespace corvanesim

@@ -1,6 +1,6 @@
 // Lists served exactly as a test shapes them, whatever the model holds: a null
 // array, null entries, records without a terminator, and a reported count that
-// differs from what the array holds. Used under the state lock.
+// differs from what the array holds. Used under the library lock.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +28,13 @@ std::optional<ShapedList>& ShapedDeviceList();
 std::optional<ShapedTemplates>& ShapedJobTemplates();
 void ForgetShapedLists();
 
-// Fill the outputs from the shaped list, when there is one: true then. The
-// device list is handed out (released through corvane_free); the template
-// records stay owned by the simulator until the shape changes.
-bool ServeShapedDeviceList(char*** names, int32_t* count);
-bool ServeShapedJobTemplates(JobTemplate** templates, int32_t* count);
+// Fill the outputs from the shaped list, when there is one, and tell the
+// result (nullopt: nothing is shaped). The device list is handed out
+// (released through corvane_free); the template records are copied into the
+// listing through `server`, kept like any other listing, so a later shape
+// never touches what was handed out.
+std::optional<int32_t> ServeShapedDeviceList(char*** names, int32_t* count);
+std::optional<int32_t> ServeShapedJobTemplates(const CorvaneServerHandle* server, JobTemplate** templates,
+                                               int32_t* count);
 
 }  // namespace corvanesim

@@ -36,39 +36,19 @@ State& GetState() {
     return state;
 }
 
-std::recursive_mutex& StateMutex() {
-    static std::recursive_mutex mutex;
-    return mutex;
-}
-
-void* HandOutBlock(std::size_t size) {
-    void* block = std::calloc(1, size == 0 ? 1 : size);
-    if (block != nullptr) GetState().liveAllocations.insert(block);
-    return block;
-}
-
-char* HandOutString(const std::string& text) {
-    char* copy = static_cast<char*>(HandOutBlock(text.size() + 1));
-    if (copy != nullptr) std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
-
 Server* ServerOf(const CorvaneServerHandle* server) {
-    if (server == nullptr) return nullptr;
     State& state = GetState();
-    const auto found = state.connections.find(server->UID);
-    if (found == state.connections.end() || found->second.server >= state.model.servers.size()) {
-        return nullptr;
-    }
-    return &state.model.servers[found->second.server];
+    const Connection* connection = state.handles.ConnectionOf(server);
+    if (connection == nullptr || connection->server >= state.model.servers.size()) return nullptr;
+    return &state.model.servers[connection->server];
 }
 
 Session* SessionOf(int32_t secureHandle) {
     State& state = GetState();
-    const auto found = state.sessions.find(secureHandle);
+    Session* session = state.handles.FindSession(secureHandle);
     // A session of a server the current model no longer has is gone.
-    if (found == state.sessions.end() || found->second.server >= state.model.servers.size()) return nullptr;
-    return &found->second;
+    if (session == nullptr || session->server >= state.model.servers.size()) return nullptr;
+    return session;
 }
 
 std::string FormatArgument(const char* text) {

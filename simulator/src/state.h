@@ -1,27 +1,30 @@
-// The simulator's process-wide state: model, sessions, scripts, call log and
-// the memory it has handed out.
+// The simulator's process-wide state: model, connections and sessions,
+// scripts and call log. The memory it hands out is the kit's (HandedOut()).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "corvane/comm_library.h"
-#include "corvane/library_exports.h"
 #include "corvane/result_codes.h"
+#include "library_kit/color_cursor.h"
+#include "library_kit/handed_out_memory.h"
+#include "library_kit/handle_tables.h"
+#include "library_kit/served_list.h"
+#include "library_kit/template_listings.h"
 #include "model.h"
 
 namespace corvanesim {
 
 // The library result codes the simulator answers with.
 namespace code = ::corvane;
+namespace kit = ::corvane::kit;
 
 struct ScriptedResult {
     std::string entryPoint;
@@ -51,8 +54,8 @@ struct Connection {
 struct Session {
     std::size_t server;  // index into the model's servers
     std::string locale;
-    std::size_t colorKey = 0;    // current color key
-    std::size_t nextOption = 0;  // next option of the current key
+    kit::ColorCursor color{};   // color sessions: among the printer's color keys
+    kit::ServedLists served{};  // attribute sessions: the value lists handed out
 };
 
 struct State {
@@ -63,22 +66,15 @@ struct State {
     std::vector<ScriptedResult> scripts;
     std::vector<std::string> calls;
     bool recordCalls = true;  // off: calls are answered without being recorded
-    std::set<void*> liveAllocations;
-    int32_t freeErrors = 0;
-    std::map<int32_t, Connection> connections;  // server handle UID -> connection
-    std::map<int32_t, Session> sessions;        // SecureHandle -> session
-    int32_t nextId = 1;
+    kit::HandleTables<Connection, Session> handles;
+    kit::TemplateListings listedTemplates;
     std::vector<ScriptedOutput> scriptedOutputs;
 };
 
-// The state, to be used under the lock. The first use loads the model files,
-// the saved color defaults and the injected failures (startup.h).
+// The state, to be used under the library lock (kit::LibraryLock). The first
+// use loads the model files, the saved color defaults and the injected
+// failures (startup.h).
 State& GetState();
-std::recursive_mutex& StateMutex();
-
-// Memory handed to VEZAVODI; released only through corvane_free.
-char* HandOutString(const std::string& text);
-void* HandOutBlock(std::size_t size);
 
 // The server a connected server handle belongs to, or null.
 Server* ServerOf(const CorvaneServerHandle* server);
@@ -113,7 +109,7 @@ std::optional<int32_t> Enter(const char* entryPoint, const char* match, Args... 
 std::optional<ScriptedOutput> TakeScriptedOutput(const char* entryPoint, const char* match);
 // The scripted text handed out as the library's string (null for no text).
 inline char* HandOutScripted(const ScriptedOutput& output) {
-    return output.text ? HandOutString(*output.text) : nullptr;
+    return output.text ? kit::HandedOut().String(*output.text) : nullptr;
 }
 
 }  // namespace corvanesim

@@ -96,5 +96,30 @@ TEST_F(JobTemplateEndToEnd, ListsTemplatesAndReadsAnItem) {
     EXPECT_EQ(JobTPlate_QueryTemplateNames(&handle, &count), -12);
 }
 
+// A listing stays with its caller until the caller lists again: the library's
+// templates taking another shape in between leave what was listed readable.
+TEST_F(JobTemplateEndToEnd, ListingStaysReadableWhenTheLibrarysTemplatesChange) {
+    const std::vector<const char*> first = {"Proof", "Final"};
+    sim.ShapeJobTemplates(2, &first);
+    int32_t count = 0;
+    ASSERT_EQ(JobTPlate_QueryTemplateNames(&handle, &count), QUERY_RESULT_OK);
+    ASSERT_EQ(count, 2);
+
+    const std::vector<const char*> second = {"Other"};
+    sim.ShapeJobTemplates(1, &second);
+    sim.ShapeJobTemplates(0, nullptr);
+    std::vector<std::string> names;
+    for (int32_t index = 0; index < 2; ++index) {
+        char name[VEZAVODI_TEMPLATE_NAME_SIZE];
+        int32_t time = -1;
+        ASSERT_EQ(JobTPlate_GetTemplateNames(&handle, &index, name, &time), QUERY_RESULT_OK);
+        names.emplace_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Proof", "Final"}));
+
+    ASSERT_EQ(JobTPlate_QueryTemplateNames(&handle, &count), QUERY_RESULT_OK);
+    EXPECT_EQ(count, 0) << "the next listing serves the new shape";
+}
+
 }  // namespace
 }  // namespace vezavodi::test

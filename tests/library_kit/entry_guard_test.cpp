@@ -1,0 +1,33 @@
+// No exception crosses the C boundary: what escapes an entry point's body
+// becomes its family's code, and the lock is held again by nested calls.
+#include "library_kit/entry_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+
+namespace corvane::kit {
+namespace {
+
+TEST(EntryGuard, EscapingExceptionsBecomeTheFamilysCodes) {
+    const auto outOfMemory = []() -> int32_t { throw std::bad_alloc(); };
+    const auto failure = []() -> int32_t { throw std::runtime_error("lost"); };
+    const auto anything = []() -> int32_t { throw 42; };
+
+    EXPECT_EQ(Guarded(outOfMemory), -31);
+    EXPECT_EQ(Guarded(failure), -3);
+    EXPECT_EQ(Guarded(anything), -3);
+    EXPECT_EQ(GuardedColor(outOfMemory), 6);
+    EXPECT_EQ(GuardedColor(failure), 9);
+    EXPECT_EQ(GuardedColor(anything), 9);
+    EXPECT_EQ(Guarded([] { return -12; }), -12) << "a body's own result passes through";
+}
+
+TEST(EntryGuard, BodyMayCallWhatTakesTheLockAgain) {
+    // An entry point's body asks helpers (the bridge's transport factory) that lock themselves.
+    EXPECT_EQ(Guarded([] { return GuardedColor([] { return Guarded([] { return 7; }); }); }), 7);
+}
+
+}  // namespace
+}  // namespace corvane::kit
