@@ -32,8 +32,7 @@ CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_Reset(void);
  * without doing anything else. The string argument is the key for
  * ATTR_getAttributeValues, LOCL_getString and the CLDF_*Key* calls, the
  * address for INIT_connectToNonStandardServer. */
-CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_ScriptResult(const char* entryPoint,
-                                                                    const char* match,
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_ScriptResult(const char* entryPoint, const char* match,
                                                                     int32_t result, int32_t times);
 
 /* Serves `key` to ATTR_getAttributeValues with exactly these outputs, over the
@@ -41,8 +40,7 @@ CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_ScriptResult(const char* 
  * and `flags` (NULL gives a null flag array) hold `stored` entries, and
  * `count` is what the call reports. */
 CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_SetAttribute(const char* key, int32_t count,
-                                                                    int32_t stored,
-                                                                    const char* const* values,
+                                                                    int32_t stored, const char* const* values,
                                                                     const int32_t* flags);
 
 /* Removes `key` from what ATTR_getAttributeValues serves (it answers -18). */
@@ -53,13 +51,13 @@ CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_RemoveAttribute(const cha
 CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_SetDeviceNames(int32_t count,
                                                                       const char* const* names);
 
-/* Recorded calls of the 37 entry points, oldest first, each as one line such as
+/* Recorded calls of the 37 entry points, oldest first (the newest 16,384 are
+ * kept), each as one line such as
  *   ATTR_getAttributeValues(@7ffc10, null, "vidInputNumOfTrays", @7ffc20, @7ffc28, @7ffc30, null)
  * Pointers read "@" and lower-case hex, or "null"; strings are quoted and cut
  * after 200 characters with "...". */
 CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_CallCount(void);
-CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_GetCall(int32_t index, char* buffer,
-                                                               int32_t size);
+CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_GetCall(int32_t index, char* buffer, int32_t size);
 CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_ClearCalls(void);
 
 /* Memory handed out and not yet given back through corvane_free, and the
@@ -108,7 +106,7 @@ CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_SetCallRecording(int32_t 
  * entries and `count` is what the call reports. Takes precedence over
  * SimControl_SetDeviceNames until SimControl_Reset. */
 CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_ShapeDeviceList(int32_t count, int32_t stored,
-                                                                     const char* const* names);
+                                                                       const char* const* names);
 
 /* The job-template array RQMM_getJobTemplates serves: `stored` records named
  * by `names` (NULL gives a null array; a name of 64 characters or more fills
@@ -118,8 +116,8 @@ CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_ShapeDeviceList(int32_t c
  * an array already listed stays valid until the next listing through the
  * same server handle. */
 CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_ShapeJobTemplates(int32_t count, int32_t stored,
-                                                                       const char* const* names,
-                                                                       const uint32_t* modifiedTimes);
+                                                                         const char* const* names,
+                                                                         const uint32_t* modifiedTimes);
 
 #ifdef __cplusplus
 }

@@ -3,6 +3,9 @@
 // 3). Keys and their selected options belong to the printer; each session
 // keeps its own place among them.
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <mutex>
 
 #include "library_kit/color_cursor.h"
 #include "library_kit/entry_guard.h"
@@ -30,6 +33,32 @@ std::optional<int32_t> ScriptedString(const char* entryPoint, const char* match,
     if (!output) return std::nullopt;
     *value = HandOutScripted(*output);
     return code::kOk;
+}
+
+// A save's content, taken under the library lock; `order` tells newer from
+// older saves.
+struct PendingSave {
+    std::string folder;
+    std::string stateName;
+    Selections selections;
+    uint64_t order = 0;
+};
+
+PendingSave TakeSave(const Printer& printer) {
+    static uint64_t taken = 0;  // under the library lock
+    return {GetState().stateFolder, printer.stateName, SelectionsOf(printer), ++taken};
+}
+
+// Writes `save` unless a newer save of the same printer was written already.
+std::string WriteSave(const PendingSave& save) {
+    static std::mutex writing;
+    static std::map<std::string, uint64_t> written;  // state file -> order of its last save
+    std::lock_guard lock(writing);
+    uint64_t& last = written[StateFilePath(save.folder, save.stateName)];
+    if (save.order < last) return "";
+    const std::string error = SaveSelections(save.folder, save.stateName, save.selections);
+    if (error.empty()) last = save.order;
+    return error;
 }
 
 }  // namespace
@@ -66,21 +95,25 @@ CORVANE_ENTRY CLDF_closeSession(ColorHandle* color, void* reserved) {
 }
 
 // Persists the printer's selected options (settings_store.h); the built-in
-// printer keeps them in memory only.
+// printer keeps them in memory only. The selections are taken under the
+// library lock and written without it, so other handles are answered while
+// the file is written; saves are written one at a time, and a save taken
+// before one already written is not written over it.
 CORVANE_ENTRY CLDF_saveSettings(ColorHandle* color, void* reserved) {
-    return kit::GuardedColor([&] {
-        if (auto scripted = Enter("CLDF_saveSettings", nullptr, color, reserved)) return *scripted;
-        Session* session = color ? SessionOf(color->SecureHandle) : nullptr;
-        if (session == nullptr) return cldf::kInvalidHandle;
-        const Printer& printer = GetState().model.servers[session->server].printer;
-        if (printer.stateName.empty()) return code::kOk;
-        try {
-            const std::string error =
-                SaveSelections(GetState().stateFolder, printer.stateName, SelectionsOf(printer));
-            if (error.empty()) return code::kOk;
-            std::fprintf(stderr, "corvanesim: saving color defaults: %s\n", error.c_str());
-        } catch (const std::exception&) {
+    return kit::GuardedColorUnlocked([&] {
+        PendingSave save;
+        {
+            kit::LibraryLock lock;
+            if (auto scripted = Enter("CLDF_saveSettings", nullptr, color, reserved)) return *scripted;
+            Session* session = color ? SessionOf(color->SecureHandle) : nullptr;
+            if (session == nullptr) return cldf::kInvalidHandle;
+            const Printer& printer = GetState().model.servers[session->server].printer;
+            if (printer.stateName.empty()) return code::kOk;
+            save = TakeSave(printer);
         }
+        const std::string error = WriteSave(save);
+        if (error.empty()) return code::kOk;
+        std::fprintf(stderr, "corvanesim: saving color defaults: %s\n", error.c_str());
         return cldf::kInternalError;
     });
 }

@@ -1,13 +1,12 @@
 #include "settings_store.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #if defined(_WIN32)
@@ -15,7 +14,10 @@
 #include <process.h>
 #include <windows.h>
 #else
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace corvanesim {
@@ -55,15 +57,56 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
 #endif
 }
 
-// A temporary name no other writer in this or another process uses.
+long CurrentProcess() {
+#if defined(_WIN32)
+    return static_cast<long>(_getpid());
+#else
+    return static_cast<long>(getpid());
+#endif
+}
+
+// Whether the process `id` still runs (a writer whose temporary file must be
+// left alone).
+bool ProcessRuns(long id) {
+#if defined(_WIN32)
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+#else
+    return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+#endif
+}
+
+std::string TemporaryPrefix(const std::string& stateName) {
+    return "." + stateName + ".tmp-";
+}
+
+// A temporary name no other writer in this or another process uses:
+// .<state name>.tmp-<process>-<counter>.
 std::string TemporaryName(const std::string& stateName) {
     static std::atomic<unsigned> counter{0};
-#if defined(_WIN32)
-    const long process = static_cast<long>(_getpid());
-#else
-    const long process = static_cast<long>(getpid());
-#endif
-    return "." + stateName + ".tmp-" + std::to_string(process) + "-" + std::to_string(counter++);
+    return TemporaryPrefix(stateName) + std::to_string(CurrentProcess()) + "-" + std::to_string(counter++);
+}
+
+// Removes the temporary files of this printer that a writer killed in the
+// middle of a save left behind: those of processes that no longer run. This
+// process's own saves are made one at a time (CLDF_saveSettings), so none of
+// its own is being written now either.
+void RemoveAbandonedTemporaries(const std::string& folder, const std::string& stateName) {
+    const std::string prefix = TemporaryPrefix(stateName);
+    std::error_code error;
+    for (fs::directory_iterator entry(fs::u8path(folder), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().u8string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const long writer = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (writer == CurrentProcess() || !ProcessRuns(writer)) {
+            std::error_code ignored;
+            fs::remove(entry->path(), ignored);
+        }
+    }
 }
 
 }  // namespace
@@ -71,7 +114,8 @@ std::string TemporaryName(const std::string& stateName) {
 std::string DefaultStateFolder() {
     if (std::string folder = Environment("CORVANE_SIM_STATE"); !folder.empty()) return folder;
 #if defined(_WIN32)
-    if (const std::string local = Environment("LOCALAPPDATA"); !local.empty()) return Join(local, "corvanesim");
+    if (const std::string local = Environment("LOCALAPPDATA"); !local.empty())
+        return Join(local, "corvanesim");
 #else
     if (const std::string xdg = Environment("XDG_STATE_HOME"); !xdg.empty() && xdg.front() == '/') {
         return Join(xdg, "corvanesim");
@@ -87,12 +131,14 @@ std::string StateFilePath(const std::string& folder, const std::string& stateNam
     return Join(folder, stateName + ".json");
 }
 
-std::string SaveSelections(const std::string& folder, const std::string& stateName, const Selections& selections) {
+std::string SaveSelections(const std::string& folder, const std::string& stateName,
+                           const Selections& selections) {
     if (folder.empty()) return "no state folder: set CORVANE_SIM_STATE";
     try {
         std::error_code error;
         fs::create_directories(fs::u8path(folder), error);
         if (error) return "cannot create " + folder + ": " + error.message();
+        RemoveAbandonedTemporaries(folder, stateName);
         const std::string text = json{{"selected", selections}}.dump(2) + "\n";
         const std::string temporary = Join(folder, TemporaryName(stateName));
         const std::string target = StateFilePath(folder, stateName);

@@ -23,8 +23,11 @@ std::string StateFilePath(const std::string& folder, const std::string& stateNam
 
 // Writes the selections to a temporary file in the folder (created when
 // missing) and renames it over the printer's file, so readers see either the
-// old or the new file, never a part. Returns an empty text or the reason.
-std::string SaveSelections(const std::string& folder, const std::string& stateName, const Selections& selections);
+// old or the new file, never a part. Temporary files that an earlier writer,
+// killed in the middle of a save, left behind are removed first. Saves of one
+// process must not overlap. Returns an empty text or the reason.
+std::string SaveSelections(const std::string& folder, const std::string& stateName,
+                           const Selections& selections);
 
 // The saved selections, or nothing when there is no file. A file that cannot
 // be read as selections gives nothing and sets `error`.

@@ -74,6 +74,7 @@ std::optional<int32_t> RecordCall(const char* entryPoint, const char* match,
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         line += (i ? ", " : "") + arguments[i];
     }
+    if (state.calls.size() == kMaxRecordedCalls) state.calls.pop_front();
     state.calls.push_back(line + ")");
     return TakeScriptedResult(entryPoint, match);
 }

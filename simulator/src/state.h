@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -58,14 +59,18 @@ struct Session {
     kit::ServedLists served{};  // attribute sessions: the value lists handed out
 };
 
+// Recorded calls kept at most: a long run with recording on keeps the newest
+// ones and its memory stays bounded.
+inline constexpr std::size_t kMaxRecordedCalls = 16384;
+
 struct State {
     Model model = BuiltInModel();
     std::string stateFolder;  // where CLDF_saveSettings keeps saved color defaults
     std::map<std::string, AttributeValues> attributeOverrides;
     std::optional<std::vector<std::string>> deviceNameOverride;
     std::vector<ScriptedResult> scripts;
-    std::vector<std::string> calls;
-    bool recordCalls = true;  // off: calls are answered without being recorded
+    std::deque<std::string> calls;  // the newest kMaxRecordedCalls
+    bool recordCalls = true;        // off: calls are answered without being recorded
     kit::HandleTables<Connection, Session> handles;
     kit::TemplateListings listedTemplates;
     std::vector<ScriptedOutput> scriptedOutputs;

@@ -1,5 +1,6 @@
 // The simulator's call recording switch: off, calls are still answered (and
-// scripts still apply) but nothing is added to the recorded calls.
+// scripts still apply) but nothing is added to the recorded calls. On, only
+// the newest calls are kept.
 #include <gtest/gtest.h>
 
 #include "simulator_control.h"
@@ -57,6 +58,18 @@ TEST_F(CallRecordingEndToEnd, ResetSwitchesRecordingBackOn) {
     int32_t trays = 0;
     EXPECT_EQ(Attribute_GetNumTrays(&handle_, &trays), QUERY_RESULT_OK);
     EXPECT_EQ(sim_.CallsOf("ATTR_getAttributeValues").size(), 1u);
+}
+
+TEST_F(CallRecordingEndToEnd, KeepsOnlyTheNewestCallsSoALongRunStaysBounded) {
+    constexpr std::size_t kKept = 16384;
+    int32_t count = 0;
+    for (std::size_t i = 0; i < kKept + 2; ++i)
+        ASSERT_EQ(Attribute_GetNumTrays(&handle_, &count), QUERY_RESULT_OK);
+    ASSERT_EQ(Attribute_GetNumColors(&handle_, &count), QUERY_RESULT_OK);
+    const auto calls = sim_.Calls();
+    ASSERT_EQ(calls.size(), kKept);
+    EXPECT_NE(calls.front().find("\"vidInputNumOfTrays\""), std::string::npos);
+    EXPECT_NE(calls.back().find("\"vidMarkerColorantNumOfColorants\""), std::string::npos);
 }
 
 }  // namespace

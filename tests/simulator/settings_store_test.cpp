@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 #include "settings_store.h"
 #include "test_files.h"
 
@@ -17,7 +21,8 @@ using vezavodi::test::WriteTextFile;
 
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -25,7 +30,8 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 TEST(SettingsStore, SaveCreatesTheFolderAndLoadsBack) {
     ScratchFolder scratch;
     const std::string folder = scratch.File("state");
-    ASSERT_EQ(SaveSelections(folder, "printer-1", {{"ColorMode", "Grayscale"}, {"Rendering", "Saturation"}}), "");
+    ASSERT_EQ(SaveSelections(folder, "printer-1", {{"ColorMode", "Grayscale"}, {"Rendering", "Saturation"}}),
+              "");
     std::string error;
     const auto loaded = LoadSelections(folder, "printer-1", error);
     ASSERT_TRUE(loaded) << error;
@@ -69,9 +75,28 @@ TEST(SettingsStore, MissingFileIsNoErrorAndDamagedFileIsReported) {
     }
 }
 
+// A writer killed in the middle of a save leaves its temporary file; the next
+// save removes it, and leaves the temporary files of writers that still run
+// and those of other printers alone.
+TEST(SettingsStore, SaveRemovesTemporariesOfWritersThatNoLongerRun) {
+    ScratchFolder scratch;
+    const std::string abandoned = ".p.tmp-999999999-0";  // no process has this number
+    WriteTextFile(scratch.File(abandoned), "{\"selected\": ");
+    WriteTextFile(scratch.File(".other.tmp-999999999-0"), "{");
+    std::vector<std::string> expected = {".other.tmp-999999999-0", "p.json"};
+#if !defined(_WIN32)
+    const std::string running = ".p.tmp-" + std::to_string(getppid()) + "-0";
+    WriteTextFile(scratch.File(running), "{");
+    expected.insert(expected.begin() + 1, running);
+#endif
+    ASSERT_EQ(SaveSelections(scratch.path(), "p", {{"A", "1"}}), "");
+    EXPECT_EQ(FilesIn(scratch.path()), expected);
+}
+
 TEST(SettingsStore, AppliesOnlyOptionsTheKeyStillHas) {
     Printer printer;
-    printer.colorKeys = {{"ColorMode", {"Color", "Grayscale"}, "Color"}, {"Rendering", {"Perceptual"}, "Perceptual"}};
+    printer.colorKeys = {{"ColorMode", {"Color", "Grayscale"}, "Color"},
+                         {"Rendering", {"Perceptual"}, "Perceptual"}};
     ApplySelections(printer, {{"ColorMode", "Grayscale"}, {"Rendering", "Gone"}, {"Unknown", "X"}});
     EXPECT_EQ(SelectionsOf(printer), (Selections{{"ColorMode", "Grayscale"}, {"Rendering", "Perceptual"}}));
 }

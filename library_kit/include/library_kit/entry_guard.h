@@ -1,5 +1,6 @@
 // Entry points never let an exception cross the C boundary: the body runs
-// under the library lock, and whatever escapes it becomes a result code.
+// (under the library lock unless it says otherwise), and whatever escapes it
+// becomes a result code.
 // Entry points are defined with CORVANE_ENTRY, which this header brings in.
 #pragma once
 
@@ -13,15 +14,22 @@
 namespace corvane::kit {
 
 template <int32_t kOutOfMemory, int32_t kFailure, typename Body>
-int32_t GuardedAs(Body&& body) noexcept {
+int32_t GuardedUnlockedAs(Body&& body) noexcept {
     try {
-        LibraryLock lock;
         return body();
     } catch (const std::bad_alloc&) {
         return kOutOfMemory;
     } catch (...) {
         return kFailure;
     }
+}
+
+template <int32_t kOutOfMemory, int32_t kFailure, typename Body>
+int32_t GuardedAs(Body&& body) noexcept {
+    return GuardedUnlockedAs<kOutOfMemory, kFailure>([&] {
+        LibraryLock lock;
+        return body();
+    });
 }
 
 // Every entry point but CLDF_*: out of memory -31, anything else -3.
@@ -34,6 +42,14 @@ int32_t Guarded(Body&& body) noexcept {
 template <typename Body>
 int32_t GuardedColor(Body&& body) noexcept {
     return GuardedAs<cldf::kOutOfMemory, cldf::kInternalError>(body);
+}
+
+// As GuardedColor, but the body takes the library lock itself, only for the
+// part that needs it: a body that waits on files leaves the other entry points
+// free meanwhile.
+template <typename Body>
+int32_t GuardedColorUnlocked(Body&& body) noexcept {
+    return GuardedUnlockedAs<cldf::kOutOfMemory, cldf::kInternalError>(body);
 }
 
 }  // namespace corvane::kit
