@@ -1,8 +1,8 @@
 # The manual page of vezavodi-query was made, is a section-1 page, names every
-# option the tool's --help lists, holds the added sections, and formats
-# without a warning.
+# option the tool's --help lists, holds the added sections, names no path of
+# the build folder, and formats without a warning.
 #
-#   cmake -DMAN_PAGE=... -DTOOL=... -DGROFF=... -P check_man_page.cmake
+#   cmake -DMAN_PAGE=... -DTOOL=... -DBUILD_DIR=... -DGROFF=... -P check_man_page.cmake
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT EXISTS ${MAN_PAGE})
@@ -33,6 +33,15 @@ foreach(option IN LISTS options)
   string(REPLACE "-" "\\\\-" escaped "${option}")
   if(NOT page MATCHES "${escaped}")
     message(FATAL_ERROR "${MAN_PAGE} does not name ${option}")
+  endif()
+endforeach()
+
+# Installed pages name no path of the build.
+string(REPLACE "-" "\\-" escaped_build "${BUILD_DIR}")
+foreach(path IN ITEMS "${BUILD_DIR}" "${escaped_build}")
+  string(FIND "${page}" "${path}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "${MAN_PAGE} names the build folder ${BUILD_DIR}")
   endif()
 endforeach()
 
