@@ -1,13 +1,15 @@
 # What `cmake --install` lays out, and the CPack archives made from it:
 #
-#   include/   vezavodi.h, vezavodi_version.h
+#   include/   vezavodi.h, vezavodi_version.h, vezavodi_results.h
 #   lib/       import libraries (Windows: libVEZAVODI.dll.a for mingw,
 #              VEZAVODI.lib for Visual Studio, VEZAVODI.def) or libvezavodi.so,
 #              cmake/vezavodi/ (find_package) and pkgconfig/vezavodi.pc
 #   bin/       VEZAVODI.dll (Windows), vezavodi-query and samples/: the sample
 #              PPD, the simulated controller (corvanesim) beside it as its
 #              communication library production.RPC, the sample printer models
-#   share/doc/VEZAVODI/README.md
+#   share/doc/VEZAVODI/  README.md, docs/*.md (the documentation pages), api/
+#              (the API reference, doxygen)
+#   share/man/man1/vezavodi-query.1 (Linux)
 #
 # The page-size file of the sample printer goes beside the library, where
 # VEZAVODI looks for it.
@@ -76,7 +78,19 @@ install(CODE "
     endforeach()
   endif()")
 install(FILES ${CORVANESIM_SAMPLE_MODELS} DESTINATION ${CMAKE_INSTALL_BINDIR}/samples/models)
+# The documentation as in the source tree (the README's links hold): the
+# README, the pages in docs/ and the API reference in api/; on Linux the
+# tool's manual page.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+file(GLOB doc_pages ${PROJECT_SOURCE_DIR}/docs/*.md)
+list(REMOVE_ITEM doc_pages ${PROJECT_SOURCE_DIR}/docs/api_mainpage.md)
+install(FILES ${doc_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+if(VEZAVODI_API_REFERENCE)
+  install(DIRECTORY ${VEZAVODI_API_REFERENCE}/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/api)
+endif()
+if(VEZAVODI_MAN_PAGE AND NOT WIN32)
+  install(FILES ${VEZAVODI_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 
 # Release archives: ZIP for Windows, TGZ for Linux (scripts/package.sh).
 set(CPACK_PACKAGE_NAME vezavodi)

@@ -5,7 +5,8 @@
 #   vezavodi-<version>-windows-x86.zip       mingw-w64 i686 (preset "mingw-x86")
 # Each holds what `cmake --install` lays out: the library with its headers,
 # import libraries (Windows), CMake package and pkg-config file,
-# vezavodi-query and the sample printers. The presets are built without tests
+# vezavodi-query and the sample printers, the documentation with the API
+# reference, and on Linux the tool's manual page. The presets are built without tests
 # in build/package/<preset>; every archive's contents are listed and checked
 # (Windows programs and DLLs may import system DLLs only).
 #
@@ -28,10 +29,13 @@ common=(include/vezavodi.h include/vezavodi_version.h
         lib/cmake/vezavodi/vezavodiTargets.cmake lib/pkgconfig/vezavodi.pc
         bin/samples/production.PPD bin/samples/production.RPC bin/samples/ipp-bridge.PPD bin/samples/ipp-bridge.RPC
         bin/samples/models/production.json
-        bin/samples/models/mono.json share/doc/VEZAVODI/README.md)
+        bin/samples/models/mono.json include/vezavodi_results.h
+        share/doc/VEZAVODI/README.md share/doc/VEZAVODI/docs/using-the-dll.md
+        share/doc/VEZAVODI/docs/query-tool.md share/doc/VEZAVODI/docs/building-and-distribution.md
+        share/doc/VEZAVODI/api/index.html)
 windows=(bin/VEZAVODI.dll bin/vezavodi-query.exe bin/production.pge bin/ipp-bridge.pge
          lib/libVEZAVODI.dll.a lib/VEZAVODI.lib lib/VEZAVODI.def)
-linux=(lib/libvezavodi.so lib/production.pge lib/ipp-bridge.pge bin/vezavodi-query)
+linux=(lib/libvezavodi.so lib/production.pge lib/ipp-bridge.pge bin/vezavodi-query share/man/man1/vezavodi-query.1)
 
 for preset in "${presets[@]}"; do
   case "$preset" in
@@ -44,7 +48,7 @@ for preset in "${presets[@]}"; do
   echo "== $preset"
   cmake --preset "$preset" -B "$build" -DBUILD_TESTING=OFF \
     -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
-  cmake --build "$build" -j2 --target vezavodi vezavodi-query
+  cmake --build "$build" -j2 --target vezavodi vezavodi-query docs
   rm -rf "$build/cpack"
   cpack --config "$build/CPackConfig.cmake" -B "$PWD/$build/cpack" >/dev/null
   archive=$(find "$build/cpack" -maxdepth 1 -type f \( -name '*.zip' -o -name '*.tar.gz' \))

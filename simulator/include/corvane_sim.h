@@ -85,7 +85,7 @@ CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_ScriptOutput(const char* 
 CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_SetJobTemplates(int32_t count,
                                                                        const char* const* names,
                                                                        const uint64_t* modifiedTimes);
-/* Replaces the model by the one printer of a model file (see the README), with
+/* Replaces the model by the one printer of a model file (see docs/simulator.md), with
  * its saved color defaults from the state folder laid over it. Returns -2, and
  * writes the reason to stderr, when the file is refused; the model stays. */
 CORVANE_SIM_EXPORT int32_t CORVANE_SIM_CALL SimControl_LoadModel(const char* path);

@@ -1,4 +1,4 @@
-// Printer model files: one JSON file per printer (format in the README and in
+// Printer model files: one JSON file per printer (format in docs/simulator.md and in
 // models/printer-model.schema.json), turned into the structured model.
 #pragma once
 

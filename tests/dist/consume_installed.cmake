@@ -27,7 +27,14 @@ set(expected include/vezavodi.h include/vezavodi_version.h
     lib/cmake/vezavodi/vezavodiTargets.cmake lib/pkgconfig/vezavodi.pc
     bin/samples/production.PPD bin/samples/production.RPC bin/samples/ipp-bridge.PPD bin/samples/ipp-bridge.RPC
     bin/samples/models/production.json
-    bin/samples/models/mono.json share/doc/VEZAVODI/README.md)
+    bin/samples/models/mono.json share/doc/VEZAVODI/README.md share/doc/VEZAVODI/docs/using-the-dll.md
+    include/vezavodi_results.h)
+if(API_REFERENCE)
+  list(APPEND expected share/doc/VEZAVODI/api/index.html)
+endif()
+if(MAN_PAGE AND NOT WINDOWS)
+  list(APPEND expected share/man/man1/vezavodi-query.1)
+endif()
 if(WINDOWS)
   list(APPEND expected bin/VEZAVODI.dll bin/vezavodi-query.exe bin/production.pge bin/ipp-bridge.pge
        lib/libVEZAVODI.dll.a lib/VEZAVODI.lib lib/VEZAVODI.def)
@@ -45,7 +52,7 @@ if(NOT version_line)
   message(FATAL_ERROR "installed vezavodi_version.h does not carry version ${VERSION}")
 endif()
 
-# The example, built the way its README section shows.
+# The example, built the way docs/building-and-distribution.md shows.
 set(build ${WORK_DIR}/build)
 if(MODE STREQUAL "find_package")
   set(configure ${CMAKE_COMMAND} -S ${EXAMPLE_DIR} -B ${build} -G ${GENERATOR}
@@ -121,4 +128,26 @@ foreach(line IN LISTS expected_lines)
     message(FATAL_ERROR "missing \"${line}\"\n${shown}")
   endif()
 endforeach()
+
+# Natively the output is the one the documentation shows, whole.
+if(NOT WINDOWS AND DOCS_PAGE)
+  include(${CMAKE_CURRENT_LIST_DIR}/../docs/doc_blocks.cmake)
+  file(READ ${DOCS_PAGE} page)
+  doc_checked_blocks("${page}" block)
+  set(shown_output "")
+  if(block_COUNT GREATER 0)
+    math(EXPR last "${block_COUNT} - 1")
+    foreach(i RANGE ${last})
+      if(block_${i}_KIND STREQUAL "output" AND block_${i}_ARGUMENT STREQUAL "read-trays")
+        string(REGEX REPLACE "^\\$ [^\n]*\n" "" shown_output "${block_${i}_BODY}")
+      endif()
+    endforeach()
+  endif()
+  if(shown_output STREQUAL "")
+    message(FATAL_ERROR "${DOCS_PAGE} shows no output of read-trays (<!-- checked: output read-trays -->)")
+  endif()
+  if(NOT out STREQUAL shown_output)
+    message(FATAL_ERROR "read-trays prints something else than ${DOCS_PAGE} shows:\n${out}\nshown:\n${shown_output}")
+  endif()
+endif()
 message(STATUS "${out}")

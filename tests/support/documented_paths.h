@@ -1,4 +1,4 @@
-// The fixed locations the README documents, as tests must find them.
+// The fixed locations docs/using-the-dll.md documents, as tests must find them.
 #pragma once
 
 #include <string>

@@ -1,0 +1,68 @@
+# Every example of the README and docs/ is the code the tests build, as it is:
+#   <!-- checked: file PATH -->     the block is the file PATH, whole
+#   <!-- checked: excerpt PATH -->  the block is whole lines of PATH, as they are
+#   <!-- checked: output PROGRAM -->  run and compared by another test (named
+#                                   in OUTPUT_CHECKS, e.g. docs.tool_output)
+# Every ```c and ```cmake block must carry one of the first two.
+#
+#   cmake -DSOURCE_DIR=... "-DOUTPUT_PROGRAMS=vezavodi-query;read-trays" -P check_doc_examples.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/doc_blocks.cmake)
+
+set(failures "")
+set(checked 0)
+doc_pages(${SOURCE_DIR} pages)
+foreach(page IN LISTS pages)
+  file(RELATIVE_PATH page_name ${SOURCE_DIR} ${page})
+  file(READ ${page} text)
+
+  # Code blocks without a marker.
+  string(REGEX MATCHALL "(<!-- checked: [a-z]+ [^\n]* -->\n)?```(c|cmake)\n" openings "${text}")
+  foreach(opening IN LISTS openings)
+    if(NOT opening MATCHES "^<!-- checked: (file|excerpt) ")
+      string(APPEND failures "${page_name}: a C or CMake block without <!-- checked: file|excerpt PATH -->\n")
+    endif()
+  endforeach()
+
+  doc_checked_blocks("${text}" block)
+  if(block_COUNT EQUAL 0)
+    continue()
+  endif()
+  math(EXPR last "${block_COUNT} - 1")
+  foreach(i RANGE ${last})
+    set(kind "${block_${i}_KIND}")
+    set(argument "${block_${i}_ARGUMENT}")
+    set(body "${block_${i}_BODY}")
+    math(EXPR checked "${checked} + 1")
+    if(kind STREQUAL "output")
+      if(NOT argument IN_LIST OUTPUT_PROGRAMS)
+        string(APPEND failures "${page_name}: no test compares the output of \"${argument}\"\n")
+      endif()
+      continue()
+    endif()
+    if(NOT kind MATCHES "^(file|excerpt)$")
+      string(APPEND failures "${page_name}: unknown check \"${kind}\"\n")
+      continue()
+    endif()
+    if(NOT EXISTS ${SOURCE_DIR}/${argument})
+      string(APPEND failures "${page_name}: ${argument} does not exist\n")
+      continue()
+    endif()
+    file(READ ${SOURCE_DIR}/${argument} source)
+    if(kind STREQUAL "file")
+      if(NOT body STREQUAL source)
+        string(APPEND failures "${page_name}: the block is not ${argument} as it is: copy the file into it\n")
+      endif()
+    else()
+      string(FIND "\n${source}" "\n${body}" at)
+      if(body STREQUAL "" OR at EQUAL -1)
+        string(APPEND failures "${page_name}: the block is not whole lines of ${argument} as they are\n")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
+message(STATUS "${checked} marked blocks checked")
