@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <array>
 
-#include "printer_status.h"
-#include "query_error.h"
+#include "common/printer_status.h"
+#include "common/query_failure.h"
 
-namespace vezavodi::query {
+namespace vezavodi::tools {
 namespace {
 
 using CountQuery = int32_t(VEZAVODI_CALL*)(VEZAVODI_HANDLE*, int32_t*);
@@ -98,4 +98,4 @@ Features ReadFeatures(VEZAVODI_HANDLE* handle) {
     return features;
 }
 
-}  // namespace vezavodi::query
+}  // namespace vezavodi::tools

@@ -1,7 +1,7 @@
-#include "printer_session.h"
-#include "query_error.h"
+#include "common/printer_session.h"
+#include "common/query_failure.h"
 
-namespace vezavodi::query {
+namespace vezavodi::tools {
 
 AttributeSession::AttributeSession(Connection& connection) : connection_(connection) {
     const auto& options = connection_.options();
@@ -9,6 +9,8 @@ AttributeSession::AttributeSession(Connection& connection) : connection_(connect
           "opening the attribute session");
 }
 
-AttributeSession::~AttributeSession() { Attribute_CloseSession(connection_.handle()); }
+AttributeSession::~AttributeSession() {
+    Attribute_CloseSession(connection_.handle());
+}
 
-}  // namespace vezavodi::query
+}  // namespace vezavodi::tools

@@ -7,7 +7,7 @@
 
 #include "vezavodi.h"
 
-namespace vezavodi::query {
+namespace vezavodi::tools {
 
 struct ConnectionOptions {
     std::string ppdPath;
@@ -59,6 +59,8 @@ private:
 };
 
 // The text's characters, or NULL for none.
-inline const char* OrNull(const std::optional<std::string>& text) { return text ? text->c_str() : nullptr; }
+inline const char* OrNull(const std::optional<std::string>& text) {
+    return text ? text->c_str() : nullptr;
+}
 
-}  // namespace vezavodi::query
+}  // namespace vezavodi::tools

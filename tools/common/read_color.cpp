@@ -2,10 +2,10 @@
 // options, and changing a key's selection.
 #include <array>
 
-#include "printer_status.h"
-#include "query_error.h"
+#include "common/printer_status.h"
+#include "common/query_failure.h"
 
-namespace vezavodi::query {
+namespace vezavodi::tools {
 namespace {
 
 // The library reports the end of the keys and of a key's options as these
@@ -62,4 +62,4 @@ void SelectColorOption(VEZAVODI_HANDLE* handle, const std::string& key, const st
     Check(Color_SetKeyValue(handle, key.c_str(), option.c_str()), "selecting " + option + " for " + key);
 }
 
-}  // namespace vezavodi::query
+}  // namespace vezavodi::tools

@@ -1,4 +1,4 @@
-#include "bundled_samples.h"
+#include "common/bundled_samples.h"
 
 #include <fstream>
 
@@ -8,7 +8,7 @@
 #include <filesystem>
 #endif
 
-namespace vezavodi::query {
+namespace vezavodi::tools {
 namespace {
 
 // The tool's own folder, with a trailing separator.
@@ -44,4 +44,4 @@ bool FileReadable(const std::string& path) {
     return std::ifstream(path, std::ios::binary).is_open();
 }
 
-}  // namespace vezavodi::query
+}  // namespace vezavodi::tools

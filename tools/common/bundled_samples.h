@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace vezavodi::query {
+namespace vezavodi::tools {
 
 // The simulated controller's sample printer.
 inline constexpr const char* kProductionPpd = "production.PPD";
@@ -22,4 +22,4 @@ std::string LibraryPathFor(const std::string& ppdPath);
 // True when `path` names a file that can be opened for reading.
 bool FileReadable(const std::string& path);
 
-}  // namespace vezavodi::query
+}  // namespace vezavodi::tools

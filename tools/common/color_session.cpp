@@ -1,7 +1,7 @@
-#include "printer_session.h"
-#include "query_error.h"
+#include "common/printer_session.h"
+#include "common/query_failure.h"
 
-namespace vezavodi::query {
+namespace vezavodi::tools {
 
 ColorSession::ColorSession(Connection& connection) : connection_(connection) {
     const auto& options = connection_.options();
@@ -10,6 +10,8 @@ ColorSession::ColorSession(Connection& connection) : connection_(connection) {
           "opening the color-defaults session");
 }
 
-ColorSession::~ColorSession() { Color_CloseSession(connection_.handle()); }
+ColorSession::~ColorSession() {
+    Color_CloseSession(connection_.handle());
+}
 
-}  // namespace vezavodi::query
+}  // namespace vezavodi::tools

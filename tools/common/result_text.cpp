@@ -1,4 +1,4 @@
-#include "query_error.h"
+#include "common/result_text.h"
 
 #include <array>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include "vezavodi.h"
 
-namespace vezavodi::query {
+namespace vezavodi::tools {
 namespace {
 
 struct Hint {
@@ -45,9 +45,6 @@ std::string Hex(int32_t result) {
 
 }  // namespace
 
-QueryFailure::QueryFailure(std::string doing, int32_t result, ExitCode exitCode)
-    : std::runtime_error(std::move(doing)), result_(result), exitCode_(exitCode) {}
-
 std::string ResultName(int32_t result) {
     if (const char* name = VezAvodi_ResultName(result)) return std::string(name) + " (" + Hex(result) + ")";
     // Job-template failures arrive as the communication library's own codes.
@@ -64,8 +61,4 @@ std::string ResultHint(int32_t result) {
     return "the print controller reported a failure; ErrorEnabled=on in the profile shows each one";
 }
 
-void Check(int32_t result, const std::string& doing, ExitCode exitCode) {
-    if (result != QUERY_RESULT_OK) throw QueryFailure(doing, result, exitCode);
-}
-
-}  // namespace vezavodi::query
+}  // namespace vezavodi::tools

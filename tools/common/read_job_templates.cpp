@@ -3,10 +3,10 @@
 #include <array>
 #include <vector>
 
-#include "printer_status.h"
-#include "query_error.h"
+#include "common/printer_status.h"
+#include "common/query_failure.h"
 
-namespace vezavodi::query {
+namespace vezavodi::tools {
 namespace {
 
 // The library returns the communication library's own codes here; this one
@@ -27,7 +27,8 @@ JobTemplates ReadJobTemplates(VEZAVODI_HANDLE* handle) {
     for (int32_t index = 0; index < count; ++index) {
         std::array<char, VEZAVODI_TEMPLATE_NAME_SIZE> name{};
         int32_t time = 0;
-        Check(JobTPlate_GetTemplateNames(handle, &index, name.data(), &time), "reading job template " + std::to_string(index));
+        Check(JobTPlate_GetTemplateNames(handle, &index, name.data(), &time),
+              "reading job template " + std::to_string(index));
         name.back() = '\0';
         result.templates.push_back({index, name.data(), static_cast<uint32_t>(time)});
     }
@@ -44,4 +45,4 @@ JobTemplates ReadJobTemplates(VEZAVODI_HANDLE* handle) {
     return result;
 }
 
-}  // namespace vezavodi::query
+}  // namespace vezavodi::tools

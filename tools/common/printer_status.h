@@ -1,4 +1,4 @@
-// What the tool reads from the printer, family by family.
+// What the tools read from the printer, family by family.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 #include "vezavodi.h"
 
-namespace vezavodi::query {
+namespace vezavodi::tools {
 
 // Lists are read up to this many entries, whatever count a server reports.
 constexpr int32_t kMaxListed = 256;
@@ -31,8 +31,8 @@ struct Colorant {
 };
 
 struct Feature {
-    const char* label;  // "Duplex unit"
-    const char* name;   // "duplex", the JSON member
+    const char* label;                 // "Duplex unit"
+    const char* name;                  // "duplex", the JSON member
     std::optional<std::string> value;  // none: the printer does not report it
 };
 
@@ -76,4 +76,4 @@ void SelectColorOption(VEZAVODI_HANDLE* handle, const std::string& key, const st
 // Job-template family: need a connection.
 JobTemplates ReadJobTemplates(VEZAVODI_HANDLE* handle);
 
-}  // namespace vezavodi::query
+}  // namespace vezavodi::tools

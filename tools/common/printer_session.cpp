@@ -1,12 +1,12 @@
-#include "printer_session.h"
+#include "common/printer_session.h"
 
-#include "query_error.h"
+#include "common/query_failure.h"
 
-namespace vezavodi::query {
+namespace vezavodi::tools {
 
 Connection::Connection(const ConnectionOptions& options) : options_(options) {
     Check(VezAvodi_Initialize(&handle_, options_.ppdPath.c_str()),
-          "loading the communication library for " + options_.ppdPath, kExitNoLibrary);
+          "loading the communication library for " + options_.ppdPath, FailureStage::kNoLibrary);
     connectTried_ = true;
     const int32_t result = VezAvodi_Connect(&handle_, options_.server.c_str(), OrNull(options_.device));
     if (result != QUERY_RESULT_OK) {
@@ -14,7 +14,7 @@ Connection::Connection(const ConnectionOptions& options) : options_(options) {
         VezAvodi_Disconnect(&handle_);
         VezAvodi_Terminate(&handle_);
         handle_ = nullptr;
-        throw QueryFailure("connecting to " + options_.server, result, kExitNoServer);
+        throw QueryFailure("connecting to " + options_.server, result, FailureStage::kNoServer);
     }
 }
 
@@ -24,4 +24,4 @@ Connection::~Connection() {
     VezAvodi_Terminate(&handle_);
 }
 
-}  // namespace vezavodi::query
+}  // namespace vezavodi::tools
