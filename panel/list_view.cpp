@@ -7,6 +7,7 @@ namespace vezavodi::panel {
 namespace {
 
 constexpr int kBarMargin = 3;
+constexpr int kRowHeight = 22;
 
 void SetItemText(HWND list, int row, int column, const std::string& text) {
     LVITEMA item{};
@@ -25,6 +26,10 @@ HWND CreateReportList(HWND parent, int id, const std::vector<Column>& columns, H
         nullptr);
     SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    // Rows as tall as a small image: room for the level bars. The list view
+    // destroys the image list with itself.
+    SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL,
+                 reinterpret_cast<LPARAM>(ImageList_Create(1, kRowHeight, ILC_COLOR, 1, 1)));
     for (std::size_t i = 0; i < columns.size(); ++i) {
         LVCOLUMNA column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
@@ -66,7 +71,7 @@ void LevelBars::Set(HWND list, const std::vector<LevelBar>& bars) {
         if (bar == nullptr) continue;
         if (bars[row].color) {
             // A themed bar ignores its color: draw this one unthemed.
-            SetWindowTheme(bar, L"", L"");
+            SetWindowTheme(bar, L" ", L" ");
             SendMessageA(bar, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(*bars[row].color));
         }
         SendMessageA(bar, PBM_SETRANGE32, 0, 100);

@@ -3,6 +3,7 @@
 // (changed and saved from here) and job templates.
 //
 //   vezavodi-panel [--ppd PATH] [--server ADDRESS] [--device NAME] [--locale L] [--encoding E]
+//                  [--page trays|supplies|features|color|templates]
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <commctrl.h>
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
         sizeof controls, ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 
-    panel::PanelWindow window(*options);
+    panel::PanelWindow window(options->connection, options->firstPage);
     if (!window.Open(SW_SHOWNORMAL)) return 1;
     MSG message{};
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {

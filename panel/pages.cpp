@@ -109,7 +109,9 @@ void Pages::LayoutColorPage() {
         MoveWindow(colorRows_[i].combo, 3 * kMargin + kColorLabelWidth, top, kColorComboWidth, 240, TRUE);
     }
     const int noteTop = kMargin + static_cast<int>(colorRows_.size()) * kColorRowHeight;
-    MoveWindow(colorNote_, 2 * kMargin, noteTop, client.right - 4 * kMargin, 60, TRUE);
+    MoveWindow(colorNote_, 2 * kMargin, noteTop + kMargin, client.right - 4 * kMargin, 60, TRUE);
+    // Rows come and go with each reading: repaint the page and all on it.
+    RedrawWindow(pages_[kColorPage], nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void Pages::Show(int page) {

@@ -1,12 +1,34 @@
 #include "panel_options.h"
 
+#include <array>
 #include <string_view>
 
 namespace vezavodi::panel {
 
-std::optional<tools::ConnectionOptions> ParseOptions(int argc, const char* const* argv,
-                                                     const std::string& defaultPpd) {
-    tools::ConnectionOptions options;
+namespace {
+
+struct PageName {
+    std::string_view name;
+    Page page;
+};
+constexpr std::array<PageName, kPageCount> kPageNames = {{{"trays", kTraysPage},
+                                                          {"supplies", kSuppliesPage},
+                                                          {"features", kFeaturesPage},
+                                                          {"color", kColorPage},
+                                                          {"templates", kTemplatesPage}}};
+
+std::optional<Page> PageNamed(std::string_view name) {
+    for (const auto& entry : kPageNames) {
+        if (entry.name == name) return entry.page;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<PanelOptions> ParseOptions(int argc, const char* const* argv, const std::string& defaultPpd) {
+    PanelOptions panel;
+    tools::ConnectionOptions& options = panel.connection;
     options.ppdPath = defaultPpd;
     for (int i = 1; i < argc; ++i) {
         const std::string_view name = argv[i];
@@ -22,11 +44,13 @@ std::optional<tools::ConnectionOptions> ParseOptions(int argc, const char* const
             options.locale = value;
         } else if (name == "--encoding") {
             options.encoding = value;
+        } else if (const auto page = PageNamed(value); name == "--page" && page) {
+            panel.firstPage = *page;
         } else {
             return std::nullopt;
         }
     }
-    return options;
+    return panel;
 }
 
 }  // namespace vezavodi::panel

@@ -39,7 +39,8 @@ std::string TitleFor(const tools::ConnectionOptions& options) {
 
 }  // namespace
 
-PanelWindow::PanelWindow(tools::ConnectionOptions options) : options_(std::move(options)) {}
+PanelWindow::PanelWindow(tools::ConnectionOptions options, Page firstPage)
+    : options_(std::move(options)), firstPage_(firstPage) {}
 
 bool PanelWindow::Open(int show) {
     WNDCLASSEXA windowClass{};
@@ -130,7 +131,8 @@ void PanelWindow::CreateControls() {
     apply_ = child("BUTTON", "&Apply", WS_TABSTOP | BS_PUSHBUTTON, kApplyButton);
     close_ = child("BUTTON", "Close", WS_TABSTOP | BS_PUSHBUTTON, kCloseButton);
     pages_.Create(window_, font);
-    pages_.Show(kTraysPage);
+    SendMessageA(tabs_, TCM_SETCURSEL, static_cast<WPARAM>(firstPage_), 0);
+    pages_.Show(firstPage_);
     EnableWindow(apply_, FALSE);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "common/printer_session.h"
+#include "control_ids.h"
 #include "pages.h"
 #include "win32_handles.h"
 #include "worker.h"
@@ -16,7 +17,7 @@ namespace vezavodi::panel {
 
 class PanelWindow {
 public:
-    explicit PanelWindow(tools::ConnectionOptions options);
+    PanelWindow(tools::ConnectionOptions options, Page firstPage);
     PanelWindow(const PanelWindow&) = delete;
     PanelWindow& operator=(const PanelWindow&) = delete;
 
@@ -40,6 +41,7 @@ private:
     void UpdateApplyButton();
 
     const tools::ConnectionOptions options_;
+    const Page firstPage_;
     HWND window_ = nullptr;
     UniqueGdiObject font_;
     HWND tabs_ = nullptr;
