@@ -137,12 +137,17 @@ VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetMFPOption(VEZAVODI_HANDLE* ha
  * VEZAVODI_PAGE_SIZE_SIZE bytes, looked up by the media name just read in the
  * page-size file "<PPD base name>.pge" beside this library (empty when the
  * media name is not asked for or has no entry; never a failure). Integer
- * outputs are written only when their query succeeds. */
+ * outputs are written only when their query succeeds.
+ * *currentLevel and *maxCapacity are the printer's numbers as reported,
+ * negative ones included: -2 means the printer does not know the level, -3
+ * that some paper remains but not how much (neither means empty). */
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetIndexedTrays(VEZAVODI_HANDLE* handle, const int32_t* index,
                                                                 char* trayName, int32_t* currentLevel,
                                                                 int32_t* maxCapacity, char* pageSize,
                                                                 char* mediaType, char* mediaName);
-/* One colorant, named by *index, as Attribute_GetIndexedTrays. */
+/* One colorant, named by *index, as Attribute_GetIndexedTrays. *supplyLevel
+ * is the printer's number as reported: -2 unknown, -3 some remaining (not
+ * empty). */
 VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetIndexedColors(VEZAVODI_HANDLE* handle,
                                                                  const int32_t* index, char* colorant,
                                                                  int32_t* supplyLevel, int32_t* maxCapacity);

@@ -34,12 +34,16 @@ std::optional<std::string> TrayField(std::string_view text, std::string_view key
 
 namespace {
 
-int32_t KnownNumber(const std::optional<std::string>& text) {
+// A tray field's number as the printer gives it, negative values included
+// (-2 unknown, -3 some remaining); a missing or unreadable field reads 0.
+int32_t TrayNumber(const std::optional<std::string>& text) {
     if (!text || text->empty()) return 0;
     char* end = nullptr;
     const long value = std::strtol(text->c_str(), &end, 10);
-    if (end == text->c_str() || value < 0) return 0;
-    return value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
+    if (end == text->c_str()) return 0;
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
 }
 
 std::optional<int32_t> IntegerAt(const ipp::Attribute* attribute, std::size_t index) {
@@ -75,8 +79,8 @@ std::optional<std::vector<Tray>> TraysOf(const ipp::Message& printer) {
             Tray tray;
             tray.name = TrayField(text, "name").value_or("");
             if (tray.name == "auto") continue;  // the printer's automatic choice, not a tray
-            tray.level = KnownNumber(TrayField(text, "level"));
-            tray.maxCapacity = KnownNumber(TrayField(text, "maxcapacity"));
+            tray.level = TrayNumber(TrayField(text, "level"));
+            tray.maxCapacity = TrayNumber(TrayField(text, "maxcapacity"));
             if (tray.name.empty()) tray.name = "tray-" + std::to_string(trays.size() + 1);
             tray.source = sourcesParallel ? sources->values[position].text : tray.name;
             trays.push_back(std::move(tray));
@@ -239,7 +243,7 @@ std::optional<std::vector<Colorant>> ColorantsOf(const ipp::Message& printer) {
         if (types != nullptr && i < types->values.size() && !HoldsColorant(types->values[i].text)) continue;
         Colorant colorant;
         colorant.value = ColorantName(TextAt(colors, i), TextAt(names, i), colorants.size());
-        if (const auto level = IntegerAt(levels, i)) colorant.level = *level < 0 ? 0 : *level;
+        if (const auto level = IntegerAt(levels, i)) colorant.level = *level;  // -2, -3 as given
         if (levels != nullptr) {
             const auto high = IntegerAt(highLevels, i);
             colorant.maxCapacity = high && *high > 0 ? *high : 100;  // levels are percentages

@@ -16,8 +16,9 @@ namespace ippbridge {
 const ipp::Attribute* PrinterAttribute(const ipp::Message& printer, std::string_view name);
 bool HasKeyword(const ipp::Attribute* attribute, std::string_view keyword);
 
-// One input tray. Levels and capacities the printer does not know (negative
-// in IPP: -2 unknown, -3 some remaining) read 0.
+// One input tray. Levels and capacities are passed on as the printer gives
+// them, the negative ones too (IPP: -2 unknown, -3 some remaining); a field
+// the printer leaves out reads 0.
 struct Tray {
     std::string name;  // the tray's name (or media-source keyword)
     int32_t level = 0;
@@ -51,7 +52,7 @@ std::string MediaTypeWord(std::string_view keyword);
 
 struct Colorant {
     std::string value;
-    std::optional<int32_t> level;
+    std::optional<int32_t> level;  // as marker-levels gives it: -2 unknown, -3 some remaining
     std::optional<int32_t> maxCapacity;
 };
 // The markers that hold colorant (toner, ink, wax, ...; every marker when
