@@ -292,6 +292,46 @@ std::optional<std::vector<std::string>> FinishingsOf(const ipp::Message& printer
     return words;
 }
 
+namespace {
+
+// Days from 1970-01-01 to the proleptic Gregorian date, by eras of 400 years.
+int64_t DaysFromCivil(int64_t year, unsigned month, unsigned day) {
+    year -= month <= 2 ? 1 : 0;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yearOfEra = year - era * 400;
+    const int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+}  // namespace
+
+std::optional<uint64_t> SecondsSince1970(const ipp::DateTime& d) {
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour > 23 || d.minutes > 59 ||
+        d.seconds > 60 || d.utcHours > 14 || d.utcMinutes > 59) {
+        return std::nullopt;
+    }
+    const int64_t local =
+        DaysFromCivil(d.year, d.month, d.day) * 86400 + d.hour * 3600 + d.minutes * 60 + d.seconds;
+    // Local time is UTC plus the offset: subtract it to reach UTC.
+    const int64_t offset = (d.utcHours * 3600 + d.utcMinutes * 60) * (d.utcDirection == '-' ? -1 : 1);
+    const int64_t utc = local - offset;
+    if (utc < 0) return std::nullopt;
+    return static_cast<uint64_t>(utc);
+}
+
+std::optional<uint64_t> ConfigChangeTime(const ipp::Message& printer) {
+    if (const ipp::Attribute* dated = PrinterAttribute(printer, "printer-config-change-date-time");
+        dated != nullptr && !dated->values.empty() && dated->values.front().tag == ipp::ValueTag::DateTime) {
+        if (const auto seconds = SecondsSince1970(dated->values.front().dateTime)) return seconds;
+    }
+    if (const ipp::Attribute* changed = PrinterAttribute(printer, "printer-config-change-time");
+        changed != nullptr && !changed->values.empty() && changed->values.front().integer > 0) {
+        return static_cast<uint64_t>(changed->values.front().integer);
+    }
+    return std::nullopt;
+}
+
 bool HasBookletMaker(const ipp::Message& printer) {
     const ipp::Attribute* finishings = PrinterAttribute(printer, "finishings-supported");
     if (finishings == nullptr) return false;

@@ -60,6 +60,15 @@ struct Colorant {
 // marker-colors is reported.
 std::optional<std::vector<Colorant>> ColorantsOf(const ipp::Message& printer);
 
+// An RFC 2579 date and time (dateTime) as seconds since 1970-01-01 UTC, its
+// offset from UTC applied; nullopt for a date before 1970 or out of range.
+std::optional<uint64_t> SecondsSince1970(const ipp::DateTime& dateTime);
+
+// When the printer's configuration last changed, in seconds since 1970:
+// printer-config-change-date-time when the printer gives it, else
+// printer-config-change-time (its own seconds count); nullopt for neither.
+std::optional<uint64_t> ConfigChangeTime(const ipp::Message& printer);
+
 // The finishing words of finishings-supported, in the vocabulary's order
 // (Staple, Punch, Fold, Trim, Bind, Booklet, Cover, Offset, Coat, Laminate,
 // Bale). Nullopt when finishings-supported is absent.
