@@ -1,7 +1,8 @@
 # Checks a built DLL: it exports exactly the names of its .def file, without
 # stdcall decoration, and imports only system DLLs (EXTRA_IMPORTS: further
-# system DLLs this one may import, e.g. WS2_32 for the sockets library).
-#   cmake -DOBJDUMP=... -DDLL=... -DDEF=... [-DEXTRA_IMPORTS=WS2_32] -P CheckDllTables.cmake
+# DLLs this one may import, e.g. WS2_32 for the sockets library). Without
+# DEF (a program), only the imports are checked.
+#   cmake -DOBJDUMP=... -DDLL=... [-DDEF=...] [-DEXTRA_IMPORTS=WS2_32] -P CheckDllTables.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${DLL}")
@@ -17,7 +18,10 @@ foreach(line IN LISTS export_lines)
 endforeach()
 list(SORT exported)
 
-file(STRINGS ${DEF} def_lines)
+set(def_lines "")
+if(DEF)
+  file(STRINGS ${DEF} def_lines)
+endif()
 set(expected "")
 foreach(line IN LISTS def_lines)
   string(STRIP "${line}" line)
@@ -28,7 +32,7 @@ foreach(line IN LISTS def_lines)
 endforeach()
 list(SORT expected)
 
-if(NOT exported STREQUAL expected)
+if(DEF AND NOT exported STREQUAL expected)
   message(FATAL_ERROR "exports of ${DLL}:\n  ${exported}\nexpected:\n  ${expected}")
 endif()
 
@@ -44,4 +48,8 @@ foreach(import IN LISTS imports)
   endif()
 endforeach()
 list(LENGTH exported count)
-message(STATUS "${DLL}: ${count} undecorated exports, system imports only")
+if(DEF)
+  message(STATUS "${DLL}: ${count} undecorated exports, system imports only")
+else()
+  message(STATUS "${DLL}: system imports only")
+endif()

@@ -373,8 +373,10 @@ VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetMFPOption(VEZAVODI_HANDLE* ha
  * @param handle       address of the handle variable (attribute session open)
  * @param index        the tray, from 1
  * @param trayName     ::VEZAVODI_NAME_SIZE bytes, or NULL
- * @param currentLevel receives the tray's level, or NULL
- * @param maxCapacity  receives the tray's capacity, or NULL
+ * @param currentLevel receives the tray's level as the printer reports it, or
+ *                     NULL: -2 the printer does not know it, -3 some paper
+ *                     remains but not how much (neither means empty)
+ * @param maxCapacity  receives the tray's capacity as reported, or NULL
  * @param pageSize     ::VEZAVODI_PAGE_SIZE_SIZE bytes, or NULL
  * @param mediaType    ::VEZAVODI_NAME_SIZE bytes, or NULL
  * @param mediaName    ::VEZAVODI_NAME_SIZE bytes, or NULL
@@ -392,7 +394,8 @@ VEZAVODI_EXPORT int32_t VEZAVODI_CALL Attribute_GetIndexedTrays(VEZAVODI_HANDLE*
  * @param handle      address of the handle variable (attribute session open)
  * @param index       the colorant, from 1
  * @param colorant    ::VEZAVODI_NAME_SIZE bytes, or NULL
- * @param supplyLevel receives the supply level, or NULL
+ * @param supplyLevel receives the supply level as the printer reports it, or
+ *                    NULL: -2 unknown, -3 some remaining (not empty)
  * @param maxCapacity receives the supply's capacity, or NULL
  * @retval QUERY_RESULT_OK        every part asked for was read
  * @retval QUERY_RESULT_BAD_PARAM no context, or @p index NULL

@@ -1,9 +1,11 @@
 // RQMM_* entry points: job templates from job-presets-supported.
 //
-// RQMM_getJobTemplates asks Get-Printer-Attributes for job-presets-supported
-// and printer-config-change-time of the connection's current device. Each
-// preset is a 72-byte record: preset-name (cut to 63 bytes) and the modified
-// time, printer-config-change-time (else 0), as 64-bit little-endian. The
+// RQMM_getJobTemplates asks Get-Printer-Attributes for job-presets-supported,
+// printer-config-change-date-time and printer-config-change-time of the
+// connection's current device. Each preset is a 72-byte record: preset-name
+// (cut to 63 bytes) and the modified time in seconds since 1970 as 64-bit
+// little-endian: printer-config-change-date-time when the printer gives it,
+// else printer-config-change-time, else 0. The
 // array stays owned by the bridge, kept per server handle until the next
 // successful listing through it replaces it (kit::TemplateListings; a
 // disconnect does not release it); a printer without presets lists none (null
@@ -39,15 +41,13 @@ int32_t List(Connection& connection, std::vector<JobTemplate>& records) {
     if (device == nullptr) return code::kItemNotFound;
     ipp::Message reply;
     if (const int32_t result = GetPrinterAttributes(
-            connection, *device, {"job-presets-supported", "printer-config-change-time"}, reply);
+            connection, *device,
+            {"job-presets-supported", "printer-config-change-date-time", "printer-config-change-time"},
+            reply);
         result != code::kOk) {
         return result;
     }
-    uint64_t modified = 0;
-    if (const ipp::Attribute* changed = PrinterAttribute(reply, "printer-config-change-time");
-        changed != nullptr && !changed->values.empty() && changed->values.front().integer > 0) {
-        modified = static_cast<uint64_t>(changed->values.front().integer);
-    }
+    const uint64_t modified = ConfigChangeTime(reply).value_or(0);
     records.clear();
     std::vector<JobPreset> presets;
     if (const ipp::Attribute* supported = PrinterAttribute(reply, "job-presets-supported")) {

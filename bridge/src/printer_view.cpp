@@ -34,12 +34,16 @@ std::optional<std::string> TrayField(std::string_view text, std::string_view key
 
 namespace {
 
-int32_t KnownNumber(const std::optional<std::string>& text) {
+// A tray field's number as the printer gives it, negative values included
+// (-2 unknown, -3 some remaining); a missing or unreadable field reads 0.
+int32_t TrayNumber(const std::optional<std::string>& text) {
     if (!text || text->empty()) return 0;
     char* end = nullptr;
     const long value = std::strtol(text->c_str(), &end, 10);
-    if (end == text->c_str() || value < 0) return 0;
-    return value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
+    if (end == text->c_str()) return 0;
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
 }
 
 std::optional<int32_t> IntegerAt(const ipp::Attribute* attribute, std::size_t index) {
@@ -75,8 +79,8 @@ std::optional<std::vector<Tray>> TraysOf(const ipp::Message& printer) {
             Tray tray;
             tray.name = TrayField(text, "name").value_or("");
             if (tray.name == "auto") continue;  // the printer's automatic choice, not a tray
-            tray.level = KnownNumber(TrayField(text, "level"));
-            tray.maxCapacity = KnownNumber(TrayField(text, "maxcapacity"));
+            tray.level = TrayNumber(TrayField(text, "level"));
+            tray.maxCapacity = TrayNumber(TrayField(text, "maxcapacity"));
             if (tray.name.empty()) tray.name = "tray-" + std::to_string(trays.size() + 1);
             tray.source = sourcesParallel ? sources->values[position].text : tray.name;
             trays.push_back(std::move(tray));
@@ -239,7 +243,7 @@ std::optional<std::vector<Colorant>> ColorantsOf(const ipp::Message& printer) {
         if (types != nullptr && i < types->values.size() && !HoldsColorant(types->values[i].text)) continue;
         Colorant colorant;
         colorant.value = ColorantName(TextAt(colors, i), TextAt(names, i), colorants.size());
-        if (const auto level = IntegerAt(levels, i)) colorant.level = *level < 0 ? 0 : *level;
+        if (const auto level = IntegerAt(levels, i)) colorant.level = *level;  // -2, -3 as given
         if (levels != nullptr) {
             const auto high = IntegerAt(highLevels, i);
             colorant.maxCapacity = high && *high > 0 ? *high : 100;  // levels are percentages
@@ -286,6 +290,46 @@ std::optional<std::vector<std::string>> FinishingsOf(const ipp::Message& printer
         if (offered) words.emplace_back(word);
     }
     return words;
+}
+
+namespace {
+
+// Days from 1970-01-01 to the proleptic Gregorian date, by eras of 400 years.
+int64_t DaysFromCivil(int64_t year, unsigned month, unsigned day) {
+    year -= month <= 2 ? 1 : 0;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yearOfEra = year - era * 400;
+    const int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+}  // namespace
+
+std::optional<uint64_t> SecondsSince1970(const ipp::DateTime& d) {
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour > 23 || d.minutes > 59 ||
+        d.seconds > 60 || d.utcHours > 14 || d.utcMinutes > 59) {
+        return std::nullopt;
+    }
+    const int64_t local =
+        DaysFromCivil(d.year, d.month, d.day) * 86400 + d.hour * 3600 + d.minutes * 60 + d.seconds;
+    // Local time is UTC plus the offset: subtract it to reach UTC.
+    const int64_t offset = (d.utcHours * 3600 + d.utcMinutes * 60) * (d.utcDirection == '-' ? -1 : 1);
+    const int64_t utc = local - offset;
+    if (utc < 0) return std::nullopt;
+    return static_cast<uint64_t>(utc);
+}
+
+std::optional<uint64_t> ConfigChangeTime(const ipp::Message& printer) {
+    if (const ipp::Attribute* dated = PrinterAttribute(printer, "printer-config-change-date-time");
+        dated != nullptr && !dated->values.empty() && dated->values.front().tag == ipp::ValueTag::DateTime) {
+        if (const auto seconds = SecondsSince1970(dated->values.front().dateTime)) return seconds;
+    }
+    if (const ipp::Attribute* changed = PrinterAttribute(printer, "printer-config-change-time");
+        changed != nullptr && !changed->values.empty() && changed->values.front().integer > 0) {
+        return static_cast<uint64_t>(changed->values.front().integer);
+    }
+    return std::nullopt;
 }
 
 bool HasBookletMaker(const ipp::Message& printer) {

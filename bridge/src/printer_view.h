@@ -16,8 +16,9 @@ namespace ippbridge {
 const ipp::Attribute* PrinterAttribute(const ipp::Message& printer, std::string_view name);
 bool HasKeyword(const ipp::Attribute* attribute, std::string_view keyword);
 
-// One input tray. Levels and capacities the printer does not know (negative
-// in IPP: -2 unknown, -3 some remaining) read 0.
+// One input tray. Levels and capacities are passed on as the printer gives
+// them, the negative ones too (IPP: -2 unknown, -3 some remaining); a field
+// the printer leaves out reads 0.
 struct Tray {
     std::string name;  // the tray's name (or media-source keyword)
     int32_t level = 0;
@@ -51,13 +52,22 @@ std::string MediaTypeWord(std::string_view keyword);
 
 struct Colorant {
     std::string value;
-    std::optional<int32_t> level;
+    std::optional<int32_t> level;  // as marker-levels gives it: -2 unknown, -3 some remaining
     std::optional<int32_t> maxCapacity;
 };
 // The markers that hold colorant (toner, ink, wax, ...; every marker when
 // marker-types is absent). Nullopt when neither marker-names nor
 // marker-colors is reported.
 std::optional<std::vector<Colorant>> ColorantsOf(const ipp::Message& printer);
+
+// An RFC 2579 date and time (dateTime) as seconds since 1970-01-01 UTC, its
+// offset from UTC applied; nullopt for a date before 1970 or out of range.
+std::optional<uint64_t> SecondsSince1970(const ipp::DateTime& dateTime);
+
+// When the printer's configuration last changed, in seconds since 1970:
+// printer-config-change-date-time when the printer gives it, else
+// printer-config-change-time (its own seconds count); nullopt for neither.
+std::optional<uint64_t> ConfigChangeTime(const ipp::Message& printer);
 
 // The finishing words of finishings-supported, in the vocabulary's order
 // (Staple, Punch, Fold, Trim, Bind, Booklet, Cover, Offset, Coat, Laminate,

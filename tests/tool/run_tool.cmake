@@ -4,6 +4,8 @@
 #   cmake -DTOOL=... [-DEMULATOR=wine] -DWORK_DIR=... -DARGS="a;b"
 #         [-DFIRST_ARGS="a;b"]            run first, must succeed (same state folder)
 #         [-DFAIL=ENTRY=CODE]             CORVANE_SIM_FAIL for the simulator
+#         [-DMODELS=file]                 CORVANE_SIM_MODELS: the simulator's models instead
+#                                         of the bundled samples
 #         [-DEXPECT_EXIT=n]               default 0
 #         [-DEXPECT_JSON=file]            stdout equals this JSON document
 #         [-DEXPECT_JSON_SUBSET=file]     stdout has every member of this JSON document
@@ -32,6 +34,12 @@ endif()
 
 set(environment ${CMAKE_COMMAND} -E env --unset=CORVANE_SIM_MODELS
     CORVANE_SIM_STATE=${state_dir} VEZAVODI_ROOT=${root_dir} "CORVANE_SIM_FAIL=${FAIL}")
+if(DEFINED MODELS)
+  if(EMULATOR)
+    set(MODELS "Z:${MODELS}")
+  endif()
+  list(APPEND environment CORVANE_SIM_MODELS=${MODELS})
+endif()
 
 # Compares the values at `path` (a list of members and indices) of the JSON
 # documents `expected` and `actual`: objects by the expected members only,

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "printer_status.h"
+#include "common/printer_status.h"
 #include "render.h"
 
 namespace vezavodi::query {
@@ -16,7 +16,8 @@ json DeviceJson(const ConnectionOptions& options) {
 
 void PrintHeading(std::ostream& out, const ConnectionOptions& options) {
     out << "Printer at " << options.server << " ("
-        << (options.device ? "device " + *options.device : std::string("the server's first device")) << ")\n\n";
+        << (options.device ? "device " + *options.device : std::string("the server's first device"))
+        << ")\n\n";
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "printer_session.h"
+#include "common/printer_session.h"
+#include "query_error.h"
 
 namespace vezavodi::query {
 
@@ -19,7 +20,8 @@ void RunTrays(const CommandContext& context, std::ostream& out);
 void RunColorants(const CommandContext& context, std::ostream& out);
 void RunFeatures(const CommandContext& context, std::ostream& out);
 void RunColorDefaults(const CommandContext& context, std::ostream& out);
-void RunColorSet(const CommandContext& context, const std::string& key, const std::string& option, std::ostream& out);
+void RunColorSet(const CommandContext& context, const std::string& key, const std::string& option,
+                 std::ostream& out);
 void RunJobTemplates(const CommandContext& context, std::ostream& out);
 
 }  // namespace vezavodi::query

@@ -1,13 +1,12 @@
 // vezavodi-query: asks a print controller about its printer through VEZAVODI,
 // the way a driver's user interface does.
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <optional>
 #include <string>
 
-#include "bundled_samples.h"
 #include "commands.h"
+#include "common/bundled_samples.h"
 #include "query_error.h"
 #include "version.h"
 
@@ -22,15 +21,16 @@ constexpr const char* kExitCodes =
 int Report(const QueryFailure& failure) {
     std::cerr << "vezavodi-query: " << failure.what() << " failed: " << ResultName(failure.result()) << "\n"
               << "hint: " << ResultHint(failure.result()) << "\n";
-    return failure.exitCode();
+    return ExitCodeFor(failure.stage());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Asks a print controller about its printer through VEZAVODI: trays, colorants, features, "
-                 "color defaults and job templates. Without a command: the full status report.",
-                 "vezavodi-query"};
+    CLI::App app{
+        "Asks a print controller about its printer through VEZAVODI: trays, colorants, features, "
+        "color defaults and job templates. Without a command: the full status report.",
+        "vezavodi-query"};
     app.footer(kExitCodes);
     app.set_version_flag("--version", std::string("vezavodi-query ") + kToolVersion);
 
@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     auto* trays = app.add_subcommand("trays", "input trays: levels, media, page sizes");
     auto* colorants = app.add_subcommand("colorants", "colorants and their supply levels");
     auto* features = app.add_subcommand("features", "printer features and e-mail notification");
-    auto* color = app.add_subcommand("color", "color defaults: every key, its selected option and its options");
+    auto* color =
+        app.add_subcommand("color", "color defaults: every key, its selected option and its options");
     auto* templates = app.add_subcommand("templates", "job templates: names, modified times, items");
     auto* colorSet = color->add_subcommand("set", "select OPTION for KEY and save it");
     std::string key, option;

@@ -1,12 +1,13 @@
-// Failures of the library's exports as the tool reports them: the result's
-// name, a hint for the user, and the exit code.
+// Failures as vezavodi-query reports them: the result's name, a hint for the
+// user, and the exit code of the failure's stage.
 #pragma once
 
-#include <cstdint>
-#include <stdexcept>
-#include <string>
+#include "common/query_failure.h"
+#include "common/result_text.h"
 
 namespace vezavodi::query {
+
+using namespace vezavodi::tools;
 
 // Exit codes of vezavodi-query.
 enum ExitCode : int {
@@ -17,26 +18,16 @@ enum ExitCode : int {
     kExitNoServer = 4,     // no connection to the print server
 };
 
-// An export that returned `result` while the tool was `doing` something.
-class QueryFailure : public std::runtime_error {
-public:
-    QueryFailure(std::string doing, int32_t result, ExitCode exitCode = kExitQueryFailed);
-    int32_t result() const { return result_; }
-    ExitCode exitCode() const { return exitCode_; }
-
-private:
-    int32_t result_;
-    ExitCode exitCode_;
-};
-
-// "CORVANE_RESULT_HOST_NOT_FOUND (0x90000007)"; library codes returned
-// unmapped read "CORVANE_RESULT_INVALID_HANDLE (-12)".
-std::string ResultName(int32_t result);
-
-// What the user can do about `result`.
-std::string ResultHint(int32_t result);
-
-// Throws QueryFailure when `result` is not 0.
-void Check(int32_t result, const std::string& doing, ExitCode exitCode = kExitQueryFailed);
+inline ExitCode ExitCodeFor(FailureStage stage) {
+    switch (stage) {
+        case FailureStage::kNoLibrary:
+            return kExitNoLibrary;
+        case FailureStage::kNoServer:
+            return kExitNoServer;
+        case FailureStage::kQuery:
+            break;
+    }
+    return kExitQueryFailed;
+}
 
 }  // namespace vezavodi::query

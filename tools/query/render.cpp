@@ -4,31 +4,48 @@
 #include <cstdio>
 #include <ostream>
 
+#include "common/levels.h"
+#include "common/time_text.h"
+
 namespace vezavodi::query {
 namespace {
 
 constexpr int kBarWidth = 20;
-
-// The percentage a level is of its capacity, when both make sense.
-std::optional<int> Percent(int32_t level, int32_t maxCapacity) {
-    if (level < 0 || maxCapacity <= 0) return std::nullopt;
-    const int64_t percent = int64_t{level} * 100 / maxCapacity;
-    return static_cast<int>(std::min<int64_t>(percent, 100));
-}
 
 std::string Padded(const std::string& text, std::size_t width) {
     return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
 }
 
 nlohmann::json PercentJson(int32_t level, int32_t maxCapacity) {
-    const auto percent = Percent(level, maxCapacity);
+    const auto percent = LevelPercent(level, maxCapacity);
     return percent ? nlohmann::json(*percent) : nlohmann::json(nullptr);
+}
+
+std::string StateJson(int32_t level) {
+    return std::string(LevelStateWord(LevelStateOf(level)));
+}
+
+// "250/500"; a level that is no count reads "?".
+std::string LevelFigures(int32_t level, int32_t maxCapacity) {
+    return (level >= 0 ? std::to_string(level) : std::string("?")) + "/" + std::to_string(maxCapacity);
+}
+
+// Continuation lines of a multi-line text, each indented by `indent`.
+std::string IndentedLines(const std::string& text, const std::string& indent) {
+    std::string out;
+    for (const char c : text) {
+        out += c;
+        if (c == '\n') out += indent;
+    }
+    return out;
 }
 
 }  // namespace
 
 std::string LevelBar(int32_t level, int32_t maxCapacity) {
-    const auto percent = Percent(level, maxCapacity);
+    const LevelState state = LevelStateOf(level);
+    if (state != LevelState::kOk) return Padded(std::string(LevelStateText(state)), kBarWidth + 7);
+    const auto percent = LevelPercent(level, maxCapacity);
     if (!percent) return "[" + Padded(" unknown level", kBarWidth) + "]  n/a";
     const int filled = (*percent * kBarWidth + 50) / 100;
     char share[8];
@@ -59,7 +76,7 @@ void PrintTrays(std::ostream& out, const std::vector<Tray>& trays) {
     for (const auto& tray : trays) {
         out << "  " << Padded(std::to_string(tray.index), 3) << Padded(tray.name, nameWidth)
             << LevelBar(tray.currentLevel, tray.maxCapacity) << "  "
-            << Padded(std::to_string(tray.currentLevel) + "/" + std::to_string(tray.maxCapacity), 11)
+            << Padded(LevelFigures(tray.currentLevel, tray.maxCapacity), 11)
             << Padded(tray.mediaName, mediaWidth) << Padded(tray.mediaType, typeWidth)
             << (tray.pageSize.empty() ? "(page size unknown)" : tray.pageSize) << "\n";
     }
@@ -70,8 +87,8 @@ void PrintColorants(std::ostream& out, const std::vector<Colorant>& colorants) {
     if (colorants.empty()) out << "  (none)\n";
     for (const auto& colorant : colorants) {
         out << "  " << Padded(std::to_string(colorant.index), 3) << Padded(colorant.name, 14)
-            << LevelBar(colorant.level, colorant.maxCapacity) << "  " << colorant.level << "/"
-            << colorant.maxCapacity << "\n";
+            << LevelBar(colorant.level, colorant.maxCapacity) << "  "
+            << LevelFigures(colorant.level, colorant.maxCapacity) << "\n";
     }
 }
 
@@ -99,16 +116,22 @@ void PrintColorKeys(std::ostream& out, const std::vector<ColorKey>& keys) {
 }
 
 void PrintJobTemplates(std::ostream& out, const JobTemplates& templates) {
+    // A template's item (the item of the same index) follows it, each of its
+    // lines indented under the template's name.
+    const std::string itemIndent(7, ' ');
     out << "Job templates\n";
     if (templates.templates.empty()) out << "  (none)\n";
     for (const auto& entry : templates.templates) {
         out << "  " << Padded(std::to_string(entry.index), 3) << Padded(entry.name, 20) << "modified "
-            << entry.modifiedTime << "\n";
+            << IsoUtc(entry.modifiedTime) << "\n";
+        const auto item = static_cast<std::size_t>(entry.index);
+        if (item < templates.items.size() && !templates.items[item].empty())
+            out << itemIndent << IndentedLines(templates.items[item], itemIndent) << "\n";
     }
-    out << "Template items\n";
-    if (templates.items.empty()) out << "  (none)\n";
-    for (std::size_t i = 0; i < templates.items.size(); ++i) {
-        out << "  " << Padded(std::to_string(i), 3) << templates.items[i] << "\n";
+    if (templates.items.size() <= templates.templates.size()) return;
+    out << "Template items without a template\n";
+    for (std::size_t i = templates.templates.size(); i < templates.items.size(); ++i) {
+        out << "  " << Padded(std::to_string(i), 3) << IndentedLines(templates.items[i], "     ") << "\n";
     }
 }
 
@@ -120,6 +143,7 @@ nlohmann::json TraysJson(const std::vector<Tray>& trays) {
                         {"currentLevel", tray.currentLevel},
                         {"maxCapacity", tray.maxCapacity},
                         {"percent", PercentJson(tray.currentLevel, tray.maxCapacity)},
+                        {"state", StateJson(tray.currentLevel)},
                         {"mediaName", tray.mediaName},
                         {"mediaType", tray.mediaType},
                         {"pageSize", tray.pageSize}});
@@ -134,7 +158,8 @@ nlohmann::json ColorantsJson(const std::vector<Colorant>& colorants) {
                         {"name", colorant.name},
                         {"level", colorant.level},
                         {"maxCapacity", colorant.maxCapacity},
-                        {"percent", PercentJson(colorant.level, colorant.maxCapacity)}});
+                        {"percent", PercentJson(colorant.level, colorant.maxCapacity)},
+                        {"state", StateJson(colorant.level)}});
     }
     return list;
 }
@@ -165,7 +190,10 @@ nlohmann::json ColorKeysJson(const std::vector<ColorKey>& keys) {
 nlohmann::json JobTemplatesJson(const JobTemplates& templates) {
     auto list = nlohmann::json::array();
     for (const auto& entry : templates.templates) {
-        list.push_back({{"index", entry.index}, {"name", entry.name}, {"modifiedTime", entry.modifiedTime}});
+        list.push_back({{"index", entry.index},
+                        {"name", entry.name},
+                        {"modifiedTime", entry.modifiedTime},
+                        {"modified", IsoUtc(entry.modifiedTime)}});
     }
     return {{"templates", list}, {"items", templates.items}};
 }

@@ -1,14 +1,14 @@
 // The tool's output: text for people, JSON (--json) for programs.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "printer_status.h"
+#include "common/printer_status.h"
+#include "query_error.h"
 
 namespace vezavodi::query {
 
@@ -19,8 +19,9 @@ void PrintFeatures(std::ostream& out, const Features& features);
 void PrintColorKeys(std::ostream& out, const std::vector<ColorKey>& keys);
 void PrintJobTemplates(std::ostream& out, const JobTemplates& templates);
 
-// A level as a bar of 20 characters and a percentage: "[#####---------------]  25%",
-// or "[ unknown level     ]  n/a" when it cannot be told.
+// A level as a bar of 20 characters and a percentage: "[#####---------------]  25%";
+// "[ unknown level      ]  n/a" for a count without a capacity; "unknown" or
+// "some remaining", padded to the same width, for a level that is no count.
 std::string LevelBar(int32_t level, int32_t maxCapacity);
 
 // JSON.

@@ -38,12 +38,12 @@ const std::vector<Row> kCannedPrinter = {
     {"vidInput1MediaName", {"iso_a4_210x297mm"}},
     {"vidInput1MediaType", {"Plain"}},
     {"vidInput2Name", {"tray-2"}},
-    {"vidInput2CurrentLevel", {"0"}},  // level=-2: unknown
+    {"vidInput2CurrentLevel", {"-2"}},  // level=-2: unknown, passed on
     {"vidInput2MaxCapacity", {"500"}},
     {"vidMedia2Name", {"na_letter_8.5x11in"}},  // from media-size 21590 x 27940
     {"vidInput2MediaType", {"Coated"}},
     {"vidInput3Name", {"by-pass-tray"}},
-    {"vidInput3CurrentLevel", {"0"}},  // level=-3: some remaining
+    {"vidInput3CurrentLevel", {"-3"}},  // level=-3: some remaining, passed on
     {"vidInput3MaxCapacity", {"1"}},
     {"vidMedia3Name", {""}},  // no ready media in the by-pass tray: empty, not a failure
     {"vidInput3MediaType", {""}},
@@ -55,7 +55,7 @@ const std::vector<Row> kCannedPrinter = {
     {"vidMarkerSupply1Level", {"70"}},
     {"vidMarkerSupply2Level", {"55"}},
     {"vidMarkerSupply3Level", {"90"}},
-    {"vidMarkerSupply4Level", {"0"}},  // -2: unknown
+    {"vidMarkerSupply4Level", {"-2"}},  // -2: unknown, passed on
     {"vidMarkerSupply1MaxCapacity", {"100"}},
     {"vidMarkerSupply4MaxCapacity", {"100"}},
     {"vidPrinterFeatureSorter", {"Yes"}},
@@ -172,6 +172,40 @@ TEST_F(AttributeTest, SmallMonoPrinterAnswersNo) {
     Values(attribute, "vidFinisherOptions", &result);
     EXPECT_EQ(result, -18);
     EXPECT_EQ(Requests(), 1u);  // no mailto: no Get-Subscriptions
+}
+
+// Levels reach VEZAVODI as the printer reports them: -2 (unknown) and -3
+// (some remaining) are no empty tray or supply.
+TEST_F(AttributeTest, LevelsAreAnsweredAsThePrinterReportsThem) {
+    struct Case {
+        const char* trayField;  // printer-input-tray's maxcapacity= and level=
+        const char* trayLevel;
+        const char* trayCapacity;
+        int32_t markerLevel;  // marker-levels
+        const char* supplyLevel;
+    };
+    const std::vector<Case> cases = {
+        {"maxcapacity=500;level=250;", "250", "500", 50, "50"},
+        {"maxcapacity=500;level=0;", "0", "500", 0, "0"},
+        {"maxcapacity=500;level=-2;", "-2", "500", -2, "-2"},
+        {"maxcapacity=500;level=-3;", "-3", "500", -3, "-3"},
+        {"maxcapacity=-2;level=-2;", "-2", "-2", -1, "-1"},
+        {"level=abc;", "0", "0", 100, "100"},  // unreadable and missing fields: 0
+    };
+    ASSERT_EQ(Connect(), 0);
+    for (const Case& c : cases) {
+        Replace(printer, Keywords("printer-input-tray", {std::string(c.trayField) + "name=main;"},
+                                  ipp::ValueTag::OctetString));
+        Replace(printer, Keywords("marker-names", {"Black Toner"}, ipp::ValueTag::NameWithoutLanguage));
+        Replace(printer, Keywords("marker-colors", {"#000000"}, ipp::ValueTag::NameWithoutLanguage));
+        Replace(printer, Keywords("marker-types", {"toner"}));
+        Replace(printer, Integers("marker-levels", {c.markerLevel}));
+        ASSERT_EQ(ATTR_openSession(&handle, &attribute, nullptr), 0);
+        EXPECT_EQ(Values(attribute, "vidInput1CurrentLevel"), Expected{c.trayLevel}) << c.trayField;
+        EXPECT_EQ(Values(attribute, "vidInput1MaxCapacity"), Expected{c.trayCapacity}) << c.trayField;
+        EXPECT_EQ(Values(attribute, "vidMarkerSupply1Level"), Expected{c.supplyLevel}) << c.markerLevel;
+        ATTR_closeSession(&attribute, nullptr);
+    }
 }
 
 TEST_F(AttributeTest, OpenAsksOnceForAllAndTheOmittedAttributes) {

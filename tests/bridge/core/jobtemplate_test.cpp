@@ -1,5 +1,6 @@
 // RQMM_*: job templates from job-presets-supported.
 #include <cstring>
+#include <optional>
 
 #include "bridge_fixture.h"
 
@@ -62,6 +63,47 @@ TEST_F(BridgeTest, TemplateArrayStaysUntilTheNextListing) {
     ASSERT_EQ(RQMM_getJobTemplates(&handle, &second, &count, nullptr), 0);
     ASSERT_EQ(count, 2);
     EXPECT_EQ(ModifiedTime(second[0]), 0u);  // no printer-config-change-time
+}
+
+// The modified time: printer-config-change-date-time (in UTC, its offset
+// applied) when the printer gives it, else printer-config-change-time.
+TEST_F(BridgeTest, TemplateTimeComesFromTheConfigChangeDateFirst) {
+    auto date = [](uint16_t year, uint8_t month, uint8_t day, uint8_t hour, char direction,
+                   uint8_t utcHours) {
+        ipp::Value value;
+        value.tag = ipp::ValueTag::DateTime;
+        value.dateTime = ipp::DateTime{year, month, day, hour, 13, 20, 0, direction, utcHours, 0};
+        return ipp::Attribute{"printer-config-change-date-time", {value}};
+    };
+    struct Case {
+        std::optional<ipp::Attribute> dateTime;
+        uint64_t expected;
+    };
+    const std::vector<Case> cases = {
+        {date(2023, 11, 14, 22, '+', 0), 1700000000u},
+        {date(2023, 11, 15, 0, '+', 2), 1700000000u},   // two hours east of UTC
+        {date(2023, 11, 14, 17, '-', 5), 1700000000u},  // five hours west
+        {date(2024, 2, 29, 0, '+', 0), 1709165600u},    // a leap day
+        {date(1969, 12, 31, 23, '+', 0), 1700000000u},  // before 1970: the change time instead
+        {date(2023, 13, 1, 0, '+', 0), 1700000000u},    // no such month: the change time instead
+        {std::nullopt, 1700000000u},                    // printer-config-change-time
+    };
+    ASSERT_EQ(Connect(), 0);
+    for (const Case& c : cases) {
+        if (c.dateTime) {
+            Replace(printer, *c.dateTime);
+        } else {
+            Replace(printer, ipp::Attribute{"printer-config-change-date-time", {}});
+        }
+        JobTemplate* templates = nullptr;
+        int32_t count = 0;
+        ASSERT_EQ(RQMM_getJobTemplates(&handle, &templates, &count, nullptr), 0);
+        ASSERT_GT(count, 0);
+        EXPECT_EQ(ModifiedTime(templates[0]), c.expected) << &c - cases.data();
+    }
+    const auto requested = server.requests.back().requested();
+    EXPECT_NE(std::find(requested.begin(), requested.end(), "printer-config-change-date-time"),
+              requested.end());
 }
 
 TEST_F(BridgeTest, ItemsBeforeAnyListingListFirst) {

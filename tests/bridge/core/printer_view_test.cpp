@@ -92,7 +92,7 @@ TEST(PrinterView, ColorantsByColorThenName) {
     const auto colorants = *ColorantsOf(printer);
     ASSERT_EQ(colorants.size(), 2u);
     EXPECT_EQ(colorants[0].value, "Light Cyan");
-    EXPECT_EQ(colorants[0].level, 0);
+    EXPECT_EQ(colorants[0].level, -3);  // some remaining, as reported
     EXPECT_EQ(colorants[0].maxCapacity, 100);
     EXPECT_EQ(colorants[1].value, "Black");
     EXPECT_EQ(colorants[1].level, 12);

@@ -1,0 +1,38 @@
+// The texts and colors the panel shows for what it read.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "printer_reading.h"
+
+namespace vezavodi::panel {
+
+// "250 / 500"; "unknown" or "some remaining" for a level that is no count.
+std::string LevelText(int32_t level, int32_t maxCapacity);
+
+// The bar's position 0..100, or none when no bar is to be drawn.
+std::optional<int> LevelBarPosition(int32_t level, int32_t maxCapacity);
+
+// The color a colorant's bar is drawn in, by its name ("Cyan", "Light
+// Magenta", ...); gray for colorants without a known color.
+COLORREF ColorantColor(const std::string& name);
+
+// "2023-11-14 22:13:20 UTC".
+std::string ModifiedText(uint32_t secondsSince1970);
+
+// A template item for a multi-line edit control: lines joined by CR LF.
+std::string ItemText(const std::string& item);
+
+// The status line: "Up to date (read at 10:42:07)", or the first failure with
+// its result's name and a hint, and how many more there were.
+std::string StatusText(const Outcome& outcome, const SYSTEMTIME& readAt);
+
+// A color option as the user sees it: its display text, else its name.
+std::string OptionText(const tools::ColorOption& option);
+
+}  // namespace vezavodi::panel

@@ -1,0 +1,101 @@
+#include "list_view.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+
+namespace vezavodi::panel {
+namespace {
+
+constexpr int kBarMargin = 3;
+constexpr int kRowHeight = 22;
+
+void SetItemText(HWND list, int row, int column, const std::string& text) {
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = const_cast<char*>(text.c_str());
+    SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+}  // namespace
+
+HWND CreateReportList(HWND parent, int id, const std::vector<Column>& columns, HFONT font) {
+    HWND list = CreateWindowExA(
+        WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+        0, 0, 10, 10, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
+        nullptr);
+    SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    // Rows as tall as a small image: room for the level bars. The list view
+    // destroys the image list with itself.
+    SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL,
+                 reinterpret_cast<LPARAM>(ImageList_Create(1, kRowHeight, ILC_COLOR, 1, 1)));
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        LVCOLUMNA column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        column.pszText = const_cast<char*>(columns[i].title);
+        column.cx = columns[i].width;
+        column.iSubItem = static_cast<int>(i);
+        SendMessageA(list, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+    }
+    // Bars are placed by the column's position: keep the columns where they are.
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    SetWindowLongPtrA(header, GWL_STYLE, GetWindowLongPtrA(header, GWL_STYLE) | HDS_NOSIZING);
+    return list;
+}
+
+void SetRows(HWND list, const std::vector<std::vector<std::string>>& rows) {
+    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (rows[row].empty()) continue;
+        LVITEMA item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = static_cast<int>(row);
+        item.pszText = const_cast<char*>(rows[row][0].c_str());
+        const auto at =
+            static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+        for (std::size_t column = 1; column < rows[row].size(); ++column)
+            SetItemText(list, at, static_cast<int>(column), rows[row][column]);
+    }
+}
+
+void LevelBars::Set(HWND list, const std::vector<LevelBar>& bars) {
+    for (const auto& bar : bars_) DestroyWindow(bar.first);
+    bars_.clear();
+    for (std::size_t row = 0; row < bars.size(); ++row) {
+        if (!bars[row].position) continue;
+        HWND bar =
+            CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | PBS_SMOOTH, 0, 0, 10, 10, list,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstId_ + static_cast<int>(row))),
+                            GetModuleHandleA(nullptr), nullptr);
+        if (bar == nullptr) continue;
+        if (bars[row].color) {
+            // A themed bar ignores its color: draw this one unthemed.
+            SetWindowTheme(bar, L" ", L" ");
+            SendMessageA(bar, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(*bars[row].color));
+        }
+        SendMessageA(bar, PBM_SETRANGE32, 0, 100);
+        SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(*bars[row].position), 0);
+        bars_.emplace_back(bar, static_cast<int>(row));
+    }
+    Place(list);
+}
+
+void LevelBars::Place(HWND list) const {
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    RECT headerRect{};
+    GetWindowRect(header, &headerRect);
+    const int headerBottom = headerRect.bottom - headerRect.top;
+    for (const auto& [bar, row] : bars_) {
+        RECT cell{};
+        cell.top = column_;
+        cell.left = LVIR_BOUNDS;
+        SendMessageA(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
+        const bool visible = cell.top >= headerBottom;
+        SetWindowPos(bar, nullptr, cell.left + kBarMargin, cell.top + kBarMargin,
+                     cell.right - cell.left - 2 * kBarMargin, cell.bottom - cell.top - 2 * kBarMargin,
+                     SWP_NOZORDER | SWP_NOACTIVATE | (visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    }
+}
+
+}  // namespace vezavodi::panel

@@ -1,0 +1,39 @@
+// vezavodi-panel: a printer's status as a driver's device settings show it,
+// read through VEZAVODI: input trays, supplies, features, color defaults
+// (changed and saved from here) and job templates.
+//
+//   vezavodi-panel [--ppd PATH] [--server ADDRESS] [--device NAME] [--locale L] [--encoding E]
+//                  [--page trays|supplies|features|color|templates]
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <commctrl.h>
+
+#include <cstdlib>
+
+#include "common/bundled_samples.h"
+#include "panel_options.h"
+#include "panel_window.h"
+
+using namespace vezavodi;
+
+int main(int argc, char** argv) {
+    const auto options = panel::ParseOptions(argc, argv, tools::SamplePath(tools::kProductionPpd));
+    if (!options) {
+        MessageBoxA(nullptr, panel::kUsage, "vezavodi-panel", MB_OK | MB_ICONINFORMATION);
+        return 2;
+    }
+    INITCOMMONCONTROLSEX controls{
+        sizeof controls, ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    panel::PanelWindow window(options->connection, options->firstPage);
+    if (!window.Open(SW_SHOWNORMAL)) return 1;
+    MSG message{};
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        // Tab moves between controls, Esc closes.
+        if (IsDialogMessageA(GetAncestor(message.hwnd, GA_ROOT), &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}

@@ -1,0 +1,246 @@
+#include "pages.h"
+
+#include <commctrl.h>
+
+#include "control_ids.h"
+#include "formatting.h"
+
+namespace vezavodi::panel {
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kColorRowHeight = 34;
+constexpr int kColorLabelWidth = 220;
+constexpr int kColorComboWidth = 300;
+
+// Tray columns; the bar is drawn over the last one.
+const std::vector<Column> kTrayColumns = {{"Tray", 110},      {"Media", 120}, {"Type", 100},
+                                          {"Page size", 160}, {"Level", 110}, {"", 150}};
+constexpr int kTrayBarColumn = 5;
+const std::vector<Column> kSupplyColumns = {{"Colorant", 160}, {"Level", 120}, {"", 260}};
+constexpr int kSupplyBarColumn = 2;
+const std::vector<Column> kFeatureColumns = {{"Feature", 200}, {"Value", 300}};
+const std::vector<Column> kTemplateColumns = {{"Template", 220}, {"Modified", 220}};
+
+HMENU IdOf(int id) {
+    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+}
+
+// A page passes its controls' commands and notifications to the window that
+// owns the pages.
+LRESULT CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND || message == WM_NOTIFY)
+        return SendMessageA(GetParent(page), message, wParam, lParam);
+    return DefWindowProcA(page, message, wParam, lParam);
+}
+
+void RegisterPageClass() {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = PageProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kPageClass;
+    RegisterClassExA(&windowClass);  // fails harmlessly when already registered
+}
+
+HWND CreateChild(HWND parent, const char* windowClass, const char* text, DWORD style, int id, HFONT font) {
+    HWND child = CreateWindowExA(0, windowClass, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, parent,
+                                 IdOf(id), GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return child;
+}
+
+void FitToPage(HWND control, HWND page) {
+    RECT client{};
+    GetClientRect(page, &client);
+    MoveWindow(control, kMargin, kMargin, client.right - 2 * kMargin, client.bottom - 2 * kMargin, TRUE);
+}
+
+}  // namespace
+
+Pages::Pages() : trayBars_(kTrayBarColumn, kTrayBarBase), supplyBars_(kSupplyBarColumn, kSupplyBarBase) {}
+
+void Pages::Create(HWND owner, HFONT font) {
+    RegisterPageClass();
+    font_ = font;
+    for (int page = 0; page < kPageCount; ++page) {
+        pages_[static_cast<std::size_t>(page)] =
+            CreateWindowExA(WS_EX_CONTROLPARENT, kPageClass, "", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 10, 10,
+                            owner, IdOf(kPageBase + page), GetModuleHandleA(nullptr), nullptr);
+    }
+    trayList_ = CreateReportList(pages_[kTraysPage], kTrayList, kTrayColumns, font);
+    supplyList_ = CreateReportList(pages_[kSuppliesPage], kSupplyList, kSupplyColumns, font);
+    featureList_ = CreateReportList(pages_[kFeaturesPage], kFeatureList, kFeatureColumns, font);
+    templateList_ = CreateReportList(pages_[kTemplatesPage], kTemplateList, kTemplateColumns, font);
+    templateItemsText_ = CreateChild(pages_[kTemplatesPage], "EDIT", "",
+                                     WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+                                     kTemplateItems, font);
+    colorNote_ = CreateChild(pages_[kColorPage], "STATIC", "", SS_LEFT, kColorNote, font);
+}
+
+void Pages::Layout(const RECT& body) {
+    for (HWND page : pages_) {
+        SetWindowPos(page, HWND_TOP, body.left, body.top, body.right - body.left, body.bottom - body.top,
+                     SWP_NOACTIVATE);
+    }
+    FitToPage(trayList_, pages_[kTraysPage]);
+    FitToPage(supplyList_, pages_[kSuppliesPage]);
+    FitToPage(featureList_, pages_[kFeaturesPage]);
+    RECT client{};
+    GetClientRect(pages_[kTemplatesPage], &client);
+    const int listHeight = (client.bottom - 3 * kMargin) / 2;
+    MoveWindow(templateList_, kMargin, kMargin, client.right - 2 * kMargin, listHeight, TRUE);
+    MoveWindow(templateItemsText_, kMargin, 2 * kMargin + listHeight, client.right - 2 * kMargin,
+               client.bottom - 3 * kMargin - listHeight, TRUE);
+    LayoutColorPage();
+    trayBars_.Place(trayList_);
+    supplyBars_.Place(supplyList_);
+}
+
+void Pages::LayoutColorPage() {
+    RECT client{};
+    GetClientRect(pages_[kColorPage], &client);
+    for (std::size_t i = 0; i < colorRows_.size(); ++i) {
+        const int top = kMargin + static_cast<int>(i) * kColorRowHeight;
+        MoveWindow(colorRows_[i].label, 2 * kMargin, top + 4, kColorLabelWidth, 20, TRUE);
+        // A drop-down list's height includes its open list.
+        MoveWindow(colorRows_[i].combo, 3 * kMargin + kColorLabelWidth, top, kColorComboWidth, 240, TRUE);
+    }
+    const int noteTop = kMargin + static_cast<int>(colorRows_.size()) * kColorRowHeight;
+    MoveWindow(colorNote_, 2 * kMargin, noteTop + kMargin, client.right - 4 * kMargin, 60, TRUE);
+    // Rows come and go with each reading: repaint the page and all on it.
+    RedrawWindow(pages_[kColorPage], nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void Pages::Show(int page) {
+    for (int i = 0; i < kPageCount; ++i)
+        ShowWindow(pages_[static_cast<std::size_t>(i)], i == page ? SW_SHOW : SW_HIDE);
+}
+
+void Pages::Fill(const PrinterReading& reading) {
+    FillTrays(reading);
+    FillSupplies(reading);
+    FillFeatures(reading);
+    FillColorDefaults(reading);
+    FillTemplates(reading);
+}
+
+void Pages::FillTrays(const PrinterReading& reading) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<LevelBar> bars;
+    for (const auto& tray : reading.trays) {
+        rows.push_back({tray.name, tray.mediaName, tray.mediaType, tray.pageSize,
+                        LevelText(tray.currentLevel, tray.maxCapacity), ""});
+        bars.push_back({LevelBarPosition(tray.currentLevel, tray.maxCapacity), std::nullopt});
+    }
+    SetRows(trayList_, rows);
+    trayBars_.Set(trayList_, bars);
+}
+
+void Pages::FillSupplies(const PrinterReading& reading) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<LevelBar> bars;
+    for (const auto& colorant : reading.colorants) {
+        rows.push_back({colorant.name, LevelText(colorant.level, colorant.maxCapacity), ""});
+        bars.push_back(
+            {LevelBarPosition(colorant.level, colorant.maxCapacity), ColorantColor(colorant.name)});
+    }
+    SetRows(supplyList_, rows);
+    supplyBars_.Set(supplyList_, bars);
+}
+
+void Pages::FillFeatures(const PrinterReading& reading) {
+    std::vector<std::vector<std::string>> rows;
+    if (reading.features) {
+        for (const auto& feature : reading.features->features)
+            rows.push_back({feature.label, feature.value ? *feature.value : "(not reported)"});
+        rows.push_back({"E-mail notification",
+                        reading.features->emailNotification ? "enabled" : "off or not available"});
+    }
+    SetRows(featureList_, rows);
+}
+
+void Pages::FillColorDefaults(const PrinterReading& reading) {
+    for (const auto& row : colorRows_) {
+        DestroyWindow(row.label);
+        DestroyWindow(row.combo);
+    }
+    colorRows_.clear();
+    HWND page = pages_[kColorPage];
+    for (const auto& key : reading.colorKeys) {
+        const int n = static_cast<int>(colorRows_.size());
+        const std::string label = (key.display.empty() ? key.key : key.display) + ":";
+        ColorRow row{CreateChild(page, "STATIC", label.c_str(), SS_LEFT, kColorLabelBase + n, font_),
+                     CreateChild(page, "COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+                                 kColorComboBase + n, font_),
+                     key, -1};
+        for (std::size_t i = 0; i < key.options.size(); ++i) {
+            SendMessageA(row.combo, CB_ADDSTRING, 0,
+                         reinterpret_cast<LPARAM>(OptionText(key.options[i]).c_str()));
+            if (key.options[i].option == key.selected.option) row.selectedIndex = static_cast<int>(i);
+        }
+        SendMessageA(row.combo, CB_SETCURSEL, static_cast<WPARAM>(row.selectedIndex), 0);
+        colorRows_.push_back(std::move(row));
+    }
+    const bool failed = reading.colorKeys.empty() && !reading.failures.empty();
+    SetWindowTextA(colorNote_, reading.colorKeys.empty()
+                                   ? (failed ? "The color defaults could not be read (see below)."
+                                             : "This printer has no color defaults.")
+                                   : "A change is saved on the printer when you press Apply.");
+    LayoutColorPage();
+}
+
+void Pages::FillTemplates(const PrinterReading& reading) {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& entry : reading.templates.templates)
+        rows.push_back({entry.name, ModifiedText(entry.modifiedTime)});
+    templateItems_ = reading.templates.items;
+    SetRows(templateList_, rows);
+    if (!rows.empty()) {
+        LVITEMA state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(templateList_, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+    }
+    ShowTemplateItem(rows.empty() ? -1 : 0);
+}
+
+// A template's item is the item of the same index.
+void Pages::ShowTemplateItem(int row) {
+    const bool listed = row >= 0 && static_cast<std::size_t>(row) < templateItems_.size();
+    SetWindowTextA(templateItemsText_,
+                   listed ? ItemText(templateItems_[static_cast<std::size_t>(row)]).c_str() : "");
+}
+
+std::vector<ColorChange> Pages::PendingColorChanges() const {
+    std::vector<ColorChange> changes;
+    for (const auto& row : colorRows_) {
+        const auto chosen = static_cast<int>(SendMessageA(row.combo, CB_GETCURSEL, 0, 0));
+        if (chosen < 0 || chosen == row.selectedIndex ||
+            static_cast<std::size_t>(chosen) >= row.key.options.size())
+            continue;
+        changes.push_back({row.key.key, row.key.options[static_cast<std::size_t>(chosen)].option});
+    }
+    return changes;
+}
+
+bool Pages::OnCommand(WPARAM wParam) {
+    const int id = LOWORD(wParam);
+    return HIWORD(wParam) == CBN_SELCHANGE && id >= kColorComboBase &&
+           id < kColorComboBase + static_cast<int>(colorRows_.size());
+}
+
+void Pages::OnNotify(const NMHDR& header) {
+    if (header.code == LVN_ENDSCROLL) {
+        if (header.hwndFrom == trayList_) trayBars_.Place(trayList_);
+        if (header.hwndFrom == supplyList_) supplyBars_.Place(supplyList_);
+    } else if (header.code == LVN_ITEMCHANGED && header.hwndFrom == templateList_) {
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if ((change.uNewState & LVIS_SELECTED) != 0 && (change.uOldState & LVIS_SELECTED) == 0)
+            ShowTemplateItem(change.iItem);
+    }
+}
+
+}  // namespace vezavodi::panel

@@ -1,0 +1,31 @@
+// The panel's command line: which printer to open, as a driver names it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/printer_session.h"
+#include "control_ids.h"
+
+namespace vezavodi::panel {
+
+inline constexpr const char* kUsage =
+    "vezavodi-panel [--ppd PATH] [--server ADDRESS] [--device NAME] [--locale LOCALE] [--encoding "
+    "ENCODING] [--page PAGE]\n\n"
+    "Shows a printer's trays, supplies, features, color defaults and job templates.\n"
+    "--ppd: the printer's PPD file; its communication library is the same path ending in RPC "
+    "(default: the bundled sample printer beside the program)\n"
+    "--server: the print server's address (default: localhost)\n"
+    "--device: the device on the server (default: its first)\n"
+    "--page: the page shown first: trays, supplies, features, color or templates";
+
+struct PanelOptions {
+    tools::ConnectionOptions connection;
+    Page firstPage = kTraysPage;
+};
+
+// The options of argv[1..argc-1]; none when an argument is unknown or lacks
+// its value. `defaultPpd` is used when --ppd is not given.
+std::optional<PanelOptions> ParseOptions(int argc, const char* const* argv, const std::string& defaultPpd);
+
+}  // namespace vezavodi::panel

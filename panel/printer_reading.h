@@ -1,0 +1,53 @@
+// What the panel read from the printer in one go, family by family, and the
+// failures met on the way. A family that failed is left empty; the others
+// still show.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/printer_session.h"
+#include "common/printer_status.h"
+
+namespace vezavodi::panel {
+
+struct Failure {
+    std::string doing;  // "connecting to localhost"
+    int32_t result = 0;
+};
+
+struct PrinterReading {
+    std::vector<tools::Tray> trays;
+    std::vector<tools::Colorant> colorants;
+    std::optional<tools::Features> features;  // none: not read
+    std::vector<tools::ColorKey> colorKeys;
+    tools::JobTemplates templates;
+    std::vector<Failure> failures;  // in the order met; empty: all read
+};
+
+// A selection the user made on the color-defaults page.
+struct ColorChange {
+    std::string key;
+    std::string option;
+};
+
+// What one request to the worker gave: a reading, after changes when some
+// were asked for.
+struct Outcome {
+    PrinterReading reading;
+    std::optional<Failure> applyFailure;  // set when changes were asked for and failed
+    bool applied = false;                 // changes were asked for
+};
+
+// Reads every family through an open connection. Failures are collected,
+// never thrown.
+PrinterReading ReadPrinter(tools::Connection& connection);
+
+// Selects and saves each change (Color_SetKeyValue saves at once); the first
+// failure ends the changes and is returned.
+std::optional<Failure> ApplyColorChanges(tools::Connection& connection,
+                                         const std::vector<ColorChange>& changes);
+
+}  // namespace vezavodi::panel

@@ -1,0 +1,249 @@
+// vezavodi-panel as a person uses it, under Wine in a virtual X server: it is
+// started against the sample printer, its pages are read back from this
+// process through Win32, a color default is changed and applied, and a second
+// panel finds the change.
+#include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "common/result_text.h"
+#include "control_ids.h"
+#include "panel_driver.h"
+#include "vezavodi.h"
+
+namespace {
+
+using namespace panel_test;
+using namespace vezavodi::panel;
+using Rows = std::vector<std::vector<std::string>>;
+
+// A fresh simulator state folder for each test, named in the environment the
+// panel inherits.
+class PanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        stateFolder_ = std::string(temp) + "vezavodi-panel-test-" + std::to_string(GetCurrentProcessId()) +
+                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        RemoveFolder();
+        ASSERT_TRUE(CreateDirectoryA(stateFolder_.c_str(), nullptr));
+        SetEnvironmentVariableA("CORVANE_SIM_STATE", stateFolder_.c_str());
+        SetEnvironmentVariableA("CORVANE_SIM_MODELS", nullptr);
+    }
+    void TearDown() override { RemoveFolder(); }
+
+    bool StateFileExists(const std::string& name) const {
+        return GetFileAttributesA((stateFolder_ + "\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+
+private:
+    void RemoveFolder() {
+        WIN32_FIND_DATAA found{};
+        HANDLE search = FindFirstFileA((stateFolder_ + "\\*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                DeleteFileA((stateFolder_ + "\\" + found.cFileName).c_str());
+            } while (FindNextFileA(search, &found));
+            FindClose(search);
+        }
+        RemoveDirectoryA(stateFolder_.c_str());
+    }
+
+    std::string stateFolder_;
+};
+
+int BarPosition(HWND list, int id) {
+    HWND bar = GetDlgItem(list, id);
+    return bar == nullptr ? -1 : static_cast<int>(SendMessageA(bar, PBM_GETPOS, 0, 0));
+}
+
+HWND ComboOfKey(PanelProcess& panel, const std::string& label) {
+    for (int n = 0; n < 64; ++n) {
+        if (WindowText(panel.Control(kColorLabelBase + n)) == label + ":")
+            return panel.Control(kColorComboBase + n);
+    }
+    return nullptr;
+}
+
+// Selects `option` in the combo box as a click would, and tells its page.
+void ChooseOption(HWND combo, const std::string& option) {
+    const auto items = ComboItems(combo);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i] != option) continue;
+        SendMessageA(combo, CB_SETCURSEL, i, 0);
+        SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(combo));
+        return;
+    }
+    FAIL() << "no option " << option;
+}
+
+TEST_F(PanelTest, ShowsTheSamplePrinterOnEveryPage) {
+    PanelProcess panel({});
+    ASSERT_TRUE(panel.WaitUntilRead()) << panel.Status();
+    EXPECT_EQ(panel.Status().rfind(kStatusUpToDate, 0), 0u) << panel.Status();
+
+    struct TrayRow {
+        std::vector<std::string> texts;
+        int bar;
+    };
+    const std::vector<TrayRow> trays = {
+        {{"Tray 1", "A4 Plain", "Plain", "A4 (210 x 297 mm)", "250 / 500"}, 50},
+        {{"Tray 2", "A3 Coated", "Coated", "A3 (297 x 420 mm)", "80 / 500"}, 16},
+        {{"Tray 3", "Letter Plain", "Plain", "Letter (8.5 x 11 in)", "1500 / 2000"}, 75},
+        {{"Bypass", "SRA3 Heavy", "Heavyweight", "SRA3 (320 x 450 mm)", "0 / 100"}, 0},
+    };
+    HWND trayList = panel.Control(kTrayList);
+    const Rows trayRows = panel.ListRows(trayList, 5);
+    ASSERT_EQ(trayRows.size(), trays.size());
+    for (std::size_t i = 0; i < trays.size(); ++i) {
+        EXPECT_EQ(trayRows[i], trays[i].texts) << "tray row " << i;
+        EXPECT_EQ(BarPosition(trayList, kTrayBarBase + static_cast<int>(i)), trays[i].bar)
+            << "tray row " << i;
+    }
+
+    struct SupplyRow {
+        std::string name, level;
+        int bar;
+    };
+    const std::vector<SupplyRow> supplies = {
+        {"Cyan", "70 / 100", 70},  {"Magenta", "55 / 100", 55}, {"Yellow", "90 / 100", 90},
+        {"Black", "20 / 100", 20}, {"Clear", "35 / 100", 35},
+    };
+    HWND supplyList = panel.Control(kSupplyList);
+    const Rows supplyRows = panel.ListRows(supplyList, 2);
+    ASSERT_EQ(supplyRows.size(), supplies.size());
+    for (std::size_t i = 0; i < supplies.size(); ++i) {
+        EXPECT_EQ(supplyRows[i], (std::vector<std::string>{supplies[i].name, supplies[i].level}))
+            << "supply " << i;
+        EXPECT_EQ(BarPosition(supplyList, kSupplyBarBase + static_cast<int>(i)), supplies[i].bar)
+            << "supply " << i;
+    }
+    // Each bar in its colorant's color: cyan is mostly blue-green, black dark.
+    const auto cyan =
+        static_cast<COLORREF>(SendMessageA(GetDlgItem(supplyList, kSupplyBarBase), PBM_GETBARCOLOR, 0, 0));
+    EXPECT_LT(GetRValue(cyan), GetBValue(cyan));
+    const auto black = static_cast<COLORREF>(
+        SendMessageA(GetDlgItem(supplyList, kSupplyBarBase + 3), PBM_GETBARCOLOR, 0, 0));
+    EXPECT_LT(GetRValue(black) + GetGValue(black) + GetBValue(black), 150);
+
+    const Rows features = panel.ListRows(panel.Control(kFeatureList), 2);
+    const Rows someFeatures = {{"Sorter", "No"}, {"Duplex unit", "Yes"}};
+    ASSERT_GE(features.size(), 10u);
+    EXPECT_EQ(Rows(features.begin(), features.begin() + 2), someFeatures);
+    EXPECT_EQ(features.back(), (std::vector<std::string>{"E-mail notification", "enabled"}));
+
+    struct KeyRow {
+        std::string label, selected;
+        std::vector<std::string> options;
+    };
+    const std::vector<KeyRow> keys = {
+        {"Color mode", "Color", {"Color", "Grayscale"}},
+        {"Rendering intent", "Perceptual", {"Perceptual", "Saturation", "Relative colorimetric"}},
+        {"Clear coat", "Off", {"Off", "Spot", "Full page"}},
+    };
+    for (const auto& key : keys) {
+        HWND combo = ComboOfKey(panel, key.label);
+        ASSERT_NE(combo, nullptr) << key.label;
+        EXPECT_EQ(ComboItems(combo), key.options) << key.label;
+        EXPECT_EQ(ComboSelection(combo), key.selected) << key.label;
+    }
+    EXPECT_FALSE(IsWindowEnabled(panel.Control(kApplyButton)));
+
+    const Rows templates = panel.ListRows(panel.Control(kTemplateList), 2);
+    const Rows expectedTemplates = {{"Default", "2023-11-14 22:13:20 UTC"},
+                                    {"Booklet", "1970-01-01 00:00:05 UTC"},
+                                    {"Proof", "2024-04-05 19:34:38 UTC"}};
+    EXPECT_EQ(templates, expectedTemplates);
+    EXPECT_EQ(WindowText(panel.Control(kTemplateItems)), "Copies=1");
+
+    EXPECT_EQ(panel.Close(), 0u);
+}
+
+TEST_F(PanelTest, AppliedColorDefaultIsWhatTheNextPanelShows) {
+    {
+        PanelProcess panel({});
+        ASSERT_TRUE(panel.WaitUntilRead()) << panel.Status();
+        HWND clearCoat = ComboOfKey(panel, "Clear coat");
+        ASSERT_NE(clearCoat, nullptr);
+        ChooseOption(clearCoat, "Spot");
+        HWND apply = panel.Control(kApplyButton);
+        ASSERT_TRUE(IsWindowEnabled(apply));
+        SendMessageA(apply, BM_CLICK, 0, 0);
+        ASSERT_TRUE(panel.WaitForStatus(std::string(kStatusUpToDate) + " (saved")) << panel.Status();
+        EXPECT_EQ(ComboSelection(ComboOfKey(panel, "Clear coat")), "Spot");
+        EXPECT_FALSE(IsWindowEnabled(apply));
+        EXPECT_EQ(panel.Close(), 0u);
+    }
+    EXPECT_TRUE(StateFileExists("production-color-9500.json"));
+
+    PanelProcess again({});
+    ASSERT_TRUE(again.WaitUntilRead()) << again.Status();
+    EXPECT_EQ(ComboSelection(ComboOfKey(again, "Clear coat")), "Spot");
+    EXPECT_EQ(ComboSelection(ComboOfKey(again, "Color mode")), "Color");
+    EXPECT_EQ(again.Close(), 0u);
+}
+
+// Levels the printer cannot count read as words, without a bar.
+TEST_F(PanelTest, LevelsThatAreNoCountShowAsWords) {
+    SetEnvironmentVariableA("CORVANE_SIM_MODELS", PANEL_TEST_LEVELS_MODEL);
+    PanelProcess panel({"--server", "levels.local"});
+    ASSERT_TRUE(panel.WaitUntilRead()) << panel.Status();
+
+    struct Case {
+        int list, columns, levelColumn, barBase;
+        std::vector<std::string> levels;
+        std::vector<int> bars;  // -1: none
+    };
+    const std::vector<Case> cases = {
+        {kTrayList, 5, 4, kTrayBarBase, {"150 / 300", "unknown", "some remaining"}, {50, -1, -1}},
+        {kSupplyList, 2, 1, kSupplyBarBase, {"40 / 100", "unknown", "some remaining"}, {40, -1, -1}},
+    };
+    for (const auto& c : cases) {
+        HWND list = panel.Control(c.list);
+        const Rows rows = panel.ListRows(list, c.columns);
+        ASSERT_EQ(rows.size(), c.levels.size()) << "list " << c.list;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i][static_cast<std::size_t>(c.levelColumn)], c.levels[i])
+                << "list " << c.list << " row " << i;
+            EXPECT_EQ(BarPosition(list, c.barBase + static_cast<int>(i)), c.bars[i])
+                << "list " << c.list << " row " << i;
+        }
+    }
+    EXPECT_EQ(panel.Close(), 0u);
+}
+
+// A failure shows in the window: the result's name and the same hint
+// vezavodi-query gives.
+TEST_F(PanelTest, FailureShowsTheResultNameAndHint) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int32_t result;
+    };
+    const std::vector<Case> cases = {
+        {{"--server", "nowhere.invalid"}, QUERY_RESULT_CORVANE_RESULT_HOST_NOT_FOUND},
+        {{"--ppd", "C:\\nowhere\\NONE.PPD"}, QUERY_RESULT_LOAD_FAILED},
+    };
+    for (const auto& c : cases) {
+        PanelProcess panel(c.arguments);
+        ASSERT_TRUE(panel.WaitUntilRead()) << c.arguments[1];
+        const std::string status = panel.Status();
+        EXPECT_NE(status.find(vezavodi::tools::ResultName(c.result)), std::string::npos) << status;
+        EXPECT_NE(status.find(vezavodi::tools::ResultHint(c.result)), std::string::npos) << status;
+        EXPECT_EQ(SendMessageA(panel.Control(kTrayList), LVM_GETITEMCOUNT, 0, 0), 0);
+
+        // Refresh tries again and fails the same way.
+        SendMessageA(panel.Control(kRefreshButton), BM_CLICK, 0, 0);
+        ASSERT_TRUE(panel.WaitUntilRead());
+        EXPECT_NE(panel.Status().find(vezavodi::tools::ResultName(c.result)), std::string::npos)
+            << panel.Status();
+        EXPECT_EQ(panel.Close(), 0u);
+    }
+}
+
+}  // namespace

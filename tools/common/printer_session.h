@@ -1,0 +1,66 @@
+// The library's lifecycle and sessions as scoped objects: each one undoes
+// itself when it goes, whatever happened in between.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "vezavodi.h"
+
+namespace vezavodi::tools {
+
+struct ConnectionOptions {
+    std::string ppdPath;
+    std::string server = "localhost";
+    std::optional<std::string> device;    // none: the server's first device
+    std::optional<std::string> locale;    // none: the library's default
+    std::optional<std::string> encoding;  // none: the library's default
+};
+
+// An initialized context connected to the server.
+class Connection {
+public:
+    explicit Connection(const ConnectionOptions& options);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    VEZAVODI_HANDLE* handle() { return &handle_; }
+    const ConnectionOptions& options() const { return options_; }
+
+private:
+    ConnectionOptions options_;
+    VEZAVODI_HANDLE handle_ = nullptr;
+    bool connectTried_ = false;
+};
+
+// An open attribute session on a connection.
+class AttributeSession {
+public:
+    explicit AttributeSession(Connection& connection);
+    ~AttributeSession();
+    AttributeSession(const AttributeSession&) = delete;
+    AttributeSession& operator=(const AttributeSession&) = delete;
+
+private:
+    Connection& connection_;
+};
+
+// An open color-defaults session on a connection.
+class ColorSession {
+public:
+    explicit ColorSession(Connection& connection);
+    ~ColorSession();
+    ColorSession(const ColorSession&) = delete;
+    ColorSession& operator=(const ColorSession&) = delete;
+
+private:
+    Connection& connection_;
+};
+
+// The text's characters, or NULL for none.
+inline const char* OrNull(const std::optional<std::string>& text) {
+    return text ? text->c_str() : nullptr;
+}
+
+}  // namespace vezavodi::tools

@@ -1,0 +1,17 @@
+// A result of the library's exports as a person reads it: its name and what
+// they can do about it. Shared by vezavodi-query and vezavodi-panel.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vezavodi::tools {
+
+// "CORVANE_RESULT_HOST_NOT_FOUND (0x90000007)"; library codes returned
+// unmapped read "CORVANE_RESULT_INVALID_HANDLE (-12)".
+std::string ResultName(int32_t result);
+
+// What the user can do about `result`.
+std::string ResultHint(int32_t result);
+
+}  // namespace vezavodi::tools
