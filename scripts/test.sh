@@ -4,8 +4,8 @@
 #   2. native build without sanitizers: end-to-end tests under valgrind memcheck,
 #      and the long-loop growth test (scripts/leak-checks.sh);
 #   3. Windows x86_64 build (mingw-w64), all tests under Wine in a virtual X server;
-#   4. Windows i686 build: export and import tables of VEZAVODI, the simulator
-#      and the IPP bridge, the import libraries and the
+#   4. Windows i686 build: export and import tables of VEZAVODI, the simulator,
+#      the IPP bridge and the status panel, the import libraries and the
 #      version resource checked (i686 programs cannot run on this kernel);
 #   5. the fuzz targets (clang, libFuzzer), a few seconds each (scripts/fuzz.sh).
 set -euo pipefail
@@ -31,7 +31,7 @@ scripts/wine-tests.sh build/mingw-x64 -j"$jobs"
 
 echo "== Windows i686: DLL tables =="
 cmake --preset mingw-x86 >/dev/null
-cmake --build build/mingw-x86 -j"$jobs" --target vezavodi corvanesim ippbridge import_library_checks
+cmake --build build/mingw-x86 -j"$jobs" --target vezavodi corvanesim ippbridge vezavodi-panel import_library_checks
 ctest --test-dir build/mingw-x86 -L dll_tables --output-on-failure
 
 echo "== fuzz targets, short runs =="
