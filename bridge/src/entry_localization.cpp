@@ -12,6 +12,7 @@
 #include "devices.h"
 #include "ipp_exchange.h"
 #include "library_kit/entry_guard.h"
+#include "library_kit/text_encoding.h"
 #include "printer_view.h"
 #include "strings_file.h"
 
@@ -125,7 +126,7 @@ CORVANE_ENTRY LOCL_getString(LocalHandle* local, const char* key, char** text, v
         }
         std::optional<std::string> display = LookUpText(session->strings, key);
         if (!display && session->builtInEnglish) display = BuiltInEnglish(key);
-        char* handed = kit::HandedOut().String(InEncoding(display.value_or(key), session->encoding));
+        char* handed = kit::HandedOut().String(kit::InEncoding(display.value_or(key), session->encoding));
         if (handed == nullptr) return code::kNoMemory;
         *text = handed;
         return code::kOk;

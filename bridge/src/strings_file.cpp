@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cctype>
-#include <cstdint>
 
 #include "color_keys.h"
 
@@ -127,72 +126,6 @@ std::optional<std::string> LookUpText(const std::map<std::string, std::string>& 
         }
     }
     return std::nullopt;
-}
-
-namespace {
-
-// Windows-1252 bytes 0x80-0x9F and the code points they stand for.
-constexpr std::array<uint16_t, 32> kCp1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-bool NamesSingleByteEncoding(std::string_view encoding, bool& windows) {
-    std::string lower;
-    for (char c : encoding) {
-        if (c != '-' && c != '_') lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    windows = lower == "cp1252" || lower == "windows1252";
-    return windows || lower == "iso88591" || lower == "latin1";
-}
-
-}  // namespace
-
-std::string InEncoding(std::string_view text, std::string_view encoding) {
-    bool windows = false;
-    if (!NamesSingleByteEncoding(encoding, windows)) return std::string(text);
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        uint32_t point = 0;
-        std::size_t length = 1;
-        if (lead < 0x80) {
-            point = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            point = lead & 0x1F, length = 2;
-        } else if ((lead & 0xF0) == 0xE0) {
-            point = lead & 0x0F, length = 3;
-        } else if ((lead & 0xF8) == 0xF0) {
-            point = lead & 0x07, length = 4;
-        } else {
-            out += '?';
-            ++i;
-            continue;
-        }
-        bool valid = i + length <= text.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) valid = false;
-            point = (point << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        i += length;
-        char byte = '?';
-        if (point < 0x80 || (point >= 0xA0 && point <= 0xFF) ||
-            (!windows && point >= 0x80 && point <= 0xFF)) {
-            byte = static_cast<char>(point);
-        } else if (windows) {
-            for (std::size_t k = 0; k < kCp1252High.size(); ++k) {
-                if (kCp1252High[k] != 0 && kCp1252High[k] == point) byte = static_cast<char>(0x80 + k);
-            }
-        }
-        out += byte;
-    }
-    return out;
 }
 
 }  // namespace ippbridge

@@ -27,8 +27,4 @@ std::optional<std::string> BuiltInEnglish(std::string_view key);
 std::optional<std::string> LookUpText(const std::map<std::string, std::string>& strings,
                                       std::string_view key);
 
-// `text` (UTF-8) in `encoding`: Cp1252 / windows-1252 / ISO-8859-1 convert
-// (characters outside it become '?'); other encodings are left as UTF-8.
-std::string InEncoding(std::string_view text, std::string_view encoding);
-
 }  // namespace ippbridge

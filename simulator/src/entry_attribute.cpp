@@ -4,6 +4,7 @@
 // it served for a key until the same key is asked again in it, or until it
 // closes (kit::ServedLists).
 #include "library_kit/entry_guard.h"
+#include "library_kit/text_encoding.h"
 #include "state.h"
 
 using namespace corvanesim;
@@ -12,12 +13,13 @@ namespace {
 
 // Opens a session on the server behind `server` and fills the handle.
 template <typename Handle>
-int32_t OpenSession(CorvaneServerHandle* server, Handle* handle, const std::string& locale) {
+int32_t OpenSession(CorvaneServerHandle* server, Handle* handle, const std::string& locale = "",
+                    const std::string& encoding = "") {
     if (handle == nullptr) return code::kBadParam;
     auto& handles = GetState().handles;
     const Connection* connection = handles.ConnectionOf(server);
     if (connection == nullptr) return code::kInvalidHandle;
-    handles.AddSession(*handle, server, Session{connection->server, locale});
+    handles.AddSession(*handle, server, Session{connection->server, locale, encoding});
     return code::kOk;
 }
 
@@ -46,7 +48,7 @@ const AttributeValues* FindAttribute(const Printer& printer, const std::string& 
 CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* attribute, void* reserved) {
     return kit::Guarded([&] {
         if (auto scripted = Enter("ATTR_openSession", nullptr, server, attribute, reserved)) return *scripted;
-        return OpenSession(server, attribute, "");
+        return OpenSession(server, attribute);
     });
 }
 
@@ -90,7 +92,7 @@ CORVANE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIndex,
         const Server* connected = ServerOf(server);
         if (connected == nullptr) return code::kInvalidHandle;
         if (connected->printer.localizationResult != 0) return connected->printer.localizationResult;
-        return OpenSession(server, local, locale ? locale : "");
+        return OpenSession(server, local, locale ? locale : "", encoding ? encoding : "");
     });
 }
 
@@ -101,8 +103,8 @@ CORVANE_ENTRY LOCL_closeSession(LocalHandle* local, void* reserved) {
     });
 }
 
-// The display text of `key` in the session's locale; a text without
-// translation is its own display text.
+// The display text of `key` in the session's locale and encoding (the model's
+// texts are UTF-8); a text without translation is its own display text.
 CORVANE_ENTRY LOCL_getString(LocalHandle* local, const char* key, char** text, void* reserved) {
     return kit::Guarded([&] {
         if (auto scripted = Enter("LOCL_getString", key, local, key, text, reserved)) return *scripted;
@@ -120,7 +122,7 @@ CORVANE_ENTRY LOCL_getString(LocalHandle* local, const char* key, char** text, v
             if (const auto found = texts->second.find(key); found != texts->second.end())
                 display = found->second;
         }
-        char* handed = kit::HandedOut().String(display);
+        char* handed = kit::HandedOut().String(kit::InEncoding(display, session->encoding));
         if (handed == nullptr) return code::kNoMemory;
         *text = handed;
         return code::kOk;

@@ -55,6 +55,7 @@ struct Connection {
 struct Session {
     std::size_t server;  // index into the model's servers
     std::string locale;
+    std::string encoding{};     // localization sessions: what display texts are handed out in
     kit::ColorCursor color{};   // color sessions: among the printer's color keys
     kit::ServedLists served{};  // attribute sessions: the value lists handed out
 };

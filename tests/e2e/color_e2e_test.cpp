@@ -72,6 +72,31 @@ TEST_F(ColorEndToEnd, WalksKeysAndOptionsAndChangesASelection) {
     EXPECT_EQ(lines.back(), "Color_CloseSession\n");
 }
 
+// Display texts come in the encoding the session was opened with (the
+// library's default is Cp1252), whatever the model file holds (UTF-8).
+TEST_F(ColorEndToEnd, DisplayTextsComeInTheSessionsEncoding) {
+    struct Case {
+        const char* encoding;
+        std::string saturation;
+    };
+    const Case cases[] = {
+        {"Cp1252", "S\xE4ttigung"}, {nullptr, "S\xE4ttigung"}, {"UTF-8", "S\xC3\xA4ttigung"}};
+    for (const Case& c : cases) {
+        const std::string name = c.encoding ? c.encoding : "(default)";
+        ASSERT_EQ(Color_OpenSession(&handle, nullptr, nullptr, nullptr, 0, "de", c.encoding), QUERY_RESULT_OK)
+            << name;
+        char option[VEZAVODI_TEXT_SIZE];
+        char display[VEZAVODI_TEXT_SIZE];
+        ASSERT_EQ(Color_GetSelectedOption(&handle, "Rendering", option, display), QUERY_RESULT_OK) << name;
+        Texts options;
+        while (Color_GetNextOption(&handle, option, display) == QUERY_RESULT_OK && options.size() < 10) {
+            options.emplace_back(option, display);
+        }
+        EXPECT_EQ(options, (Texts{{"Perceptual", "Wahrnehmung"}, {"Saturation", c.saturation}})) << name;
+        EXPECT_EQ(Color_CloseSession(&handle), QUERY_RESULT_OK) << name;
+    }
+}
+
 TEST_F(JobTemplateEndToEnd, ListsTemplatesAndReadsAnItem) {
     sim.SetJobTemplates({{"Proof", 0x7'0000'0010ULL}, {"Final", 2}});
     int32_t count = 0;

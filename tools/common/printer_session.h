@@ -17,6 +17,12 @@ struct ConnectionOptions {
     std::optional<std::string> encoding;  // none: the library's default
 };
 
+// The encoding the library hands display texts out in for these options:
+// the one asked for, else the library's default.
+inline std::string DisplayEncoding(const ConnectionOptions& options) {
+    return options.encoding.value_or("Cp1252");
+}
+
 // An initialized context connected to the server.
 class Connection {
 public:

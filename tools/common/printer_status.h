@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vezavodi.h"
@@ -69,8 +70,9 @@ std::vector<Tray> ReadTrays(VEZAVODI_HANDLE* handle);
 std::vector<Colorant> ReadColorants(VEZAVODI_HANDLE* handle);
 Features ReadFeatures(VEZAVODI_HANDLE* handle);
 
-// Color family: need an open color-defaults session.
-std::vector<ColorKey> ReadColorKeys(VEZAVODI_HANDLE* handle);
+// Color family: need an open color-defaults session. Display texts are read
+// in `encoding` (the session's) and kept as UTF-8.
+std::vector<ColorKey> ReadColorKeys(VEZAVODI_HANDLE* handle, std::string_view encoding);
 void SelectColorOption(VEZAVODI_HANDLE* handle, const std::string& key, const std::string& option);
 
 // Job-template family: need a connection.

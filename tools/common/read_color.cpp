@@ -4,6 +4,7 @@
 
 #include "common/printer_status.h"
 #include "common/query_failure.h"
+#include "library_kit/text_encoding.h"
 
 namespace vezavodi::tools {
 namespace {
@@ -21,25 +22,30 @@ std::string Text(const TextBuffer& buffer) {
     return std::string(buffer.data(), length);
 }
 
+// A display text as UTF-8; the library hands it out in the session's encoding.
+std::string DisplayText(const TextBuffer& buffer, std::string_view encoding) {
+    return corvane::kit::FromEncoding(Text(buffer), encoding);
+}
+
 // The selected option of the current key, then its options one by one.
-void ReadOptions(VEZAVODI_HANDLE* handle, ColorKey& key) {
+void ReadOptions(VEZAVODI_HANDLE* handle, std::string_view encoding, ColorKey& key) {
     TextBuffer option{}, display{};
     Check(Color_GetSelectedOption(handle, key.key.c_str(), option.data(), display.data()),
           "reading the selected option of " + key.key);
-    key.selected = {Text(option), Text(display)};
+    key.selected = {Text(option), DisplayText(display, encoding)};
     while (key.options.size() < static_cast<std::size_t>(kMaxListed)) {
         option.fill('\0');
         display.fill('\0');
         const int32_t result = Color_GetNextOption(handle, option.data(), display.data());
         if (result == kEndOfOptions) return;
         Check(result, "reading the options of " + key.key);
-        key.options.push_back({Text(option), Text(display)});
+        key.options.push_back({Text(option), DisplayText(display, encoding)});
     }
 }
 
 }  // namespace
 
-std::vector<ColorKey> ReadColorKeys(VEZAVODI_HANDLE* handle) {
+std::vector<ColorKey> ReadColorKeys(VEZAVODI_HANDLE* handle, std::string_view encoding) {
     std::vector<ColorKey> keys;
     while (keys.size() < static_cast<std::size_t>(kMaxListed)) {
         TextBuffer key{}, display{};
@@ -48,8 +54,8 @@ std::vector<ColorKey> ReadColorKeys(VEZAVODI_HANDLE* handle) {
         Check(current, "reading the current color key");
         ColorKey entry;
         entry.key = Text(key);
-        entry.display = Text(display);
-        ReadOptions(handle, entry);
+        entry.display = DisplayText(display, encoding);
+        ReadOptions(handle, encoding, entry);
         keys.push_back(std::move(entry));
         const int32_t next = Color_SetNextKey(handle);
         if (next == kEndOfKeys) break;

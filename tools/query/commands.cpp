@@ -71,7 +71,7 @@ void RunFeatures(const CommandContext& context, std::ostream& out) {
 void RunColorDefaults(const CommandContext& context, std::ostream& out) {
     Connection connection(context.connection);
     ColorSession session(connection);
-    const auto keys = ReadColorKeys(connection.handle());
+    const auto keys = ReadColorKeys(connection.handle(), DisplayEncoding(context.connection));
     if (context.json) return PrintJson(out, {{"colorDefaults", ColorKeysJson(keys)}});
     PrintColorKeys(out, keys);
 }

@@ -151,15 +151,10 @@ TEST(StringsFile, ParsesEntriesCommentsAndEscapes) {
     EXPECT_TRUE(ParseStrings("\"a\" = ").empty());
 }
 
-TEST(StringsFile, EnglishLocalesAndEncodings) {
+TEST(StringsFile, EnglishLocales) {
     for (const char* english : {"en", "EN", "en_US", "en-GB", "en_US.UTF-8"})
         EXPECT_TRUE(IsEnglishLocale(english));
     for (const char* other : {"", "e", "de", "eng", "enx", "fr_en"}) EXPECT_FALSE(IsEnglishLocale(other));
-    EXPECT_EQ(InEncoding("\xE2\x82\xAC 5 \xC3\xA4", "Cp1252"), "\x80 5 \xE4");
-    EXPECT_EQ(InEncoding("\xE2\x82\xAC", "ISO-8859-1"), "?");
-    EXPECT_EQ(InEncoding("\xE6\x97\xA5", "windows-1252"), "?");
-    EXPECT_EQ(InEncoding("\xC3", "Cp1252"), "?");  // cut sequence
-    EXPECT_EQ(InEncoding("\xC3\xA4", "UTF-8"), "\xC3\xA4");
 }
 
 }  // namespace
