@@ -88,9 +88,12 @@ std::optional<std::vector<Tray>> TraysOf(const ipp::Message& printer) {
         return trays;
     }
     if (sources != nullptr) {
+        // The printer names its trays but tells nothing of their paper: level
+        // and capacity are unknown (-2), not 0, which reads as empty.
+        constexpr int32_t kUnknown = -2;
         for (const auto& value : sources->values) {
             if (value.text.empty() || value.text == "auto") continue;
-            trays.push_back(Tray{value.text, 0, 0, value.text});
+            trays.push_back(Tray{value.text, kUnknown, kUnknown, value.text});
         }
         return trays;
     }

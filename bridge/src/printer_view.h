@@ -28,7 +28,8 @@ struct Tray {
 
 // printer-input-tray (PWG 5100.13 "key=value;" octetStrings), without the
 // virtual "auto" tray; without that attribute, one tray per
-// media-source-supported value other than "auto" (levels 0). Nullopt when
+// media-source-supported value other than "auto" (level and capacity -2,
+// unknown). Nullopt when
 // the printer reports neither.
 std::optional<std::vector<Tray>> TraysOf(const ipp::Message& printer);
 

@@ -25,9 +25,10 @@ std::string StateJson(int32_t level) {
     return std::string(LevelStateWord(LevelStateOf(level)));
 }
 
-// "250/500"; a level that is no count reads "?".
+// "250/500"; a level or capacity that is no count reads "?".
 std::string LevelFigures(int32_t level, int32_t maxCapacity) {
-    return (level >= 0 ? std::to_string(level) : std::string("?")) + "/" + std::to_string(maxCapacity);
+    const auto figure = [](int32_t count) { return count >= 0 ? std::to_string(count) : std::string("?"); };
+    return figure(level) + "/" + figure(maxCapacity);
 }
 
 // Continuation lines of a multi-line text, each indented by `indent`.

@@ -29,7 +29,10 @@ TEST(PrinterView, TraysFromMediaSourcesWithoutInputTrays) {
     ASSERT_EQ(trays->size(), 2u);
     EXPECT_EQ((*trays)[0].name, "tray-1");
     EXPECT_EQ((*trays)[1].name, "manual");
-    EXPECT_EQ((*trays)[1].level, 0);
+    for (const auto& tray : *trays) {
+        EXPECT_EQ(tray.level, -2) << tray.name;  // unknown, not empty
+        EXPECT_EQ(tray.maxCapacity, -2) << tray.name;
+    }
 }
 
 TEST(PrinterView, TrayFieldsAndUnnamedTrays) {
