@@ -4,7 +4,8 @@
 #   lib/       import libraries (Windows: libVEZAVODI.dll.a for mingw,
 #              VEZAVODI.lib for Visual Studio, VEZAVODI.def) or libvezavodi.so,
 #              cmake/vezavodi/ (find_package) and pkgconfig/vezavodi.pc
-#   bin/       VEZAVODI.dll (Windows), vezavodi-query and samples/: the sample
+#   bin/       VEZAVODI.dll (Windows), vezavodi-query, vezavodi-panel.exe
+#              (Windows; its manifest is a resource inside it) and samples/: the sample
 #              PPD, the simulated controller (corvanesim) beside it as its
 #              communication library production.RPC, the sample printer models
 #   share/doc/VEZAVODI/  README.md, docs/*.md (the documentation pages), api/
@@ -53,8 +54,8 @@ endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vezavodi.pc.in ${PROJECT_BINARY_DIR}/vezavodi.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vezavodi.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# The tool, the simulated controller, the IPP bridge and the sample printers,
-# laid out as in the build folder: the tool finds samples/production.PPD (and
+# The tool, the panel, the simulated controller, the IPP bridge and the sample
+# printers, laid out as in the build folder: the tool finds samples/production.PPD (and
 # samples/ipp-bridge.PPD for --ipp) beside itself. Each communication library
 # is installed once, as its sample PPD's library.
 if(NOT WIN32)
@@ -62,6 +63,10 @@ if(NOT WIN32)
   set_target_properties(vezavodi-query PROPERTIES INSTALL_RPATH "$ORIGIN/${tool_to_library}")
 endif()
 install(TARGETS vezavodi-query RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The status panel (Windows builds) finds the same samples beside itself.
+if(TARGET vezavodi-panel)
+  install(TARGETS vezavodi-panel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 foreach(sample production ipp-bridge)
   file(WRITE ${PROJECT_BINARY_DIR}/sample-ppd/${sample}.PPD "")
   install(FILES ${PROJECT_BINARY_DIR}/sample-ppd/${sample}.PPD DESTINATION ${CMAKE_INSTALL_BINDIR}/samples)

@@ -5,8 +5,9 @@
 #   vezavodi-<version>-windows-x86.zip       mingw-w64 i686 (preset "mingw-x86")
 # Each holds what `cmake --install` lays out: the library with its headers,
 # import libraries (Windows), CMake package and pkg-config file,
-# vezavodi-query and the sample printers, the documentation with the API
-# reference, and on Linux the tool's manual page. The presets are built without tests
+# vezavodi-query and the sample printers, on Windows vezavodi-panel.exe (with
+# its manifest inside), the documentation with the API reference, and on
+# Linux the tool's manual page. The presets are built without tests
 # in build/package/<preset>; every archive's contents are listed and checked
 # (Windows programs and DLLs may import system DLLs only).
 #
@@ -33,7 +34,7 @@ common=(include/vezavodi.h include/vezavodi_version.h
         share/doc/VEZAVODI/README.md share/doc/VEZAVODI/docs/using-the-dll.md
         share/doc/VEZAVODI/docs/query-tool.md share/doc/VEZAVODI/docs/building-and-distribution.md
         share/doc/VEZAVODI/api/index.html)
-windows=(bin/VEZAVODI.dll bin/vezavodi-query.exe bin/production.pge bin/ipp-bridge.pge
+windows=(bin/VEZAVODI.dll bin/vezavodi-query.exe bin/vezavodi-panel.exe bin/production.pge bin/ipp-bridge.pge
          lib/libVEZAVODI.dll.a lib/VEZAVODI.lib lib/VEZAVODI.def)
 linux=(lib/libvezavodi.so lib/production.pge lib/ipp-bridge.pge bin/vezavodi-query share/man/man1/vezavodi-query.1)
 
@@ -48,7 +49,9 @@ for preset in "${presets[@]}"; do
   echo "== $preset"
   cmake --preset "$preset" -B "$build" -DBUILD_TESTING=OFF \
     -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
-  cmake --build "$build" -j2 --target vezavodi vezavodi-query docs
+  programs=(vezavodi-query)
+  if [ -n "$objdump" ]; then programs+=(vezavodi-panel); fi
+  cmake --build "$build" -j2 --target vezavodi "${programs[@]}" docs
   rm -rf "$build/cpack"
   cpack --config "$build/CPackConfig.cmake" -B "$PWD/$build/cpack" >/dev/null
   archive=$(find "$build/cpack" -maxdepth 1 -type f \( -name '*.zip' -o -name '*.tar.gz' \))
@@ -71,13 +74,18 @@ for preset in "${presets[@]}"; do
     grep -qxF "$entry" "$work/$preset.list" || { echo "$archive lacks $entry" >&2; exit 1; }
   done
 
-  # Windows: no runtime DLL beyond the system's (the C and C++ runtimes are linked in).
+  # Windows: the panel carries the manifest that gives it the current look of
+  # the common controls, and no runtime DLL beyond the system's (the C and C++
+  # runtimes are linked in).
   if [ -n "$objdump" ]; then
+    grep -qF Microsoft.Windows.Common-Controls "$top/bin/vezavodi-panel.exe" ||
+      { echo "$archive: bin/vezavodi-panel.exe carries no manifest" >&2; exit 1; }
     while IFS= read -r file; do
       case "$file" in *.dll | *.exe | *.RPC) ;; *) continue ;; esac
       while read -r dll; do
         case "${dll^^}" in
-          KERNEL32.DLL | USER32.DLL | GDI32.DLL | MSVCRT.DLL | ADVAPI32.DLL | VERSION.DLL | WS2_32.DLL | VEZAVODI.DLL) ;;
+          KERNEL32.DLL | USER32.DLL | GDI32.DLL | MSVCRT.DLL | ADVAPI32.DLL | VERSION.DLL | WS2_32.DLL | \
+            COMCTL32.DLL | UXTHEME.DLL | VEZAVODI.DLL) ;;
           *) echo "$archive: $file imports $dll, which is not a system DLL" >&2; exit 1 ;;
         esac
       done < <("$objdump" -p "$top/$file" | sed -n 's/^\tDLL Name: //p')
