@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 
+#include "wide_text.h"
+
 namespace vezavodi::panel {
 namespace {
 
@@ -10,10 +12,11 @@ constexpr int kBarMargin = 3;
 constexpr int kRowHeight = 22;
 
 void SetItemText(HWND list, int row, int column, const std::string& text) {
-    LVITEMA item{};
+    std::wstring wide = Wide(text);
+    LVITEMW item{};
     item.iSubItem = column;
-    item.pszText = const_cast<char*>(text.c_str());
-    SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    item.pszText = wide.data();
+    SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
 }  // namespace
@@ -48,12 +51,13 @@ void SetRows(HWND list, const std::vector<std::vector<std::string>>& rows) {
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     for (std::size_t row = 0; row < rows.size(); ++row) {
         if (rows[row].empty()) continue;
-        LVITEMA item{};
+        std::wstring first = Wide(rows[row][0]);
+        LVITEMW item{};
         item.mask = LVIF_TEXT;
         item.iItem = static_cast<int>(row);
-        item.pszText = const_cast<char*>(rows[row][0].c_str());
+        item.pszText = first.data();
         const auto at =
-            static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+            static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
         for (std::size_t column = 1; column < rows[row].size(); ++column)
             SetItemText(list, at, static_cast<int>(column), rows[row][column]);
     }

@@ -4,6 +4,7 @@
 
 #include "control_ids.h"
 #include "formatting.h"
+#include "wide_text.h"
 
 namespace vezavodi::panel {
 namespace {
@@ -45,9 +46,11 @@ void RegisterPageClass() {
     RegisterClassExA(&windowClass);  // fails harmlessly when already registered
 }
 
-HWND CreateChild(HWND parent, const char* windowClass, const char* text, DWORD style, int id, HFONT font) {
-    HWND child = CreateWindowExA(0, windowClass, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, parent,
-                                 IdOf(id), GetModuleHandleA(nullptr), nullptr);
+// A Unicode control, so the texts it is given (Wide) are kept whole.
+HWND CreateChild(HWND parent, const wchar_t* windowClass, const std::string& text, DWORD style, int id,
+                 HFONT font) {
+    HWND child = CreateWindowExW(0, windowClass, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10,
+                                 10, parent, IdOf(id), GetModuleHandleA(nullptr), nullptr);
     SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return child;
 }
@@ -74,10 +77,10 @@ void Pages::Create(HWND owner, HFONT font) {
     supplyList_ = CreateReportList(pages_[kSuppliesPage], kSupplyList, kSupplyColumns, font);
     featureList_ = CreateReportList(pages_[kFeaturesPage], kFeatureList, kFeatureColumns, font);
     templateList_ = CreateReportList(pages_[kTemplatesPage], kTemplateList, kTemplateColumns, font);
-    templateItemsText_ = CreateChild(pages_[kTemplatesPage], "EDIT", "",
+    templateItemsText_ = CreateChild(pages_[kTemplatesPage], L"EDIT", "",
                                      WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                                      kTemplateItems, font);
-    colorNote_ = CreateChild(pages_[kColorPage], "STATIC", "", SS_LEFT, kColorNote, font);
+    colorNote_ = CreateChild(pages_[kColorPage], L"STATIC", "", SS_LEFT, kColorNote, font);
 }
 
 void Pages::Layout(const RECT& body) {
@@ -172,13 +175,13 @@ void Pages::FillColorDefaults(const PrinterReading& reading) {
     for (const auto& key : reading.colorKeys) {
         const int n = static_cast<int>(colorRows_.size());
         const std::string label = (key.display.empty() ? key.key : key.display) + ":";
-        ColorRow row{CreateChild(page, "STATIC", label.c_str(), SS_LEFT, kColorLabelBase + n, font_),
-                     CreateChild(page, "COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+        ColorRow row{CreateChild(page, L"STATIC", label, SS_LEFT, kColorLabelBase + n, font_),
+                     CreateChild(page, L"COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
                                  kColorComboBase + n, font_),
                      key, -1};
         for (std::size_t i = 0; i < key.options.size(); ++i) {
-            SendMessageA(row.combo, CB_ADDSTRING, 0,
-                         reinterpret_cast<LPARAM>(OptionText(key.options[i]).c_str()));
+            SendMessageW(row.combo, CB_ADDSTRING, 0,
+                         reinterpret_cast<LPARAM>(Wide(OptionText(key.options[i])).c_str()));
             if (key.options[i].option == key.selected.option) row.selectedIndex = static_cast<int>(i);
         }
         SendMessageA(row.combo, CB_SETCURSEL, static_cast<WPARAM>(row.selectedIndex), 0);
@@ -210,8 +213,8 @@ void Pages::FillTemplates(const PrinterReading& reading) {
 // A template's item is the item of the same index.
 void Pages::ShowTemplateItem(int row) {
     const bool listed = row >= 0 && static_cast<std::size_t>(row) < templateItems_.size();
-    SetWindowTextA(templateItemsText_,
-                   listed ? ItemText(templateItems_[static_cast<std::size_t>(row)]).c_str() : "");
+    SetWindowTextW(templateItemsText_,
+                   Wide(listed ? ItemText(templateItems_[static_cast<std::size_t>(row)]) : "").c_str());
 }
 
 std::vector<ColorChange> Pages::PendingColorChanges() const {

@@ -7,6 +7,7 @@
 
 #include "control_ids.h"
 #include "formatting.h"
+#include "wide_text.h"
 
 namespace vezavodi::panel {
 namespace {
@@ -112,24 +113,25 @@ LRESULT PanelWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 void PanelWindow::CreateControls() {
     font_.reset(CreateMessageFont());
     const auto font = static_cast<HFONT>(font_ ? font_.get() : GetStockObject(DEFAULT_GUI_FONT));
-    auto child = [&](const char* windowClass, const char* text, DWORD style, int id) {
-        HWND control = CreateWindowExA(0, windowClass, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10,
+    // Unicode controls: the status line may quote the printer's texts (Wide).
+    auto child = [&](const wchar_t* windowClass, const wchar_t* text, DWORD style, int id) {
+        HWND control = CreateWindowExW(0, windowClass, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10,
                                        window_, IdOf(id), GetModuleHandleA(nullptr), nullptr);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return control;
     };
-    tabs_ = child(WC_TABCONTROLA, "", WS_CLIPSIBLINGS | WS_TABSTOP, kTabs);
+    tabs_ = child(WC_TABCONTROLW, L"", WS_CLIPSIBLINGS | WS_TABSTOP, kTabs);
     for (int page = 0; page < kPageCount; ++page) {
         TCITEMA item{};
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<char*>(kPageTitles[static_cast<std::size_t>(page)]);
         SendMessageA(tabs_, TCM_INSERTITEMA, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(&item));
     }
-    status_ = child("STATIC", "", SS_LEFT | SS_NOPREFIX, kStatusText);
-    busyBar_ = child(PROGRESS_CLASSA, "", PBS_MARQUEE, kBusyBar);
-    refresh_ = child("BUTTON", "&Refresh", WS_TABSTOP | BS_PUSHBUTTON, kRefreshButton);
-    apply_ = child("BUTTON", "&Apply", WS_TABSTOP | BS_PUSHBUTTON, kApplyButton);
-    close_ = child("BUTTON", "Close", WS_TABSTOP | BS_PUSHBUTTON, kCloseButton);
+    status_ = child(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, kStatusText);
+    busyBar_ = child(PROGRESS_CLASSW, L"", PBS_MARQUEE, kBusyBar);
+    refresh_ = child(L"BUTTON", L"&Refresh", WS_TABSTOP | BS_PUSHBUTTON, kRefreshButton);
+    apply_ = child(L"BUTTON", L"&Apply", WS_TABSTOP | BS_PUSHBUTTON, kApplyButton);
+    close_ = child(L"BUTTON", L"Close", WS_TABSTOP | BS_PUSHBUTTON, kCloseButton);
     pages_.Create(window_, font);
     SendMessageA(tabs_, TCM_SETCURSEL, static_cast<WPARAM>(firstPage_), 0);
     pages_.Show(firstPage_);
@@ -201,7 +203,7 @@ void PanelWindow::OnOutcome(std::unique_ptr<Outcome> outcome) {
     GetLocalTime(&now);
     pages_.Fill(outcome->reading);
     SetBusy(false);
-    SetWindowTextA(status_, StatusText(*outcome, now).c_str());
+    SetWindowTextW(status_, Wide(StatusText(*outcome, now)).c_str());
 }
 
 void PanelWindow::OnDestroy() {

@@ -11,6 +11,16 @@
 namespace panel_test {
 namespace {
 
+// A control's text (UTF-16) as UTF-8, as the panel was given it.
+std::string Utf8(const wchar_t* wide) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return "";
+    std::string text(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
+    text.pop_back();  // the terminator
+    return text;
+}
+
 std::string ProgramFolder() {
     std::array<char, MAX_PATH> path{};
     const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -180,10 +190,10 @@ std::vector<std::vector<std::string>> PanelProcess::ListRows(HWND list, int colu
 
 std::string WindowText(HWND window) {
     if (window == nullptr) return "";
-    std::array<char, 4096> text{};
-    const auto length = static_cast<int>(
-        SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
-    return std::string(text.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
+    std::array<wchar_t, 4096> text{};
+    SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.back() = L'\0';
+    return Utf8(text.data());
 }
 
 // Through the wide message: Wine passes CB_GETLBTEXT's ANSI text between
@@ -199,10 +209,7 @@ std::vector<std::string> ComboItems(HWND combo) {
         }
         std::vector<wchar_t> wide(static_cast<std::size_t>(length) + 1, L'\0');
         SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide.data()));
-        std::array<char, 4096> text{};
-        WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, text.data(), static_cast<int>(text.size()) - 1,
-                            nullptr, nullptr);
-        items.emplace_back(text.data());
+        items.push_back(Utf8(wide.data()));
     }
     return items;
 }

@@ -49,6 +49,7 @@ private:
     HWND window_ = nullptr;
 };
 
+// Texts of controls, as UTF-8.
 std::string WindowText(HWND window);
 std::vector<std::string> ComboItems(HWND combo);
 std::string ComboSelection(HWND combo);

@@ -189,6 +189,27 @@ TEST_F(PanelTest, AppliedColorDefaultIsWhatTheNextPanelShows) {
     EXPECT_EQ(again.Close(), 0u);
 }
 
+// German display texts show whole whichever encoding the session asks for
+// (the library's default Cp1252, or UTF-8).
+TEST_F(PanelTest, GermanColorDefaultsShowTheirUmlauts) {
+    for (const std::vector<std::string>& encoding : {std::vector<std::string>{}, {"--encoding", "UTF-8"}}) {
+        std::vector<std::string> arguments = {"--locale", "de", "--page", "color"};
+        arguments.insert(arguments.end(), encoding.begin(), encoding.end());
+        PanelProcess panel(arguments);
+        ASSERT_TRUE(panel.WaitUntilRead()) << panel.Status();
+        HWND rendering = ComboOfKey(panel, "Wiedergabeabsicht");
+        ASSERT_NE(rendering, nullptr);
+        EXPECT_EQ(ComboItems(rendering),
+                  (std::vector<std::string>{"Wahrnehmung", "S\xC3\xA4ttigung", "Relativ farbmetrisch"}));
+        HWND clearCoat = ComboOfKey(panel, "Klarlack");
+        ASSERT_NE(clearCoat, nullptr);
+        EXPECT_EQ(ComboItems(clearCoat), (std::vector<std::string>{"Aus", "Partiell",
+                                                                   "Vollfl\xC3\xA4"
+                                                                   "chig"}));
+        EXPECT_EQ(panel.Close(), 0u);
+    }
+}
+
 // Levels the printer cannot count read as words, without a bar.
 TEST_F(PanelTest, LevelsThatAreNoCountShowAsWords) {
     SetEnvironmentVariableA("CORVANE_SIM_MODELS", PANEL_TEST_LEVELS_MODEL);
