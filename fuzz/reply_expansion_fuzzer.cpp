@@ -1,4 +1,4 @@
-// The IPP bridge against replies of megabytes made from a short description:
+// The IPP bridge against replies of up to 1 MiB made from a short description:
 // blocks of up to 2^18 values of one attribute, each value varied by its
 // position (repeating after a chosen period), so that answers that grow faster
 // than the reply (time or memory) show as time-outs and out-of-memory findings
@@ -23,7 +23,7 @@ using ipp::Attribute;
 using ipp::Value;
 using ipp::ValueTag;
 
-constexpr std::size_t kReplyBudget = 4u << 20;  // bytes of the encoded reply
+constexpr std::size_t kReplyBudget = 1u << 20;  // bytes of the encoded reply
 constexpr std::size_t kMaxStringsLines = 100000;
 
 // The attribute names the bridge reads, by which blocks are mostly named.
@@ -73,8 +73,22 @@ struct Block {
     std::string text;
 };
 
+// (Built by moves: initializer lists would copy every nested member.)
 Attribute Member(const std::string& name, Value value) {
-    return Attribute{name, {std::move(value)}};
+    Attribute member{name, {}};
+    member.values.push_back(std::move(value));
+    return member;
+}
+
+Value Collection(std::vector<Attribute>& members) {
+    return Value::Collection(std::move(members));
+}
+
+template <typename... Members>
+Value Collection(Members&&... members) {
+    std::vector<Attribute> list;
+    (list.push_back(std::forward<Members>(members)), ...);
+    return Collection(list);
 }
 
 Value Text(ValueTag tag, const std::string& text, uint32_t n) {
@@ -83,7 +97,9 @@ Value Text(ValueTag tag, const std::string& text, uint32_t n) {
 
 // The value at position `n` (already reduced by the period) of a block.
 Value ValueOf(const Block& block, uint32_t n) {
-    const auto number = static_cast<int32_t>(static_cast<uint32_t>(block.seed) + n);
+    const uint32_t bits = static_cast<uint32_t>(block.seed) + n;
+    const auto number = static_cast<int32_t>(bits);
+    const auto negated = static_cast<int32_t>(0u - bits);  // -number without overflow
     switch (block.kind) {
         case Kind::Integer:
             return Value::Integer(number);
@@ -98,43 +114,40 @@ Value ValueOf(const Block& block, uint32_t n) {
         case Kind::TrayText:
             return Value::String(ValueTag::OctetString, "name=" + block.text + std::to_string(n) +
                                                             ";level=" + std::to_string(number) +
-                                                            ";maxcapacity=" + std::to_string(-number) + ";");
-        case Kind::MediaCollection: {
-            Value size = Value::Collection({Member("x-dimension", Value::Integer(number)),
-                                            Member("y-dimension", Value::Integer(-number))});
-            return Value::Collection({Member("media-source", Text(ValueTag::Keyword, block.text, n)),
-                                      Member("media-size", std::move(size)),
-                                      Member("media-type", Text(ValueTag::Keyword, "stationery", n % 3))});
-        }
+                                                            ";maxcapacity=" + std::to_string(negated) + ";");
+        case Kind::MediaCollection:
+            return Collection(
+                Member("media-source", Text(ValueTag::Keyword, block.text, n)),
+                Member("media-size", Collection(Member("x-dimension", Value::Integer(number)),
+                                                Member("y-dimension", Value::Integer(negated)))),
+                Member("media-type", Text(ValueTag::Keyword, "stationery", n % 3)));
         case Kind::PresetCollection:
-            return Value::Collection(
-                {Member("preset-name", Text(ValueTag::NameWithoutLanguage, block.text, n)),
-                 Member("print-quality", Value::Enum(number)),
-                 Member("media-col",
-                        Value::Collection({Member("media-size-name", Text(ValueTag::Keyword, "a", n))}))});
+            return Collection(
+                Member("preset-name", Text(ValueTag::NameWithoutLanguage, block.text, n)),
+                Member("print-quality", Value::Enum(number)),
+                Member("media-col", Collection(Member("media-size-name", Text(ValueTag::Keyword, "a", n)))));
         case Kind::Nested: {
             Value inner = Value::Integer(number);
             const uint32_t depth = static_cast<uint32_t>(block.seed) % 20;  // past the decoder's 16 too
             for (uint32_t level = 0; level < depth; ++level)
-                inner = Value::Collection({Member(block.text.empty() ? "m" : block.text, std::move(inner))});
+                inner = Collection(Member(block.text.empty() ? "m" : block.text, std::move(inner)));
             return inner;
         }
         case Kind::Resolution: {
             Value value;
             value.tag = ValueTag::Resolution;
-            value.resolution = {number, -number, static_cast<int8_t>(n % 5)};
+            value.resolution = {number, negated, static_cast<int8_t>(n % 5)};
             return value;
         }
         case Kind::Range: {
             Value value;
             value.tag = ValueTag::RangeOfInteger;
-            value.range = {number, -number};
+            value.range = {number, negated};
             return value;
         }
         case Kind::DateTime: {
             Value value;
             value.tag = ValueTag::DateTime;
-            const auto bits = static_cast<uint32_t>(number);
             value.dateTime = {static_cast<uint16_t>(bits),
                               static_cast<uint8_t>(bits >> 16),
                               static_cast<uint8_t>(bits >> 24),

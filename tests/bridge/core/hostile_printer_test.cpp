@@ -134,3 +134,24 @@ TEST_F(BridgeTest, QueueNamesArePercentEncodedInRequestPaths) {
 
 }  // namespace
 }  // namespace ippbridge::test
+
+namespace ippbridge::test {
+namespace {
+
+// A NUL inside a preset's value would end the handed-out text short of the
+// length reported with it: it is left out.
+TEST_F(BridgeTest, TemplateItemsCarryNoNulFromThePrinter) {
+    Replace(printer, Collections("job-presets-supported",
+                                 {{Keywords("preset-name", {"Odd"}, ipp::ValueTag::NameWithoutLanguage),
+                                   Keywords("print-color-mode", {std::string("mono\0chrome", 11)})}}));
+    ASSERT_EQ(Connect(), 0);
+    char* text = nullptr;
+    int32_t length = 0;
+    ASSERT_EQ(RQMM_getJobTemplateItem(&handle, 0, &text, &length, nullptr), 0);
+    const std::string items = Take(text);
+    EXPECT_EQ(items, "print-color-mode=monochrome");
+    EXPECT_EQ(length, static_cast<int32_t>(items.size() + 1));
+}
+
+}  // namespace
+}  // namespace ippbridge::test
