@@ -1,84 +1,16 @@
-// Replies a hostile or broken printer may send, answered soundly: extreme
-// integers, lists of tens of thousands of values (answered in time linear in
-// the reply), and queue names that are not safe in a request path.
+// Replies a hostile or broken printer may send, answered soundly: tens of
+// thousands of color options (listed in time linear in the reply), queue names
+// that are not safe in a request path, NULs in preset values. (Extreme
+// dimensions and thousands of trays: attribute_test.cpp.)
 #include <string>
 #include <vector>
 
 #include "bridge_fixture.h"
-#include "corvane/attribute_keys.h"
 
 namespace ippbridge::test {
 namespace {
 
-namespace keys = corvane::keys;
-
-std::string Indexed(const char* pattern, std::size_t index) {
-    std::string key = pattern;
-    key.replace(key.find("%d"), 2, std::to_string(index));
-    return key;
-}
-
-class HostilePrinterTest : public BridgeTest {
-protected:
-    void OpenAttributes() {
-        ASSERT_EQ(Connect(), 0);
-        ClearRequests();
-        ASSERT_EQ(ATTR_openSession(&handle, &attribute, nullptr), 0);
-    }
-    void TearDown() override {
-        ATTR_closeSession(&attribute, nullptr);
-        BridgeTest::TearDown();
-    }
-    std::string Value(const std::string& key) {
-        int32_t result = 0;
-        const auto values = Values(attribute, key.c_str(), &result);
-        if (result != 0) return "error " + std::to_string(result);
-        return values.size() == 1 ? values.front() : "values: " + std::to_string(values.size());
-    }
-    AttributeHandle attribute{};
-};
-
-TEST_F(HostilePrinterTest, ExtremeMediaDimensionsNameACustomSize) {
-    Replace(printer, Collections("media-col-ready",
-                                 {{Keywords("media-source", {"main"}),
-                                   Collections("media-size", {{Integers("x-dimension", {INT32_MIN}),
-                                                               Integers("y-dimension", {INT32_MAX})}})},
-                                  {Keywords("media-source", {"tray-2"}),
-                                   Collections("media-size", {{Integers("x-dimension", {-50}),
-                                                               Integers("y-dimension", {-21000})}})}}));
-    OpenAttributes();
-    EXPECT_EQ(Value(Indexed(keys::kMediaName, 1)), "custom_-21474836.48x21474836.47mm");
-    EXPECT_EQ(Value(Indexed(keys::kMediaName, 2)), "custom_-0.5x-210mm");
-}
-
-// Every tray asked in turn, as the DLL's report does: each answer comes from
-// the trays read once for the session, not from the reply read again.
-TEST_F(HostilePrinterTest, ManyTraysAreReadOncePerSession) {
-    constexpr std::size_t kTrays = 5000;
-    std::vector<std::string> trays;
-    std::vector<std::vector<ipp::Attribute>> ready;
-    for (std::size_t i = 1; i <= kTrays; ++i) {
-        trays.push_back("name=t" + std::to_string(i) + ";level=" + std::to_string(i) + ";");
-        // In reverse order: finding a tray's media is a look-up, not a position.
-        ready.push_back({Keywords("media-source", {"t" + std::to_string(kTrays + 1 - i)}),
-                         Keywords("media-key", {"m" + std::to_string(kTrays + 1 - i)})});
-    }
-    Replace(printer, Keywords("printer-input-tray", trays, ipp::ValueTag::OctetString));
-    Replace(printer, Collections("media-col-ready", ready));
-    OpenAttributes();
-    EXPECT_EQ(Value(keys::kNumOfTrays), std::to_string(kTrays));
-    std::size_t wrong = 0;
-    for (std::size_t i = 1; i <= kTrays; ++i) {
-        if (Value(Indexed(keys::kTrayName, i)) != "t" + std::to_string(i)) ++wrong;
-        if (Value(Indexed(keys::kTrayCurrentLevel, i)) != std::to_string(i)) ++wrong;
-        if (Value(Indexed(keys::kMediaName, i)) != "m" + std::to_string(i)) ++wrong;
-    }
-    EXPECT_EQ(wrong, 0u);
-    EXPECT_EQ(Value(Indexed(keys::kTrayName, kTrays + 1)), "error -18");
-    EXPECT_EQ(Requests(), 1u);  // the session's one request
-}
-
-TEST_F(HostilePrinterTest, TensOfThousandsOfColorOptionsAreListedOnceEach) {
+TEST_F(BridgeTest, TensOfThousandsOfColorOptionsAreListedOnceEach) {
     constexpr std::size_t kDistinct = 40000;
     std::vector<std::string> modes;
     for (std::size_t i = 0; i < 2 * kDistinct; ++i) modes.push_back("mode-" + std::to_string(i % kDistinct));
