@@ -186,7 +186,7 @@ struct RawValue {
 
 class Decoder {
 public:
-    explicit Decoder(std::string_view bytes) : reader_(bytes) {}
+    Decoder(std::string_view bytes, const DecodeLimits& limits) : reader_(bytes), limits_(limits) {}
 
     DecodeResult Run(Message& message) {
         if (reader_.Left() < 8) return Fail(0, "shorter than the 8-byte message header");
@@ -210,6 +210,8 @@ public:
             if (tag == static_cast<uint8_t>(GroupTag::EndOfAttributes)) break;
             if (tag == 0x00) return Fail(at, "reserved delimiter tag 0x00");
             if (tag < 0x10) {  // a delimiter: a new group (also of a tag seen before)
+                if (!Charge(at, sizeof(AttributeGroup))) return failure_;
+                if (group != nullptr) Trim(*group);
                 message.groups.push_back(AttributeGroup{static_cast<GroupTag>(tag), {}});
                 group = &message.groups.back();
                 continue;
@@ -227,13 +229,19 @@ public:
                 if (group->attributes.empty()) return Fail(at, "additional value without an attribute");
                 group->attributes.back().values.push_back(std::move(value));
             } else {
+                if (!Charge(at, sizeof(Attribute) + raw.name.size())) return failure_;
+                if (!group->attributes.empty()) group->attributes.back().values.shrink_to_fit();
                 Attribute attribute;
                 attribute.name = std::string(raw.name);
                 attribute.values.push_back(std::move(value));
                 group->attributes.push_back(std::move(attribute));
             }
         }
-        message.data = std::string(reader_.Rest());
+        if (group != nullptr) Trim(*group);
+        const std::string_view data = reader_.Rest();
+        if (!Charge(reader_.Offset() - data.size(), data.size(), 0)) return failure_;
+        message.data = std::string(data);
+        message.groups.shrink_to_fit();
         return DecodeResult{true, {}};
     }
 
@@ -245,6 +253,26 @@ private:
     bool Failed(std::size_t offset, const std::string& why) {
         Fail(offset, why);
         return false;
+    }
+
+    // Counts what one more decoded object (`items` of them) takes; false past the limits.
+    bool Charge(std::size_t at, std::size_t bytes, std::size_t items = 1) {
+        items_ += items;
+        bytes_ += bytes;
+        if (items_ > limits_.items) {
+            return Failed(at,
+                          "decoded reply over " + std::to_string(limits_.items) + " attributes and values");
+        }
+        if (bytes_ > limits_.bytes) {
+            return Failed(at, "decoded reply over " + std::to_string(limits_.bytes) + " bytes");
+        }
+        return true;
+    }
+
+    // A finished group keeps no spare capacity (vectors grow by doubling).
+    static void Trim(AttributeGroup& group) {
+        if (!group.attributes.empty()) group.attributes.back().values.shrink_to_fit();
+        group.attributes.shrink_to_fit();
     }
 
     // Name and value of a value whose tag byte (at `at`) was read.
@@ -271,6 +299,7 @@ private:
 
     // A value from its wire form; a begCollection reads its members too.
     bool MakeValue(const RawValue& raw, int depth, Value& value) {
+        if (!Charge(raw.offset, sizeof(Value) + raw.bytes.size())) return false;
         value.tag = static_cast<ValueTag>(raw.tag);
         const std::string_view b = raw.bytes;
         switch (static_cast<ValueTag>(raw.tag)) {
@@ -357,6 +386,8 @@ private:
                 if (!members.empty() && members.back().values.empty()) {
                     return Failed(at, "member attribute without a value");
                 }
+                if (!members.empty()) members.back().values.shrink_to_fit();
+                members.shrink_to_fit();
                 return true;
             }
             if (tag == static_cast<uint8_t>(ValueTag::MemberAttrName)) {
@@ -364,6 +395,8 @@ private:
                     return Failed(at, "member attribute without a value");
                 }
                 if (raw.bytes.empty()) return Failed(at, "empty member name");
+                if (!Charge(at, sizeof(Attribute) + raw.bytes.size())) return false;
+                if (!members.empty()) members.back().values.shrink_to_fit();
                 Attribute member;
                 member.name = std::string(raw.bytes);
                 members.push_back(std::move(member));
@@ -377,6 +410,9 @@ private:
     }
 
     Reader reader_;
+    DecodeLimits limits_;
+    std::size_t items_ = 0;
+    std::size_t bytes_ = 0;
     DecodeResult failure_;
 };
 
@@ -487,8 +523,8 @@ std::string Encode(const Message& message) {
     return out;
 }
 
-DecodeResult Decode(std::string_view bytes, Message& message) {
-    Decoder decoder(bytes);
+DecodeResult Decode(std::string_view bytes, Message& message, const DecodeLimits& limits) {
+    Decoder decoder(bytes, limits);
     Message decoded;
     const DecodeResult result = decoder.Run(decoded);
     message = result.ok ? std::move(decoded) : Message();

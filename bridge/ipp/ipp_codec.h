@@ -1,6 +1,7 @@
 // The IPP/2.0 wire encoding (RFC 8010) of a Message, both ways.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,15 @@ namespace ippbridge::ipp {
 // written with one noValue value.
 std::string Encode(const Message& message);
 
+// How much a decoded message may hold: a hostile reply must not turn a body of
+// a few megabytes into hundreds of megabytes of values. `items` counts
+// attributes, collection members and values; `bytes` is the decoded size
+// (every attribute and value object with its texts).
+struct DecodeLimits {
+    std::size_t items = 262144;
+    std::size_t bytes = 32u << 20;
+};
+
 struct DecodeResult {
     bool ok = false;
     std::string error;  // where and why decoding stopped, when !ok
@@ -24,7 +34,8 @@ struct DecodeResult {
 // malformed message gives !ok with the byte offset in `error`. Nesting of
 // collections is limited (depth 16) so a hostile reply cannot exhaust the stack.
 // (Added note:) when decoding fails, `message` is left empty (a default Message).
-DecodeResult Decode(std::string_view bytes, Message& message);
+// A message beyond `limits` fails as well ("decoded reply over ...").
+DecodeResult Decode(std::string_view bytes, Message& message, const DecodeLimits& limits = {});
 
 // Added with the codec: whether `a` and `b` say the same (header, groups,
 // attributes and the fields of each value that its tag makes meaningful, and

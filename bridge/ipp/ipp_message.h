@@ -90,15 +90,16 @@ struct Attribute;
 // text; xxxWithLanguage -> text and language; dateTime -> dateTime;
 // resolution -> resolution; rangeOfInteger -> range; begCollection ->
 // members; out-of-band tags (noValue, unknown, unsupported) -> nothing.
+// (Fields ordered so that the small ones share padding: a reply holds many values.)
 struct Value {
     ValueTag tag = ValueTag::NoValue;
-    int32_t integer = 0;
     bool boolean = false;
-    std::string text;
-    std::string language;
+    int32_t integer = 0;
     DateTime dateTime;
     Resolution resolution;
     Range range;
+    std::string text;
+    std::string language;
     std::vector<Attribute> members;
 
     static Value Integer(int32_t v);

@@ -49,82 +49,86 @@ int32_t YesNo(Values& values, bool yes) {
     return One(values, yes ? "Yes" : "No");
 }
 
-// --- trays -------------------------------------------------------------------
-
-std::optional<Tray> TrayAt(const Query& query) {
-    const auto trays = TraysOf(Printer(query));
-    if (!trays || query.index < 1 || static_cast<std::size_t>(query.index) > trays->size())
-        return std::nullopt;
-    return (*trays)[static_cast<std::size_t>(query.index) - 1];
+// The session's trays, their media and colorants, read from the reply once.
+const PrinterReadings& Readings(const Query& query) {
+    Session& session = query.session;
+    if (!session.readings) session.readings = ReadingsOf(session.printer);
+    return *session.readings;
 }
 
-std::optional<Media> MediaAt(const Query& query) {
-    const auto trays = TraysOf(Printer(query));
-    if (!trays || query.index < 1 || static_cast<std::size_t>(query.index) > trays->size())
-        return std::nullopt;
-    return MediaOfTray(Printer(query), *trays, static_cast<std::size_t>(query.index) - 1);
+// The element of `list` at the query's 1-based index, or null.
+template <typename T>
+const T* At(const std::optional<std::vector<T>>& list, const Query& query) {
+    if (!list || query.index < 1 || static_cast<std::size_t>(query.index) > list->size()) return nullptr;
+    return &(*list)[static_cast<std::size_t>(query.index) - 1];
+}
+
+// --- trays -------------------------------------------------------------------
+
+const Tray* TrayAt(const Query& query) {
+    return At(Readings(query).trays, query);
+}
+
+const Media* MediaAt(const Query& query) {
+    return At(Readings(query).media, query);  // one entry per tray
 }
 
 int32_t NumOfTrays(Query& query, Values& values) {
-    const auto trays = TraysOf(Printer(query));
+    const auto& trays = Readings(query).trays;
     if (!trays) return code::kKeyNotFound;
     return One(values, std::to_string(trays->size()));
 }
 
 int32_t TrayName(Query& query, Values& values) {
-    const auto tray = TrayAt(query);
+    const Tray* tray = TrayAt(query);
     return tray ? One(values, tray->name) : code::kKeyNotFound;
 }
 
 int32_t TrayLevel(Query& query, Values& values) {
-    const auto tray = TrayAt(query);
+    const Tray* tray = TrayAt(query);
     return tray ? One(values, std::to_string(tray->level)) : code::kKeyNotFound;
 }
 
 int32_t TrayCapacity(Query& query, Values& values) {
-    const auto tray = TrayAt(query);
+    const Tray* tray = TrayAt(query);
     return tray ? One(values, std::to_string(tray->maxCapacity)) : code::kKeyNotFound;
 }
 
 // An existing tray without ready media answers the empty text: a failure
 // here would end the DLL's whole tray query.
 int32_t MediaName(Query& query, Values& values) {
-    const auto media = MediaAt(query);
+    const Media* media = MediaAt(query);
     return media ? One(values, media->name) : code::kKeyNotFound;
 }
 
 int32_t MediaType(Query& query, Values& values) {
-    const auto media = MediaAt(query);
+    const Media* media = MediaAt(query);
     return media ? One(values, media->type) : code::kKeyNotFound;
 }
 
 // --- colorants -----------------------------------------------------------------
 
-std::optional<Colorant> ColorantAt(const Query& query) {
-    const auto colorants = ColorantsOf(Printer(query));
-    if (!colorants || query.index < 1 || static_cast<std::size_t>(query.index) > colorants->size()) {
-        return std::nullopt;
-    }
-    return (*colorants)[static_cast<std::size_t>(query.index) - 1];
+const Colorant* ColorantAt(const Query& query) {
+    return At(Readings(query).colorants, query);
 }
 
 int32_t NumOfColorants(Query& query, Values& values) {
-    const auto colorants = ColorantsOf(Printer(query));
+    const auto& colorants = Readings(query).colorants;
     return colorants ? One(values, std::to_string(colorants->size())) : code::kKeyNotFound;
 }
 
 int32_t ColorantValue(Query& query, Values& values) {
-    const auto colorant = ColorantAt(query);
+    const Colorant* colorant = ColorantAt(query);
     return colorant ? One(values, colorant->value) : code::kKeyNotFound;
 }
 
 int32_t SupplyLevel(Query& query, Values& values) {
-    const auto colorant = ColorantAt(query);
+    const Colorant* colorant = ColorantAt(query);
     return colorant && colorant->level ? One(values, std::to_string(*colorant->level)) : code::kKeyNotFound;
 }
 
 int32_t SupplyCapacity(Query& query, Values& values) {
-    const auto colorant = ColorantAt(query);
+    const Colorant* colorant = ColorantAt(query);
     return colorant && colorant->maxCapacity ? One(values, std::to_string(*colorant->maxCapacity))
                                              : code::kKeyNotFound;
 }
@@ -144,7 +148,7 @@ int32_t Duplex(Query& query, Values& values) {
 }
 
 int32_t LowerTray(Query& query, Values& values) {
-    const auto trays = TraysOf(Printer(query));
+    const auto& trays = Readings(query).trays;
     return trays ? YesNo(values, trays->size() >= 2) : code::kKeyNotFound;
 }
 

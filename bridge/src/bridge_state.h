@@ -22,6 +22,7 @@
 #include "library_kit/served_list.h"
 #include "library_kit/template_listings.h"
 #include "printer_address.h"
+#include "printer_view.h"
 
 namespace ippbridge {
 
@@ -72,6 +73,7 @@ struct Session {
     Device device;
     // Attribute sessions: the printer's attributes, and what was served.
     ipp::Message printer;
+    std::optional<PrinterReadings> readings;  // of `printer`, made at the first indexed key; reset with it
     kit::ServedLists served;
     std::optional<bool> mailtoSubscription;  // asked once, when MAIL_enable is
     int32_t requests = 0;                    // IPP requests made for this session

@@ -1,6 +1,6 @@
 #include "color_keys.h"
 
-#include <cstdlib>
+#include <charconv>
 
 namespace ippbridge {
 namespace {
@@ -26,8 +26,10 @@ std::optional<std::string> WireValueOf(const ColorAttribute& attribute, std::str
 
 ipp::Value WireValue(const ColorAttribute& attribute, std::string_view option) {
     if (!attribute.isEnum) return ipp::Value::String(ipp::ValueTag::Keyword, option);
-    if (const auto wire = WireValueOf(attribute, option)) return ipp::Value::Enum(std::atoi(wire->c_str()));
-    return ipp::Value::Enum(std::atoi(std::string(option).c_str()));
+    const std::string wire = WireValueOf(attribute, option).value_or(std::string(option));
+    int32_t number = 0;  // stays 0 for a text that is no number or is out of range
+    std::from_chars(wire.data(), wire.data() + wire.size(), number);
+    return ipp::Value::Enum(number);
 }
 
 const ColorAttribute* FindColorAttribute(std::string_view name) {

@@ -15,6 +15,7 @@
 // that refuses the change for want of authorization answers 1
 // (COLOR_DEFAULT_INVALID_ACCESS); every other failure 9.
 #include <algorithm>
+#include <unordered_set>
 
 #include "color_keys.h"
 #include "ipp_exchange.h"
@@ -51,21 +52,17 @@ std::vector<ColorKey> ColorKeysOf(const ipp::Message& printer) {
         if (defaults == nullptr && supported == nullptr) continue;
         ColorKey key;
         key.name = name;
+        std::unordered_set<std::string> seen;  // options once each, in one pass
         if (supported != nullptr) {
             for (const auto& value : supported->values) {
                 std::string option = OptionTextOf(attribute, value);
-                if (!option.empty() &&
-                    std::find(key.options.begin(), key.options.end(), option) == key.options.end()) {
-                    key.options.push_back(std::move(option));
-                }
+                if (!option.empty() && seen.insert(option).second) key.options.push_back(std::move(option));
             }
         }
         if (defaults != nullptr && !defaults->values.empty()) {
             key.selected = OptionTextOf(attribute, defaults->values.front());
-            if (!key.selected.empty() &&
-                std::find(key.options.begin(), key.options.end(), key.selected) == key.options.end()) {
+            if (!key.selected.empty() && seen.insert(key.selected).second)
                 key.options.push_back(key.selected);
-            }
         }
         if (key.selected.empty() && !key.options.empty()) key.selected = key.options.front();
         keys.push_back(std::move(key));

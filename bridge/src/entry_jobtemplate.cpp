@@ -14,6 +14,8 @@
 // `index` of the last listing (listing first when there is none): one
 // "name=value" line per member but preset-name, joined by "\n", cut at 1023
 // bytes; the length reported counts the terminator.
+#include <algorithm>
+
 #include "devices.h"
 #include "ipp_exchange.h"
 #include "library_kit/entry_guard.h"
@@ -32,6 +34,8 @@ std::string ItemsOf(const ipp::Value& preset) {
         if (!text.empty()) text += '\n';
         text += member.name + "=" + AttributeText(member);
     }
+    // A NUL from the printer would end the C string short of the length reported.
+    text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
     if (text.size() > kMaxItemText) text.resize(kMaxItemText);
     return text;
 }

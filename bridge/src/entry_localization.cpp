@@ -62,11 +62,9 @@ bool LoadStrings(Connection& connection, Session& session, int32_t& failure) {
     std::string uri;
     failure = AskStringsUri(connection, session.device, NaturalLanguageOf(session.locale), uri);
     if (failure != code::kOk || uri.empty()) return false;
-    // The transport speaks no TLS. IPP printers serve plain HTTP and TLS on
-    // the same port, and the IPP requests themselves go over plain HTTP, so
-    // an https strings URI is fetched as http from the same address.
-    constexpr std::string_view kHttps = "https://";
-    if (uri.rfind(kHttps, 0) == 0) uri = "http://" + uri.substr(kHttps.size());
+    // Only the printer's own host, over http or ipp: a reply names the URI,
+    // and must not send the client to a server of its choosing.
+    if (!IsPrintersOwnStringsUri(uri, connection.address.host)) return false;
     std::string body;
     if (connection.transport->Fetch(uri, body) != code::kOk) return false;
     session.strings = ParseStrings(body);

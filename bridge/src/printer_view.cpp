@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace ippbridge {
 
@@ -119,13 +120,19 @@ std::string SizeNameOf(int32_t x, int32_t y) {
         {18415, 26670, "na_executive_7.25x10.5in"},
         {10160, 15240, "na_index-4x6_4x6in"},
     }};
+    // In 64 bits: a printer may report any 32-bit dimension, INT32_MIN too.
+    auto near = [](int32_t known, int32_t reported) {
+        return std::llabs(int64_t{known} - int64_t{reported}) <= 50;
+    };
     for (const Known& known : kKnown) {
-        if (std::abs(known.x - x) <= 50 && std::abs(known.y - y) <= 50) return known.name;
+        if (near(known.x, x) && near(known.y, y)) return known.name;
     }
     // custom_WxHmm, in millimetres with up to two decimals.
+    // (The sign separately: -50 is "-0.5", not "0.5".)
     auto millimetres = [](int32_t hundredths) {
-        std::string text = std::to_string(hundredths / 100);
-        const int32_t fraction = std::abs(hundredths % 100);
+        const int64_t magnitude = std::llabs(int64_t{hundredths});
+        std::string text = (hundredths < 0 ? "-" : "") + std::to_string(magnitude / 100);
+        const int64_t fraction = magnitude % 100;
         if (fraction != 0) {
             text += fraction % 10 == 0 ? "." + std::to_string(fraction / 10)
                                        : (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
@@ -164,39 +171,61 @@ std::string MediaTypeWord(std::string_view keyword) {
     return std::string(keyword);
 }
 
-std::optional<Media> MediaOfTray(const ipp::Message& printer, const std::vector<Tray>& trays,
-                                 std::size_t index) {
-    const ipp::Attribute* ready = PrinterAttribute(printer, "media-col-ready");
-    if (ready == nullptr || index >= trays.size()) return std::nullopt;
-    const ipp::Value* chosen = nullptr;
-    bool anySource = false;
-    for (const auto& entry : ready->values) {
-        const ipp::Attribute* source = Member(entry, "media-source");
-        if (source == nullptr) continue;
-        anySource = true;
-        if (source->FirstText() == trays[index].source) {
-            chosen = &entry;
-            break;
-        }
-    }
-    if (chosen == nullptr && !anySource && index < ready->values.size()) chosen = &ready->values[index];
-    // A tray the printer knows no ready media of holds none: empty texts.
-    if (chosen == nullptr || chosen->tag != ipp::ValueTag::BeginCollection) return Media{};
+namespace {
 
+// The media of one media-col-ready entry.
+Media MediaOfEntry(const ipp::Value* entry) {
+    // A tray the printer knows no ready media of holds none: empty texts.
+    if (entry == nullptr || entry->tag != ipp::ValueTag::BeginCollection) return Media{};
     Media media;
-    if (const ipp::Attribute* sizeName = Member(*chosen, "media-size-name");
+    if (const ipp::Attribute* sizeName = Member(*entry, "media-size-name");
         sizeName && !sizeName->FirstText().empty()) {
         media.name = std::string(sizeName->FirstText());
-    } else if (const ipp::Attribute* key = Member(*chosen, "media-key"); key && !key->FirstText().empty()) {
+    } else if (const ipp::Attribute* key = Member(*entry, "media-key"); key && !key->FirstText().empty()) {
         media.name = std::string(key->FirstText());
-    } else if (const ipp::Attribute* size = Member(*chosen, "media-size"); size && !size->values.empty()) {
+    } else if (const ipp::Attribute* size = Member(*entry, "media-size"); size && !size->values.empty()) {
         const auto x = IntegerAt(Member(size->values.front(), "x-dimension"), 0);
         const auto y = IntegerAt(Member(size->values.front(), "y-dimension"), 0);
         if (x && y) media.name = SizeNameOf(*x, *y);
     }
-    if (const ipp::Attribute* type = Member(*chosen, "media-type"))
+    if (const ipp::Attribute* type = Member(*entry, "media-type"))
         media.type = MediaTypeWord(type->FirstText());
     return media;
+}
+
+}  // namespace
+
+std::optional<std::vector<Media>> MediaOfTrays(const ipp::Message& printer, const std::vector<Tray>& trays) {
+    const ipp::Attribute* ready = PrinterAttribute(printer, "media-col-ready");
+    if (ready == nullptr) return std::nullopt;
+    // The first entry of each media-source, looked up by hash: one pass over
+    // the entries whatever the number of trays.
+    std::unordered_map<std::string_view, const ipp::Value*> bySource;
+    for (const auto& entry : ready->values) {
+        if (const ipp::Attribute* source = Member(entry, "media-source"))
+            bySource.emplace(source->FirstText(), &entry);
+    }
+    std::vector<Media> media;
+    media.reserve(trays.size());
+    for (std::size_t index = 0; index < trays.size(); ++index) {
+        const ipp::Value* chosen = nullptr;
+        if (!bySource.empty()) {
+            if (const auto found = bySource.find(trays[index].source); found != bySource.end())
+                chosen = found->second;
+        } else if (index < ready->values.size()) {
+            chosen = &ready->values[index];  // no entry names its source: by position
+        }
+        media.push_back(MediaOfEntry(chosen));
+    }
+    return media;
+}
+
+std::optional<Media> MediaOfTray(const ipp::Message& printer, const std::vector<Tray>& trays,
+                                 std::size_t index) {
+    if (index >= trays.size()) return std::nullopt;
+    const auto media = MediaOfTrays(printer, trays);
+    if (!media) return std::nullopt;
+    return (*media)[index];
 }
 
 namespace {
@@ -333,6 +362,14 @@ std::optional<uint64_t> ConfigChangeTime(const ipp::Message& printer) {
         return static_cast<uint64_t>(changed->values.front().integer);
     }
     return std::nullopt;
+}
+
+PrinterReadings ReadingsOf(const ipp::Message& printer) {
+    PrinterReadings readings;
+    readings.trays = TraysOf(printer);
+    if (readings.trays) readings.media = MediaOfTrays(printer, *readings.trays);
+    readings.colorants = ColorantsOf(printer);
+    return readings;
 }
 
 bool HasBookletMaker(const ipp::Message& printer) {

@@ -46,6 +46,9 @@ struct Media {
 // printer does not report media-col-ready (or there is no such tray).
 std::optional<Media> MediaOfTray(const ipp::Message& printer, const std::vector<Tray>& trays,
                                  std::size_t index);
+// The media of every tray, by the same rule, in one pass over media-col-ready;
+// nullopt when the printer does not report it.
+std::optional<std::vector<Media>> MediaOfTrays(const ipp::Message& printer, const std::vector<Tray>& trays);
 // A PWG size name from media-size dimensions (hundredths of millimetres).
 std::string SizeNameOf(int32_t x, int32_t y);
 // The display word of a PWG media-type keyword ("stationery" -> "Plain").
@@ -76,5 +79,14 @@ std::optional<uint64_t> ConfigChangeTime(const ipp::Message& printer);
 std::optional<std::vector<std::string>> FinishingsOf(const ipp::Message& printer);
 // Whether finishings-supported has a booklet maker or saddle stitching.
 bool HasBookletMaker(const ipp::Message& printer);
+
+// The indexed readings of one reply (trays, their media, colorants), worked
+// out once so that asking every tray in turn stays linear in the reply.
+struct PrinterReadings {
+    std::optional<std::vector<Tray>> trays;
+    std::optional<std::vector<Media>> media;  // one per tray; nullopt without media-col-ready or trays
+    std::optional<std::vector<Colorant>> colorants;
+};
+PrinterReadings ReadingsOf(const ipp::Message& printer);
 
 }  // namespace ippbridge

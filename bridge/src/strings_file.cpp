@@ -66,6 +66,52 @@ std::map<std::string, std::string> ParseStrings(std::string_view text) {
     return entries;
 }
 
+namespace {
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// The host an authority ("host", "host:port", "[v6]:port") names; empty when
+// it is malformed or carries user information.
+std::string_view HostOfAuthority(std::string_view authority) {
+    if (authority.find('@') != std::string_view::npos) return {};
+    std::string_view host;
+    std::string_view rest;
+    if (!authority.empty() && authority.front() == '[') {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos) return {};
+        host = authority.substr(1, close - 1);
+        rest = authority.substr(close + 1);
+    } else {
+        const std::size_t colon = authority.find(':');
+        host = authority.substr(0, colon);
+        if (colon != std::string_view::npos) rest = authority.substr(colon);
+    }
+    const bool portOk = rest.empty() || (rest.size() >= 2 && rest.front() == ':' &&
+                                         rest.find_first_not_of("0123456789", 1) == std::string_view::npos);
+    return portOk ? host : std::string_view();
+}
+
+}  // namespace
+
+bool IsPrintersOwnStringsUri(std::string_view uri, std::string_view printerHost) {
+    if (!uri.empty() && uri.front() == '/') return true;  // a path on the printer's own server
+    const std::size_t schemeEnd = uri.find("://");
+    if (schemeEnd == std::string_view::npos) return false;
+    const std::string_view scheme = uri.substr(0, schemeEnd);
+    if (!EqualNoCase(scheme, "http") && !EqualNoCase(scheme, "ipp")) return false;
+    std::string_view authority = uri.substr(schemeEnd + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    const std::string_view host = HostOfAuthority(authority);
+    return !host.empty() && EqualNoCase(host, printerHost);
+}
+
 bool IsEnglishLocale(std::string_view locale) {
     if (locale.size() < 2) return false;
     if (std::tolower(static_cast<unsigned char>(locale[0])) != 'e' ||

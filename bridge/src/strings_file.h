@@ -14,6 +14,14 @@ namespace ippbridge {
 // entries before it. At most 65536 entries, texts cut at 4095 bytes.
 std::map<std::string, std::string> ParseStrings(std::string_view text);
 
+// Whether the strings file at `uri` (a printer's printer-strings-uri) may be
+// fetched for a printer reached at `printerHost`: a path on the printer's
+// server, or an http:// or ipp:// URI naming that same host (any port; the
+// host compared without regard to case). Refused: another host (a reply must
+// not send the client to a server of its choosing), https:// (the transport
+// speaks no TLS), any other scheme, user information ("user@").
+bool IsPrintersOwnStringsUri(std::string_view uri, std::string_view printerHost);
+
 // Whether a locale ("en", "en_US", "en-GB", "en_US.UTF-8"; any letter case)
 // is English, for which the built-in names exist.
 bool IsEnglishLocale(std::string_view locale);

@@ -2,12 +2,14 @@
 // attributes, request counts and value ownership.
 #include "attribute_map.h"
 #include "bridge_fixture.h"
+#include "corvane/attribute_keys.h"
 
 namespace ippbridge::test {
 namespace {
 
 using ipp::Operation;
 using Expected = std::vector<std::string>;
+namespace keys = corvane::keys;
 
 class AttributeTest : public BridgeTest {
 protected:
@@ -19,6 +21,13 @@ protected:
     void TearDown() override {
         ATTR_closeSession(&attribute, nullptr);
         BridgeTest::TearDown();
+    }
+    // One answer as text: its single value, the count of several, or the error.
+    std::string Answer(const std::string& key) {
+        int32_t result = 0;
+        const auto values = Values(attribute, key.c_str(), &result);
+        if (result != 0) return "error " + std::to_string(result);
+        return values.size() == 1 ? values.front() : "values: " + std::to_string(values.size());
     }
     AttributeHandle attribute{};
 };
@@ -315,6 +324,52 @@ TEST_F(AttributeTest, UnusedAttributeEntryPointsAreNotAvailable) {
     EXPECT_EQ(ATTR_setDefault(&attribute, "k", "v", nullptr), -100);
     EXPECT_EQ(ATTR_getEvents(&attribute, &list, &count, nullptr), -100);
     EXPECT_EQ(ATTR_query_api_version(&major, &minor), -100);
+}
+
+std::string Indexed(const char* pattern, std::size_t index) {
+    std::string key = pattern;
+    key.replace(key.find("%d"), 2, std::to_string(index));
+    return key;
+}
+
+TEST_F(AttributeTest, ExtremeMediaDimensionsNameACustomSize) {
+    Replace(printer, Collections("media-col-ready",
+                                 {{Keywords("media-source", {"main"}),
+                                   Collections("media-size", {{Integers("x-dimension", {INT32_MIN}),
+                                                               Integers("y-dimension", {INT32_MAX})}})},
+                                  {Keywords("media-source", {"tray-2"}),
+                                   Collections("media-size", {{Integers("x-dimension", {-50}),
+                                                               Integers("y-dimension", {-21000})}})}}));
+    Open();
+    EXPECT_EQ(Answer(Indexed(keys::kMediaName, 1)), "custom_-21474836.48x21474836.47mm");
+    EXPECT_EQ(Answer(Indexed(keys::kMediaName, 2)), "custom_-0.5x-210mm");
+}
+
+// Every tray asked in turn, as the DLL's report does: each answer comes from
+// the trays read once for the session, not from the reply read again.
+TEST_F(AttributeTest, ManyTraysAreReadOncePerSession) {
+    constexpr std::size_t kTrays = 5000;
+    std::vector<std::string> trays;
+    std::vector<std::vector<ipp::Attribute>> ready;
+    for (std::size_t i = 1; i <= kTrays; ++i) {
+        trays.push_back("name=t" + std::to_string(i) + ";level=" + std::to_string(i) + ";");
+        // In reverse order: finding a tray's media is a look-up, not a position.
+        ready.push_back({Keywords("media-source", {"t" + std::to_string(kTrays + 1 - i)}),
+                         Keywords("media-key", {"m" + std::to_string(kTrays + 1 - i)})});
+    }
+    Replace(printer, Keywords("printer-input-tray", trays, ipp::ValueTag::OctetString));
+    Replace(printer, Collections("media-col-ready", ready));
+    Open();
+    EXPECT_EQ(Answer(keys::kNumOfTrays), std::to_string(kTrays));
+    std::size_t wrong = 0;
+    for (std::size_t i = 1; i <= kTrays; ++i) {
+        if (Answer(Indexed(keys::kTrayName, i)) != "t" + std::to_string(i)) ++wrong;
+        if (Answer(Indexed(keys::kTrayCurrentLevel, i)) != std::to_string(i)) ++wrong;
+        if (Answer(Indexed(keys::kMediaName, i)) != "m" + std::to_string(i)) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(Answer(Indexed(keys::kTrayName, kTrays + 1)), "error -18");
+    EXPECT_EQ(Requests(), 1u);  // the session's one request
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ void BridgeTest::SetUp() {
                 if (language.rfind("de", 0) == 0) {
                     for (auto& attribute : attributes) {
                         if (attribute.name == "printer-strings-uri") {
-                            attribute.values.front().text = "http://printer.test:631/strings/de.strings";
+                            attribute.values.front().text = germanStringsUri;
                         }
                     }
                 }

@@ -37,6 +37,7 @@ protected:
     std::vector<std::string> queues = {"office", "plotter"};
     std::vector<std::string> recipients = {"ippget:", "mailto:ops@example.test"};
     uint16_t saveStatus = 0x0000;
+    std::string germanStringsUri = "http://printer.test:631/strings/de.strings";  // for "de" requests
     CorvaneServerHandle handle{};
 };
 

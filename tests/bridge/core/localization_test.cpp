@@ -68,11 +68,21 @@ TEST_F(LocalizationTest, EnglishPrefersThePrintersStrings) {
     EXPECT_EQ(Text("monochrome"), "Monochrome");
 }
 
-TEST_F(LocalizationTest, AnHttpsStringsFileIsFetchedOverHttpFromTheSameAddress) {
-    Replace(printer, Keywords("printer-strings-uri", {"https://printer.test:631/strings/de.strings"},
-                              ipp::ValueTag::Uri));
+// The reply names the strings file: only the printer's own host is asked for
+// it, over http or ipp (the transport speaks no TLS).
+TEST_F(LocalizationTest, StringsFilesElsewhereThanOnThePrinterAreNotFetched) {
+    for (const char* uri :
+         {"https://printer.test:631/strings/de.strings", "http://evil.test/strings/de.strings",
+          "http://printer.test@evil.test/strings/de.strings"}) {
+        germanStringsUri = uri;
+        server.files[uri] = "\"monochrome\" = \"Einfarbig\";\n";
+        server.fetched.clear();
+        EXPECT_EQ(Open("de"), -37) << uri;
+        EXPECT_TRUE(server.fetched.empty()) << uri;
+    }
+    germanStringsUri = "ipp://PRINTER.test:8631/strings/de.strings";  // same host, another port
+    server.files[germanStringsUri] = "\"monochrome\" = \"Einfarbig\";\n";
     ASSERT_EQ(Open("de"), 0);
-    EXPECT_EQ(server.fetched, std::vector<std::string>{"http://printer.test:631/strings/de.strings"});
     EXPECT_EQ(Text("monochrome"), "Einfarbig");
 }
 
@@ -155,6 +165,34 @@ TEST(StringsFile, EnglishLocales) {
     for (const char* english : {"en", "EN", "en_US", "en-GB", "en_US.UTF-8"})
         EXPECT_TRUE(IsEnglishLocale(english));
     for (const char* other : {"", "e", "de", "eng", "enx", "fr_en"}) EXPECT_FALSE(IsEnglishLocale(other));
+}
+
+TEST(StringsFile, OnlyThePrintersOwnHostServesIt) {
+    struct Case {
+        const char* uri;
+        const char* printerHost;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"http://printer.test:631/strings/de.strings", "printer.test", true},
+        {"IPP://Printer.Test/strings/de.strings", "printer.test", true},
+        {"http://printer.test", "printer.test", true},
+        {"/strings/de.strings", "printer.test", true},
+        {"http://[fe80::1%25eth0]:631/x", "fe80::1%25eth0", true},
+        {"https://printer.test/strings/de.strings", "printer.test", false},
+        {"ftp://printer.test/x", "printer.test", false},
+        {"http://evil.test/x", "printer.test", false},
+        {"http://printer.test.evil.test/x", "printer.test", false},
+        {"http://printer.test@evil.test/x", "printer.test", false},
+        {"http://evil.test?printer.test", "printer.test", false},
+        {"http://printer.test:80x/x", "printer.test", false},
+        {"http://printer.test:/x", "printer.test", false},
+        {"http://[printer.test/x", "printer.test", false},
+        {"http:///x", "", false},
+        {"printer.test/x", "printer.test", false},
+        {"", "printer.test", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsPrintersOwnStringsUri(c.uri, c.printerHost), c.allowed) << c.uri;
 }
 
 }  // namespace

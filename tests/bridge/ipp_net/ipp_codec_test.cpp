@@ -340,5 +340,70 @@ TEST(IppCodec, SameMessageNamesTheDifference) {
     EXPECT_NE(difference.find("printer-resolution-supported[1]"), std::string::npos) << difference;
 }
 
+// Wire bytes of a response whose printer group holds `body` after the header.
+std::string PrinterGroup(const std::string& body) {
+    return kHeader + Bytes({0x04}) + body + Bytes({0x03});
+}
+
+std::string Repeated(const std::string& piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+struct LimitCase {
+    const char* name;
+    std::string bytes;     // within the limits below
+    std::string overflow;  // the same with one object or byte more
+    DecodeLimits limits;
+};
+
+TEST(IppCodec, RefusesADecodedReplyBeyondItsLimits) {
+    const std::string integer = Named(0x21, "", Bytes({0, 0, 0, 1}));
+    const std::string first = Named(0x21, "n", Bytes({0, 0, 0, 1}));
+    // Items: each group, attribute, collection member and value.
+    const std::string member = Named(0x4A, "", "m") + integer;
+    const std::string collection = Named(0x34, "c", "") + member + Named(0x37, "", "");
+    const std::vector<LimitCase> cases = {
+        {"values of a 1setOf", PrinterGroup(first + Repeated(integer, 3)),
+         PrinterGroup(first + Repeated(integer, 4)), DecodeLimits{6, 1u << 20}},
+        // The group, the attribute, its collection value, the member and the member's value.
+        {"collection members", PrinterGroup(collection),
+         PrinterGroup(collection + Named(0x34, "", "") + member + Named(0x37, "", "")),
+         DecodeLimits{5, 1u << 20}},
+        // Empty groups cost memory too: three groups within 3 items.
+        {"groups", kHeader + Bytes({0x04, 0x04, 0x04, 0x03}), kHeader + Bytes({0x04, 0x04, 0x04, 0x04, 0x03}),
+         DecodeLimits{3, 1u << 20}},
+        {"bytes of texts", PrinterGroup(Named(0x41, "t", std::string(1000, 'x'))),
+         PrinterGroup(Named(0x41, "t", std::string(1001, 'x'))),
+         DecodeLimits{10, sizeof(AttributeGroup) + sizeof(Attribute) + 1 + sizeof(Value) + 1000}},
+    };
+    for (const LimitCase& c : cases) {
+        Message m;
+        const DecodeResult within = Decode(c.bytes, m, c.limits);
+        EXPECT_TRUE(within.ok) << c.name << ": " << within.error;
+        const DecodeResult beyond = Decode(c.overflow, m, c.limits);
+        EXPECT_FALSE(beyond.ok) << c.name;
+        EXPECT_NE(beyond.error.find("decoded reply over"), std::string::npos)
+            << c.name << ": " << beyond.error;
+        EXPECT_TRUE(m.groups.empty()) << c.name;
+    }
+}
+
+TEST(IppCodec, DefaultLimitsRefuseAReplyOfMillionsOfValues) {
+    // 16 MiB of 9-byte integer values, the largest body the transport takes:
+    // unchecked, about 30 times that in decoded values.
+    const std::string integer = Named(0x21, "", Bytes({0, 0, 0, 1}));
+    const std::string bytes =
+        PrinterGroup(Named(0x21, "n", Bytes({0, 0, 0, 1})) + Repeated(integer, (16u << 20) / integer.size()));
+    Message m;
+    const DecodeResult result = Decode(bytes, m);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("decoded reply over"), std::string::npos) << result.error;
+    // A reply of a real printer's size stays well within them.
+    EXPECT_TRUE(Decode(Encode(RichResponse()), m).ok);
+}
+
 }  // namespace
 }  // namespace ippbridge::ipp
