@@ -27,9 +27,10 @@ LRESULT CALLBACK LogWindowProcedure(HWND window, UINT message, WPARAM wParam, LP
     if (message != kAppendBlockMessage) return CallWindowProcA(listBox, window, message, wParam, lParam);
     const auto* block = reinterpret_cast<const LineBlock*>(lParam);
     for (std::size_t i = 0; i < block->count; ++i) {
+        if (block->lines[i] == nullptr) continue;
         CallWindowProcA(listBox, window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(block->lines[i]));
+        CallWindowProcA(listBox, window, WM_PAINT, 0, 0);
     }
-    CallWindowProcA(listBox, window, WM_PAINT, 0, 0);
     return 0;
 }
 
