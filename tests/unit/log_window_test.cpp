@@ -145,6 +145,17 @@ void ExpectEveryRecordWhole(const std::vector<std::string>& lines) {
 
 #if defined(_WIN32)
 
+std::vector<std::string> ListBoxLines(HWND window) {
+    std::vector<std::string> lines;
+    const LRESULT count = SendMessageA(window, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::string text(static_cast<std::size_t>(SendMessageA(window, LB_GETTEXTLEN, i, 0)), '\0');
+        SendMessageA(window, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        lines.push_back(text);
+    }
+    return lines;
+}
+
 TEST(Win32LogWindow, ListBoxShowsBothRecordsOfACallInCourier) {
     ResetLogStateForTesting();
     {
@@ -184,14 +195,7 @@ TEST(Win32LogWindow, ListBoxShowsBothRecordsOfACallInCourier) {
     SelectObject(dc, previous);
     ReleaseDC(window, dc);
 
-    std::vector<std::string> lines;
-    const LRESULT count = SendMessageA(window, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        std::string text(static_cast<std::size_t>(SendMessageA(window, LB_GETTEXTLEN, i, 0)), '\0');
-        SendMessageA(window, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-        lines.push_back(text);
-    }
-    ExpectTwoRecordsInCallOrder(lines);
+    ExpectTwoRecordsInCallOrder(ListBoxLines(window));
 
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
@@ -200,8 +204,8 @@ TEST(Win32LogWindow, ListBoxShowsBothRecordsOfACallInCourier) {
     ResetLogStateForTesting();
 }
 
-// The window belongs to this thread, which traces too while the others'
-// blocks reach it as messages.
+// The window belongs to this thread, which creates it with its own records;
+// the other threads' blocks reach it as messages while it handles them.
 TEST(Win32LogWindow, RecordsOfManyThreadsStayWhole) {
     ResetLogStateForTesting();
     platform::ScopedServices scope(SwitchedOn());
@@ -224,13 +228,7 @@ TEST(Win32LogWindow, RecordsOfManyThreadsStayWhole) {
     }
     for (auto& thread : threads) thread.join();
 
-    std::vector<std::string> lines;
-    const LRESULT count = SendMessageA(window, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        std::string text(static_cast<std::size_t>(SendMessageA(window, LB_GETTEXTLEN, i, 0)), '\0');
-        SendMessageA(window, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-        lines.push_back(text);
-    }
+    const std::vector<std::string> lines = ListBoxLines(window);
     DestroyWindow(window);
     ResetLogStateForTesting();
     ExpectEveryRecordWhole(lines);
