@@ -84,8 +84,14 @@ void ExpectTwoRecordsInCallOrder(const std::vector<std::string>& lines) {
 
 // Records traced by many threads at once: each thread traces the records of
 // its own caller ("Thread 3"), with its handle blocks, over and over.
+#if defined(_WIN32)
+// The list box takes only some tens of lines per second under Wine.
+constexpr int kTracingThreads = 4;
+constexpr int kCallsPerThread = 2;
+#else
 constexpr int kTracingThreads = 8;
 constexpr int kCallsPerThread = 40;
+#endif
 
 void TraceCallsOfThread(int thread) {
     const std::string caller = "Thread " + std::to_string(thread);
