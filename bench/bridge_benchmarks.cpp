@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocations_per_iteration.h"
-#include "bridge_report.h"
+#include "full_report.h"
 #include "bridge_world.h"
 
 namespace vezavodi::bench {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "attribute_map.h"
-#include "bridge_report.h"
+#include "full_report.h"
 #include "counting_proxy.h"
 
 namespace vezavodi::bench {

@@ -10,6 +10,7 @@
 #ifdef VEZAVODI_BENCH_WITH_BRIDGE
 #include "bridge_benchmarks.h"
 #include "bridge_world.h"
+#include "thread_benchmarks.h"
 #endif
 
 namespace {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     switch (vezavodi::bench::SetUpBridgeWorld(vezavodi::bench::World().files)) {
         case vezavodi::bench::BridgeSetUp::Ready:
             vezavodi::bench::RegisterBridgeBenchmarks();
+            vezavodi::bench::RegisterBridgeThreadBenchmarks();
             break;
         case vezavodi::bench::BridgeSetUp::Absent:
             break;

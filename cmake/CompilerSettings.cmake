@@ -17,6 +17,14 @@ if(VEZAVODI_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(VEZAVODI_TSAN)
+  if(VEZAVODI_SANITIZE OR VEZAVODI_FUZZ)
+    message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Fuzz builds: every target instrumented for coverage and checked by the
 # sanitizers; the fuzz targets themselves add libFuzzer's main (fuzz/).
 if(VEZAVODI_FUZZ)

@@ -18,20 +18,35 @@
  * included). Longer texts are cut to fit.
  *
  * @par Thread safety
- * A handle (one query context) must be used by one thread at a time: the
- * functions take no lock on a context, and the sessions it holds are not
- * guarded. Different handles may be used on different threads at the same
- * time: they share only what is one per process:
- * - the call-trace log window, created once by the first thread that logs a
- *   line; lines of several threads are appended as they come, and may
- *   interleave;
+ * What a caller may do at once:
+ * - any number of handles (query contexts), on any threads; each handle is
+ *   used by one thread at a time (the functions take no lock on a context,
+ *   and the sessions it holds are not guarded);
+ * - a handle may move from one thread to another between calls.
+ * VEZAVODI itself holds no process-wide lock across a call into the
+ * communication library: whether one handle's call waits for another's is up
+ * to the library (see below).
+ *
+ * Shared by every handle of the process:
+ * - the call-trace log window, created once by the first thread that logs;
+ *   each trace record (the lines before or after one call) is appended as one
+ *   block, so records of several threads follow one another whole. On
+ *   Windows the window belongs to the thread that logged first: that thread
+ *   must keep handling its window messages, or the other threads wait on
+ *   their next record;
  * - the error box: a failure that shows one blocks the calling thread until
  *   the box is closed, and boxes of several threads may be open at once;
  * - the profile file and the debugger output (read and written, never held);
  * - the communication library: each context loads it, the system keeps one
- *   copy per process. Whether its entry points may run on several threads at
- *   once is the library's matter; the simulated controller and the IPP bridge
- *   hold one process-wide lock in every entry point.
+ *   copy per process.
+ *
+ * What every communication library must guarantee: its entry points may be
+ * called on several threads at once for different sessions, and whatever it
+ * hands out (value lists, texts, job-template listings) stays valid until the
+ * same session (for listings: the same connection) asks for it again or
+ * closes, whatever other sessions and handles do meanwhile. The simulated controller and the IPP bridge meet this
+ * through the kit they share; with the IPP bridge, a handle's call never waits
+ * for another handle's network exchange.
  */
 #ifndef VEZAVODI_H
 #define VEZAVODI_H

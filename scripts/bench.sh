@@ -2,10 +2,11 @@
 # Measures what VEZAVODI adds over calling the communication library directly:
 # builds the native benchmark program, runs every benchmark with repetitions
 # in random interleaving (pairs are compared within one run) and prints the
-# table of median ratios. For the IPP bridge rows it starts the loopback IPP
-# servers (scripts/ipp-servers.sh) around the run and passes the printer's URI
-# in VEZAVODI_BENCH_PRINTER_URI; without the server programs those rows are
-# left out.
+# table of median ratios, and the full-report cycles per second with 1, 2, 8
+# and 32 threads each on its own handle. For the IPP bridge rows it starts the
+# loopback IPP servers (scripts/ipp-servers.sh) around the run and passes the
+# printer's URI in VEZAVODI_BENCH_PRINTER_URI; without the server programs
+# those rows are left out.
 #
 #   scripts/bench.sh [extra Google Benchmark arguments]
 #

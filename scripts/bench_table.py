@@ -7,7 +7,10 @@ the heap allocations per call of both. "PageSize/entries/<n>" rows show how
 the lookup grows with the page-size file. The "FullReport" pair (only in runs
 against an IPP printer) compares a full report through the IPP bridge with one
 Get-Printer-Attributes request made with libcups: wall-clock medians, both
-ratios, and the IPP requests each side made per report.
+ratios, and the IPP requests each side made per report. "Threads/<library>"
+rows show full-report cycles per second of all threads together, with 1, 2, 8
+and 32 threads each on its own handle, against the simulator and (against an
+IPP printer) through the bridge.
 
     scripts/bench_table.py REPORT.json
 """
@@ -74,6 +77,31 @@ def bridge_row(rows):
             f"| {wall_a / wall_b:.2f} | {cpu_a / cpu_b:.2f} | {requests_text(a)} / {requests_text(b)} |")
 
 
+THREAD_COUNTS = (1, 2, 8, 32)
+THREAD_LIBRARIES = (("simulator", "simulator"), ("bridge", "IPP bridge"))
+
+
+def cycles_per_second(rows, library, threads):
+    entry = rows.get(f"Threads/{library}/real_time/threads:{threads}")
+    return None if entry is None else entry.get("items_per_second")
+
+
+def thread_table(rows):
+    libraries = [(name, label) for name, label in THREAD_LIBRARIES
+                 if cycles_per_second(rows, name, 1) is not None]
+    if not libraries:
+        return []
+    lines = ["| threads | " + " | ".join(f"{label}: cycles/s | × of 1 thread" for _, label in libraries) + " |",
+             "|---|" + "---|---|" * len(libraries)]
+    for threads in THREAD_COUNTS:
+        cells = []
+        for name, _ in libraries:
+            rate, alone = cycles_per_second(rows, name, threads), cycles_per_second(rows, name, 1)
+            cells += ["–", "–"] if rate is None else [f"{rate:.0f}", f"{rate / alone:.2f}"]
+        lines.append(f"| {threads} | " + " | ".join(cells) + " |")
+    return lines
+
+
 def main():
     with open(sys.argv[1]) as stream:
         rows = medians(json.load(stream))
@@ -104,6 +132,10 @@ def main():
               "| ratio of client CPU | IPP requests (bridge / libcups) |")
         print("|---|---|---|---|---|---|")
         print(line)
+    table = thread_table(rows)
+    if table:
+        print()
+        print("\n".join(table))
 
 
 if __name__ == "__main__":

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The whole test run: installs what tests need, then
 #   1. native build with AddressSanitizer + UndefinedBehaviorSanitizer, all tests;
-#   2. native build without sanitizers: end-to-end tests under valgrind memcheck,
+#   2. native build with ThreadSanitizer: only the many-threads stress test
+#      (the tsan presets build and run nothing else);
+#   3. native build without sanitizers: end-to-end tests under valgrind memcheck,
 #      and the long-loop growth test (scripts/leak-checks.sh);
-#   3. Windows x86_64 build (mingw-w64), all tests under Wine in a virtual X server;
-#   4. Windows i686 build: export and import tables of VEZAVODI, the simulator,
+#   4. Windows x86_64 build (mingw-w64), all tests under Wine in a virtual X server;
+#   5. Windows i686 build: export and import tables of VEZAVODI, the simulator,
 #      the IPP bridge and the status panel, the import libraries and the
 #      version resource checked (i686 programs cannot run on this kernel);
-#   5. the fuzz targets (clang, libFuzzer), a few seconds each (scripts/fuzz.sh).
+#   6. the fuzz targets (clang, libFuzzer), a few seconds each (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +22,11 @@ cmake --preset sanitize >/dev/null
 cmake --build build/sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize -j"$jobs" --output-on-failure --timeout 300
+
+echo "== native: many threads under ThreadSanitizer =="
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j"$jobs"
+TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan --timeout 600
 
 echo "== native: valgrind memcheck and long loop =="
 scripts/leak-checks.sh

@@ -33,14 +33,18 @@ platform::WindowHandle CreateLogWindow(const platform::LogWindowLayout& layout) 
     return &g_window;
 }
 
-void AppendLogLine(platform::WindowHandle window, const char* line) {
-    Require(window == &g_window, "line appended to a window never created");
-    Require(line != nullptr, "null line appended");
-    const std::size_t length = strnlen(line, kLineBufferSize);
-    Require(length < kLineBufferSize, "log line not terminated within its 256-byte buffer");
-    if (g_linesSeen == 0) g_firstLine.assign(line, length);
-    g_lastLine.assign(line, length);
-    ++g_linesSeen;
+void AppendLogLines(platform::WindowHandle window, const char* const* lines, std::size_t count) {
+    Require(window == &g_window, "lines appended to a window never created");
+    Require(lines != nullptr, "null line block appended");
+    for (std::size_t i = 0; i < count; ++i) {
+        const char* line = lines[i];
+        Require(line != nullptr, "null line appended");
+        const std::size_t length = strnlen(line, kLineBufferSize);
+        Require(length < kLineBufferSize, "log line not terminated within its 256-byte buffer");
+        if (g_linesSeen == 0) g_firstLine.assign(line, length);
+        g_lastLine.assign(line, length);
+        ++g_linesSeen;
+    }
 }
 
 void ShowErrorBox(const char* text, const char* caption) {
@@ -58,7 +62,7 @@ platform::ServiceTable CheckingServices() {
     platform::ServiceTable table = platform::NativeServices();
     table.readProfileString = ReadProfileSwitchOn;
     table.createLogWindow = CreateLogWindow;
-    table.appendLogLine = AppendLogLine;
+    table.appendLogLines = AppendLogLines;
     table.showErrorBox = ShowErrorBox;
     table.debugOutput = DebugOutput;
     return table;

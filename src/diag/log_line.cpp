@@ -1,5 +1,6 @@
 #include "diag/log_line.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -46,15 +47,22 @@ platform::WindowHandle WindowCreatedOnce() {
 }  // namespace
 
 void LogLine(const char* line) {
-    if (line == nullptr) return;
+    LogLines(&line, 1);
+}
+
+void LogLines(const char* const* lines, std::size_t count) {
+    if (lines == nullptr ||
+        std::none_of(lines, lines + count, [](const char* line) { return line != nullptr; })) {
+        return;
+    }
     SwitchState state = g_switch.load(std::memory_order_acquire);
     if (state == SwitchState::Unread) state = ReadSwitchOnce();
     if (state == SwitchState::Off) return;
 
     platform::WindowHandle window = g_window.load(std::memory_order_acquire);
     if (window == nullptr) window = WindowCreatedOnce();
-    if (window == nullptr) return;  // the line is lost
-    platform::Services().appendLogLine(window, line);
+    if (window == nullptr) return;  // the lines are lost
+    platform::Services().appendLogLines(window, lines, count);
 }
 
 bool LogIsDroppingLines() {

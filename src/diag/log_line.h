@@ -1,6 +1,8 @@
 // The process-wide log: the "ShowLogWindow" switch and the log window.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/platform.h"
 
 namespace vezavodi {
@@ -10,6 +12,11 @@ namespace vezavodi {
 // window is created at the first line with the switch on (again at the next
 // line if creation failed). A null line is ignored.
 void LogLine(const char* line);
+
+// Shows `count` lines as one block, as LogLine shows one: lines logged by
+// other threads at the same time come before or after the block, never inside
+// it. Null lines are skipped.
+void LogLines(const char* const* lines, std::size_t count);
 
 // True once the switch has been read as off: every later line is dropped, so
 // callers may skip formatting them.

@@ -36,8 +36,9 @@ struct TraceRecord {
 inline constexpr int32_t kTraceBefore = 1;
 inline constexpr int32_t kTraceAfter = 0;
 
-// Formats the record line by line and hands each line to LogLine. Each line is
-// formatted into a 256-byte buffer: a longer line is cut after 255 characters.
+// Formats the record's lines and logs them as one block (LogLines), so that
+// records traced on several threads at once never mix. Each line is formatted
+// into a 256-byte buffer: a longer line is cut after 255 characters.
 void TraceCall(const TraceRecord& record);
 
 }  // namespace vezavodi

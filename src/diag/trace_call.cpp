@@ -8,34 +8,53 @@ namespace vezavodi {
 namespace {
 
 constexpr std::size_t kLineBufferSize = 256;
+// The longest record has 56 lines (every handle block and optional field).
+constexpr std::size_t kMaxRecordLines = 64;
 
-// Formats one line (cut after 255 characters) and logs it.
+// One record's lines, formatted before any is logged so that the record is
+// logged as one block.
+class RecordLines {
+public:
+    // Formats one line (cut after 255 characters); a line beyond the capacity
+    // is dropped.
 #if defined(__GNUC__)
-__attribute__((format(printf, 1, 2)))
+    __attribute__((format(printf, 2, 3)))
 #endif
-void Emit(const char* format, ...) {
-    char line[kLineBufferSize];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    line[sizeof line - 1] = '\0';  // terminated even by a C library that leaves a full buffer open
-    LogLine(line);
-}
+    void
+    Add(const char* format, ...) {
+        if (count_ == kMaxRecordLines) return;
+        char* line = text_[count_];
+        va_list arguments;
+        va_start(arguments, format);
+        std::vsnprintf(line, kLineBufferSize, format, arguments);
+        va_end(arguments);
+        line[kLineBufferSize - 1] = '\0';  // terminated even by a C library that leaves a full buffer open
+        lines_[count_++] = line;
+    }
+
+    void Log() const {
+        LogLines(lines_, count_);
+    }
+
+private:
+    char text_[kMaxRecordLines][kLineBufferSize];
+    const char* lines_[kMaxRecordLines] = {};
+    std::size_t count_ = 0;
+};
 
 const char* OrPlaceholder(const char* text, const char* placeholder) {
     return text != nullptr ? text : placeholder;
 }
 
-void EmitServerBlock(const CorvaneServerHandle& server) {
-    Emit("    CorvaneServerHandle");
-    Emit("    [");
-    Emit("        HostName = %s", OrPlaceholder(server.HostName, "#######"));
-    Emit("        UserName = %s", OrPlaceholder(server.UserName, "#######"));
-    if (server.Password != nullptr) Emit("        Password = %s", "#######");
-    Emit("        UID = %d : Time Out = %d : TRPC Version = %d", server.UID, server.TimeOut,
-         server.TRPCVersion);
-    Emit("    ]");
+void EmitServerBlock(RecordLines& out, const CorvaneServerHandle& server) {
+    out.Add("    CorvaneServerHandle");
+    out.Add("    [");
+    out.Add("        HostName = %s", OrPlaceholder(server.HostName, "#######"));
+    out.Add("        UserName = %s", OrPlaceholder(server.UserName, "#######"));
+    if (server.Password != nullptr) out.Add("        Password = %s", "#######");
+    out.Add("        UID = %d : Time Out = %d : TRPC Version = %d", server.UID, server.TimeOut,
+            server.TRPCVersion);
+    out.Add("    ]");
 }
 
 // The look of one session handle's block.
@@ -59,68 +78,69 @@ constexpr HandleBlockStyle kAttributeBlock = {"    Attribute Handle, SecureHandl
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 #endif
-void EmitHandleBlock(const HandleBlockStyle& style, int32_t secureHandle, const CorvaneServerHandle* server) {
-    Emit(style.heading, secureHandle);
-    Emit("    [");
+void EmitHandleBlock(RecordLines& out, const HandleBlockStyle& style, int32_t secureHandle,
+                     const CorvaneServerHandle* server) {
+    out.Add(style.heading, secureHandle);
+    out.Add("    [");
     if (server != nullptr) {
-        Emit("        Color -> CorvaneServerHandle");
-        Emit("        (");
-        Emit(style.hostLine, OrPlaceholder(server->HostName, style.hostPlaceholder));
-        Emit("            UserName = %s", OrPlaceholder(server->UserName, style.userPlaceholder));
-        Emit("            Password = %s", style.passwordPlaceholder);
-        Emit("            UID = %d : Time Out = %d : TRPC Version = %d", server->UID, server->TimeOut,
-             server->TRPCVersion);
-        Emit("        )");
+        out.Add("        Color -> CorvaneServerHandle");
+        out.Add("        (");
+        out.Add(style.hostLine, OrPlaceholder(server->HostName, style.hostPlaceholder));
+        out.Add("            UserName = %s", OrPlaceholder(server->UserName, style.userPlaceholder));
+        out.Add("            Password = %s", style.passwordPlaceholder);
+        out.Add("            UID = %d : Time Out = %d : TRPC Version = %d", server->UID, server->TimeOut,
+                server->TRPCVersion);
+        out.Add("        )");
     }
-    Emit("    ]");
+    out.Add("    ]");
 }
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
 
-void EmitHeader(const TraceRecord& r) {
-    Emit("...............................................................");
-    Emit("Inside Function %s .", r.CallerName);
+void EmitHeader(RecordLines& out, const TraceRecord& r) {
+    out.Add("...............................................................");
+    out.Add("Inside Function %s .", r.CallerName);
     if (r.Phase == kTraceBefore) {
-        Emit("About to call %s .", r.CallLabel);
+        out.Add("About to call %s .", r.CallLabel);
     } else {
-        Emit("After calling %s , return value is %d", r.CallLabel, r.Result);
+        out.Add("After calling %s , return value is %d", r.CallLabel, r.Result);
     }
-    Emit("Parameters...");
-    Emit("{");
-    Emit("    PPD Name = %s", OrPlaceholder(r.PPDName, "#######"));
-    Emit("    IP Address = %s", OrPlaceholder(r.IPAddress, "########"));
-    Emit("    Device Name = %s, Device Index = %ld", OrPlaceholder(r.DeviceName, "########"),
-         static_cast<long>(r.DeviceIndex));
+    out.Add("Parameters...");
+    out.Add("{");
+    out.Add("    PPD Name = %s", OrPlaceholder(r.PPDName, "#######"));
+    out.Add("    IP Address = %s", OrPlaceholder(r.IPAddress, "########"));
+    out.Add("    Device Name = %s, Device Index = %ld", OrPlaceholder(r.DeviceName, "########"),
+            static_cast<long>(r.DeviceIndex));
 }
 
-void EmitHandles(const TraceRecord& r) {
-    if (r.Server != nullptr) EmitServerBlock(*r.Server);
-    if (r.Color != nullptr) EmitHandleBlock(kColorBlock, r.Color->SecureHandle, r.Color->Server);
+void EmitHandles(RecordLines& out, const TraceRecord& r) {
+    if (r.Server != nullptr) EmitServerBlock(out, *r.Server);
+    if (r.Color != nullptr) EmitHandleBlock(out, kColorBlock, r.Color->SecureHandle, r.Color->Server);
     if (r.LocalOpen != 0 && r.Local != nullptr) {
-        EmitHandleBlock(kLocalBlock, r.Local->SecureHandle, r.Local->Server);
+        EmitHandleBlock(out, kLocalBlock, r.Local->SecureHandle, r.Local->Server);
     }
     if (r.Attribute != nullptr) {
-        EmitHandleBlock(kAttributeBlock, r.Attribute->SecureHandle, r.Attribute->Server);
+        EmitHandleBlock(out, kAttributeBlock, r.Attribute->SecureHandle, r.Attribute->Server);
     }
 }
 
-void EmitParameters(const TraceRecord& r) {
-    Emit("    LPARAM = %ld", static_cast<long>(r.LParam));
-    Emit("    Parameters");
-    Emit("    [");
-    Emit("        szKey = %s", OrPlaceholder(r.szKey, "#######"));
-    if (r.szValue != nullptr) Emit("        szValue = %s", OrPlaceholder(*r.szValue, "#######"));
+void EmitParameters(RecordLines& out, const TraceRecord& r) {
+    out.Add("    LPARAM = %ld", static_cast<long>(r.LParam));
+    out.Add("    Parameters");
+    out.Add("    [");
+    out.Add("        szKey = %s", OrPlaceholder(r.szKey, "#######"));
+    if (r.szValue != nullptr) out.Add("        szValue = %s", OrPlaceholder(*r.szValue, "#######"));
     if (r.Flags != nullptr) {
-        Emit("        Flags = %d", *r.Flags);
+        out.Add("        Flags = %d", *r.Flags);
     } else {
-        Emit("        Flags = ######");
+        out.Add("        Flags = ######");
     }
-    Emit("        Count = %d", r.Count);
-    if (r.TempStr1 != nullptr) Emit("        TempStr 1 = %s", r.TempStr1);
-    if (r.TempStr2 != nullptr) Emit("        TempStr 2 = %s", r.TempStr2);
-    Emit("    ]");
-    Emit("}");
+    out.Add("        Count = %d", r.Count);
+    if (r.TempStr1 != nullptr) out.Add("        TempStr 1 = %s", r.TempStr1);
+    if (r.TempStr2 != nullptr) out.Add("        TempStr 2 = %s", r.TempStr2);
+    out.Add("    ]");
+    out.Add("}");
 }
 
 }  // namespace
@@ -129,9 +149,11 @@ void TraceCall(const TraceRecord& record) {
     // Diagnostics never change an operation, so lines that would all be
     // dropped are not formatted at all.
     if (LogIsDroppingLines()) return;
-    EmitHeader(record);
-    EmitHandles(record);
-    EmitParameters(record);
+    RecordLines lines;
+    EmitHeader(lines, record);
+    EmitHandles(lines, record);
+    EmitParameters(lines, record);
+    lines.Log();
 }
 
 }  // namespace vezavodi

@@ -46,9 +46,11 @@ struct ServiceTable {
     // does not fit `size` bytes.
     bool (*ownModuleFileName)(char* out, std::size_t size);
 
-    // The log window: created visible, lines appended in order. Null on failure.
+    // The log window: created visible (null on failure). appendLogLines adds
+    // `count` lines in order as one block: lines of a call on another thread
+    // never come between them.
     WindowHandle (*createLogWindow)(const LogWindowLayout& layout);
-    void (*appendLogLine)(WindowHandle window, const char* line);
+    void (*appendLogLines)(WindowHandle window, const char* const* lines, std::size_t count);
 };
 
 // The table in use. Starts as the native implementation.

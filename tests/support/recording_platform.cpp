@@ -10,8 +10,8 @@ namespace {
 
 RecordingPlatform* g_active = nullptr;
 
-void ReadProfile(const char* file, const char* section, const char* key, const char* fallback,
-                 char* out, std::size_t size) {
+void ReadProfile(const char* file, const char* section, const char* key, const char* fallback, char* out,
+                 std::size_t size) {
     g_active->profileReads.push_back(std::string(file) + "|" + section + "|" + key);
     if (std::string(file) == platform::ConfigProfilePath()) {
         const auto found = g_active->profile.find(key);
@@ -22,7 +22,9 @@ void ReadProfile(const char* file, const char* section, const char* key, const c
     platform::NativeServices().readProfileString(file, section, key, fallback, out, size);
 }
 
-void DebugOutput(const char* text) { g_active->debugLines.emplace_back(text); }
+void DebugOutput(const char* text) {
+    g_active->debugLines.emplace_back(text);
+}
 
 void ShowErrorBox(const char* text, const char* caption) {
     g_active->errorBoxes.emplace_back(text, caption);
@@ -46,9 +48,11 @@ platform::WindowHandle CreateLogWindow(const platform::LogWindowLayout& layout) 
     return g_active;
 }
 
-void AppendLogLine(platform::WindowHandle, const char* line) {
+void AppendLogLines(platform::WindowHandle, const char* const* lines, std::size_t count) {
     std::lock_guard guard(g_logMutex);
-    g_active->logLines.emplace_back(line);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (lines[i] != nullptr) g_active->logLines.emplace_back(lines[i]);
+    }
 }
 
 platform::ModuleHandle LoadLibrary(const char* path) {
@@ -76,14 +80,18 @@ platform::ServiceTable RecordingServices() {
     table.showErrorBox = ShowErrorBox;
     table.ownModuleFileName = OwnModuleFileName;
     table.createLogWindow = CreateLogWindow;
-    table.appendLogLine = AppendLogLine;
+    table.appendLogLines = AppendLogLines;
     return table;
 }
 
 }  // namespace
 
-RecordingPlatform::RecordingPlatform() : scope_(RecordingServices()) { g_active = this; }
+RecordingPlatform::RecordingPlatform() : scope_(RecordingServices()) {
+    g_active = this;
+}
 
-RecordingPlatform::~RecordingPlatform() { g_active = nullptr; }
+RecordingPlatform::~RecordingPlatform() {
+    g_active = nullptr;
+}
 
 }  // namespace vezavodi::test

@@ -1,7 +1,12 @@
 // The platforms' log windows, switched on and fed by the call trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "diag/log_line.h"
@@ -77,7 +82,85 @@ void ExpectTwoRecordsInCallOrder(const std::vector<std::string>& lines) {
     EXPECT_EQ(lines[31], "}");
 }
 
+// Records traced by many threads at once: each thread traces the records of
+// its own caller ("Thread 3"), with its handle blocks, over and over.
 #if defined(_WIN32)
+// The list box takes only some tens of lines per second under Wine.
+constexpr int kTracingThreads = 4;
+constexpr int kCallsPerThread = 2;
+#else
+constexpr int kTracingThreads = 8;
+constexpr int kCallsPerThread = 40;
+#endif
+
+void TraceCallsOfThread(int thread) {
+    const std::string caller = "Thread " + std::to_string(thread);
+    CorvaneServerHandle server{};
+    AttributeHandle attribute{};
+    attribute.SecureHandle = thread;
+    attribute.Server = &server;
+    TraceRecord record;
+    record.CallerName = caller.c_str();
+    record.CallLabel = "fnATTR_GetAttributeValues";
+    record.Server = &server;
+    record.Attribute = &attribute;
+    for (int call = 0; call < kCallsPerThread; ++call) {
+        record.Phase = kTraceBefore;
+        TraceCall(record);
+        record.Phase = kTraceAfter;
+        TraceCall(record);
+    }
+}
+
+// The lines of one thread's record before the call, as one thread alone logs them.
+std::vector<std::string> LoneRecordOfThread(int thread) {
+    ResetLogStateForTesting();
+    test::RecordingPlatform recording;
+    recording.profile["ShowLogWindow"] = "on";
+    TraceCallsOfThread(thread);
+    ResetLogStateForTesting();
+    const auto end =
+        std::find(recording.logLines.begin() + 1, recording.logLines.end(), std::string(63, '.'));
+    return {recording.logLines.begin(), end};
+}
+
+// Every record in `lines` is whole: the lines from one row of dots to the next
+// are exactly a lone record of the thread its second line names (the record
+// after the call differs from the one before only in its third line).
+void ExpectEveryRecordWhole(const std::vector<std::string>& lines) {
+    std::vector<std::vector<std::string>> lone;
+    for (int thread = 0; thread < kTracingThreads; ++thread) lone.push_back(LoneRecordOfThread(thread));
+    const std::size_t size = lone.front().size();
+    ASSERT_EQ(lines.size(), size * kTracingThreads * kCallsPerThread * 2);
+    int mixed = 0;
+    for (std::size_t first = 0; first < lines.size(); first += size) {
+        std::vector<std::string> record(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                                        lines.begin() + static_cast<std::ptrdiff_t>(first + size));
+        const std::size_t name = record[1].find("Thread ");
+        const int thread = name == std::string::npos ? -1 : std::atoi(record[1].c_str() + name + 7);
+        if (thread < 0 || thread >= kTracingThreads) {
+            ++mixed;
+            continue;
+        }
+        const std::vector<std::string>& expected = lone[static_cast<std::size_t>(thread)];
+        record[2] = expected[2];
+        if (record != expected) ++mixed;
+    }
+    EXPECT_EQ(mixed, 0) << "records whose lines were mixed with another thread's";
+}
+
+#if defined(_WIN32)
+
+std::vector<std::string> ListBoxLines(HWND window) {
+    std::vector<std::string> lines;
+    const LRESULT count = SendMessageA(window, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::string text(static_cast<std::size_t>(SendMessageA(window, LB_GETTEXTLEN, i, 0)), '\0');
+        SendMessageA(window, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        lines.push_back(text);
+    }
+    return lines;
+}
 
 TEST(Win32LogWindow, ListBoxShowsBothRecordsOfACallInCourier) {
     ResetLogStateForTesting();
@@ -118,20 +201,43 @@ TEST(Win32LogWindow, ListBoxShowsBothRecordsOfACallInCourier) {
     SelectObject(dc, previous);
     ReleaseDC(window, dc);
 
-    std::vector<std::string> lines;
-    const LRESULT count = SendMessageA(window, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        std::string text(static_cast<std::size_t>(SendMessageA(window, LB_GETTEXTLEN, i, 0)), '\0');
-        SendMessageA(window, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-        lines.push_back(text);
-    }
-    ExpectTwoRecordsInCallOrder(lines);
+    ExpectTwoRecordsInCallOrder(ListBoxLines(window));
 
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
     if (const char* pause = std::getenv("VEZAVODI_LOG_WINDOW_PAUSE_MS")) Sleep(std::atoi(pause));
     DestroyWindow(window);
     ResetLogStateForTesting();
+}
+
+// The window belongs to this thread, which creates it with its own records;
+// the other threads' blocks reach it as messages while it handles them.
+TEST(Win32LogWindow, RecordsOfManyThreadsStayWhole) {
+    ResetLogStateForTesting();
+    platform::ScopedServices scope(SwitchedOn());
+    TraceCallsOfThread(0);
+    HWND window = static_cast<HWND>(LogWindowForTesting());
+    ASSERT_NE(window, nullptr);
+
+    std::atomic<int> running{kTracingThreads - 1};
+    std::vector<std::thread> threads;
+    for (int thread = 1; thread < kTracingThreads; ++thread) {
+        threads.emplace_back([thread, &running] {
+            TraceCallsOfThread(thread);
+            --running;
+        });
+    }
+    MSG message;
+    while (running.load() > 0) {
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        Sleep(1);
+    }
+    for (auto& thread : threads) thread.join();
+
+    const std::vector<std::string> lines = ListBoxLines(window);
+    DestroyWindow(window);
+    ResetLogStateForTesting();
+    ExpectEveryRecordWhole(lines);
 }
 
 #else
@@ -208,10 +314,11 @@ TEST_F(PosixLogWindow, WithoutDisplayLinesGoToAPrivateFileInOrder) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     const std::string longest(255, 'x');
-    for (const char* line : {"first", "", "third", longest.c_str()}) {
-        platform::AppendLogLinePosix(window, line);
-    }
-    EXPECT_EQ(FileLines(path), (std::vector<std::string>{"first", "", "third", longest}));
+    const char* const lines[] = {"first", "", nullptr, "fourth"};
+    platform::AppendLogLinesPosix(window, lines, 4);
+    const char* const last = longest.c_str();
+    platform::AppendLogLinesPosix(window, &last, 1);
+    EXPECT_EQ(FileLines(path), (std::vector<std::string>{"first", "", "fourth", longest}));
     platform::CloseLogWindowPosix(window);
     EXPECT_NE(access(path.c_str(), F_OK), 0);
 }
@@ -235,6 +342,24 @@ TEST_F(PosixLogWindow, SwitchedOnTraceFillsTheFile) {
     ExpectTwoRecordsInCallOrder(FileLines(platform::LogWindowFilePosix(window)));
     platform::CloseLogWindowPosix(window);
     ResetLogStateForTesting();
+}
+
+TEST_F(PosixLogWindow, RecordsOfManyThreadsStayWhole) {
+    ResetLogStateForTesting();
+    platform::WindowHandle window = nullptr;
+    {
+        platform::ScopedServices scope(SwitchedOn());
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < kTracingThreads; ++thread)
+            threads.emplace_back(TraceCallsOfThread, thread);
+        for (auto& thread : threads) thread.join();
+        window = LogWindowForTesting();
+    }
+    ASSERT_NE(window, nullptr);
+    const std::vector<std::string> lines = FileLines(platform::LogWindowFilePosix(window));
+    platform::CloseLogWindowPosix(window);
+    ResetLogStateForTesting();
+    ExpectEveryRecordWhole(lines);
 }
 
 std::string ShellOutput(const std::string& command) {
@@ -266,8 +391,9 @@ TEST_F(PosixLogWindow, WithDisplayAnXtermShowsTheFile) {
     ASSERT_NE(window, nullptr);
     const long viewer = platform::LogWindowViewerPosix(window);
     ASSERT_GT(viewer, 0);
-    platform::AppendLogLinePosix(window, std::string(63, '.').c_str());
-    platform::AppendLogLinePosix(window, "Inside Function Attribute_GetNumTrays .");
+    const std::string dots(63, '.');
+    const char* const lines[] = {dots.c_str(), "Inside Function Attribute_GetNumTrays ."};
+    platform::AppendLogLinesPosix(window, lines, 2);
 
     std::string info;
     for (int i = 0; i < 100 && Field(info, "Height:") < 100; ++i) {  // mapped at full size

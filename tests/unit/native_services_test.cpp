@@ -23,7 +23,7 @@ TEST(NativeServices, EveryServiceIsSet) {
     EXPECT_NE(table.showErrorBox, nullptr);
     EXPECT_NE(table.ownModuleFileName, nullptr);
     EXPECT_NE(table.createLogWindow, nullptr);
-    EXPECT_NE(table.appendLogLine, nullptr);
+    EXPECT_NE(table.appendLogLines, nullptr);
 }
 
 // Memory from the table's allocator goes back through the table's release

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -118,6 +119,27 @@ pid_t StartViewer(const LogWindowLayout& layout, const std::string& path) {
     return viewer;
 }
 
+// Writes every part, going on after a signal or a short write (which a
+// regular file gives only when it is nearly out of room).
+void WriteAll(int fd, iovec* parts, std::size_t count) {
+    while (count > 0) {
+        ssize_t written = writev(fd, parts, static_cast<int>(count));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        while (count > 0 && static_cast<std::size_t>(written) >= parts->iov_len) {
+            written -= static_cast<ssize_t>(parts->iov_len);
+            ++parts;
+            --count;
+        }
+        if (count > 0) {
+            parts->iov_base = static_cast<char*>(parts->iov_base) + written;
+            parts->iov_len -= static_cast<std::size_t>(written);
+        }
+    }
+}
+
 }  // namespace
 
 WindowHandle CreateLogWindowPosix(const LogWindowLayout& layout) {
@@ -139,13 +161,25 @@ WindowHandle CreateLogWindowPosix(const LogWindowLayout& layout) {
     return window;
 }
 
-void AppendLogLinePosix(WindowHandle handle, const char* line) {
+void AppendLogLinesPosix(WindowHandle handle, const char* const* lines, std::size_t count) {
     const auto* window = static_cast<const LogWindowPosix*>(handle);
-    if (window == nullptr || line == nullptr) return;
-    // One write of line and newline: lines of several threads never mix.
-    char newline = '\n';
-    iovec parts[2] = {{const_cast<char*>(line), std::strlen(line)}, {&newline, 1}};
-    while (writev(window->fd, parts, 2) < 0 && errno == EINTR) {
+    if (window == nullptr || lines == nullptr) return;
+    // Each line and its newline in one write of the whole block (in blocks of
+    // kLinesPerWrite lines, far more than a trace record has): appends of other
+    // threads never come between them.
+    static char newline = '\n';
+    constexpr std::size_t kLinesPerWrite = 256;
+    static_assert(2 * kLinesPerWrite <= IOV_MAX);
+    iovec parts[2 * kLinesPerWrite];
+    for (std::size_t first = 0; first < count; first += kLinesPerWrite) {
+        const std::size_t lineCount = std::min(count - first, kLinesPerWrite);
+        std::size_t partCount = 0;
+        for (std::size_t i = first; i < first + lineCount; ++i) {
+            if (lines[i] == nullptr) continue;
+            parts[partCount++] = {const_cast<char*>(lines[i]), std::strlen(lines[i])};
+            parts[partCount++] = {&newline, 1};
+        }
+        WriteAll(window->fd, parts, partCount);
     }
 }
 

@@ -2,6 +2,7 @@
 // it when an X display is available.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/platform.h"
@@ -14,9 +15,10 @@ namespace vezavodi::platform {
 // to stderr. Null when the file cannot be created.
 WindowHandle CreateLogWindowPosix(const LogWindowLayout& layout);
 
-// Appends the line and a newline to the file with one write; never waits for
-// the viewer.
-void AppendLogLinePosix(WindowHandle window, const char* line);
+// Appends each line and a newline to the file, the whole block with one write
+// (the file is opened for appending: blocks of other threads stay whole);
+// never waits for the viewer.
+void AppendLogLinesPosix(WindowHandle window, const char* const* lines, std::size_t count);
 
 // For tests: the window's file, the process id of its viewer (-1: none), and
 // closing it (stops the viewer, closes and removes the file, frees the handle).

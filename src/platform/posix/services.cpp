@@ -131,7 +131,7 @@ constexpr ServiceTable NativeTable() {
     table.showErrorBox = ShowErrorBoxPosix;
     table.ownModuleFileName = OwnModuleFileNamePosix;
     table.createLogWindow = CreateLogWindowPosix;
-    table.appendLogLine = AppendLogLinePosix;
+    table.appendLogLines = AppendLogLinesPosix;
     return table;
 }
 

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/log_window.h"
 #include "platform/win32/module_instance.h"
 
 namespace vezavodi::platform {
@@ -54,27 +55,6 @@ bool OwnModuleFileNameWin32(char* out, std::size_t size) {
     return length != 0 && length < size;
 }
 
-// A plain list box: no list-box style bits, so lines stay in the order added.
-WindowHandle CreateLogWindowWin32(const LogWindowLayout& layout) {
-    constexpr DWORD kStyle = WS_VISIBLE | WS_OVERLAPPEDWINDOW | WS_VSCROLL;
-    static_assert(kStyle == 0x10EF0000);
-    HWND window = CreateWindowExA(0, "LISTBOX", layout.title, kStyle, layout.x, layout.y, layout.width,
-                                  layout.height, nullptr, nullptr, ModuleInstance(), nullptr);
-    if (window == nullptr) return nullptr;
-    LOGFONTA font{};
-    font.lfWeight = FW_NORMAL;
-    font.lfPitchAndFamily = FIXED_PITCH;
-    lstrcpynA(font.lfFaceName, "Courier", LF_FACESIZE);
-    SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(CreateFontIndirectA(&font)), 1);
-    return window;
-}
-
-void AppendLogLineWin32(WindowHandle window, const char* line) {
-    HWND hwnd = static_cast<HWND>(window);
-    SendMessageA(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
-    SendMessageA(hwnd, WM_PAINT, 0, 0);
-}
-
 // Every member assigned by name, so that reordering or adding members of
 // ServiceTable cannot put a function into the wrong slot.
 constexpr ServiceTable NativeTable() {
@@ -89,7 +69,7 @@ constexpr ServiceTable NativeTable() {
     table.showErrorBox = ShowErrorBoxWin32;
     table.ownModuleFileName = OwnModuleFileNameWin32;
     table.createLogWindow = CreateLogWindowWin32;
-    table.appendLogLine = AppendLogLineWin32;
+    table.appendLogLines = AppendLogLinesWin32;
     return table;
 }
 

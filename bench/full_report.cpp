@@ -1,4 +1,4 @@
-#include "bridge_report.h"
+#include "full_report.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,63 @@
+#include "platform/win32/log_window.h"
+
+#include <windows.h>
+
+#include "platform/win32/module_instance.h"
+
+namespace vezavodi::platform {
+namespace {
+
+// The private message that carries one block: lParam points to a LineBlock.
+constexpr UINT kAppendBlockMessage = WM_APP + 1;
+
+struct LineBlock {
+    const char* const* lines;
+    std::size_t count;
+};
+
+// The list box's own window procedure, kept in the window's user data.
+WNDPROC ListBoxProcedure(HWND window) {
+    return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+// Runs on the window's thread: the lines go in one after the other, with no
+// message of another thread taken in between.
+LRESULT CALLBACK LogWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const WNDPROC listBox = ListBoxProcedure(window);
+    if (message != kAppendBlockMessage) return CallWindowProcA(listBox, window, message, wParam, lParam);
+    const auto* block = reinterpret_cast<const LineBlock*>(lParam);
+    for (std::size_t i = 0; i < block->count; ++i) {
+        if (block->lines[i] == nullptr) continue;
+        CallWindowProcA(listBox, window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(block->lines[i]));
+        CallWindowProcA(listBox, window, WM_PAINT, 0, 0);
+    }
+    return 0;
+}
+
+}  // namespace
+
+// A plain list box: no list-box style bits, so lines stay in the order added.
+WindowHandle CreateLogWindowWin32(const LogWindowLayout& layout) {
+    constexpr DWORD kStyle = WS_VISIBLE | WS_OVERLAPPEDWINDOW | WS_VSCROLL;
+    static_assert(kStyle == 0x10EF0000);
+    HWND window = CreateWindowExA(0, "LISTBOX", layout.title, kStyle, layout.x, layout.y, layout.width,
+                                  layout.height, nullptr, nullptr, ModuleInstance(), nullptr);
+    if (window == nullptr) return nullptr;
+    const LONG_PTR listBox = GetWindowLongPtrA(window, GWLP_WNDPROC);
+    SetWindowLongPtrA(window, GWLP_USERDATA, listBox);
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LogWindowProcedure));
+    LOGFONTA font{};
+    font.lfWeight = FW_NORMAL;
+    font.lfPitchAndFamily = FIXED_PITCH;
+    lstrcpynA(font.lfFaceName, "Courier", LF_FACESIZE);
+    SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(CreateFontIndirectA(&font)), 1);
+    return window;
+}
+
+void AppendLogLinesWin32(WindowHandle window, const char* const* lines, std::size_t count) {
+    if (window == nullptr || lines == nullptr || count == 0) return;
+    const LineBlock block{lines, count};
+    SendMessageA(static_cast<HWND>(window), kAppendBlockMessage, 0, reinterpret_cast<LPARAM>(&block));
+}
+
+}  // namespace vezavodi::platform
