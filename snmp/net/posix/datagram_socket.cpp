@@ -1,0 +1,118 @@
+// POSIX sockets behind datagram_socket.h.
+#include "../datagram_socket.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace snmpbridge::net {
+
+namespace {
+
+int32_t FromErrno(int error) {
+    switch (error) {
+        case ENETUNREACH:
+        case EHOSTUNREACH:
+        case ENETDOWN:
+        case EHOSTDOWN:
+            return kHostUnreachable;
+        default:  // ECONNREFUSED: nothing listens at the port
+            return kConnectionFailed;
+    }
+}
+
+bool SameAddress(const sockaddr_storage& a, socklen_t aLength, const sockaddr_storage& b, socklen_t bLength) {
+    if (a.ss_family != b.ss_family) return false;
+    if (a.ss_family == AF_INET) {
+        const auto& x = reinterpret_cast<const sockaddr_in&>(a);
+        const auto& y = reinterpret_cast<const sockaddr_in&>(b);
+        return x.sin_port == y.sin_port && x.sin_addr.s_addr == y.sin_addr.s_addr;
+    }
+    if (a.ss_family == AF_INET6) {
+        const auto& x = reinterpret_cast<const sockaddr_in6&>(a);
+        const auto& y = reinterpret_cast<const sockaddr_in6&>(b);
+        return x.sin6_port == y.sin6_port && std::memcmp(&x.sin6_addr, &y.sin6_addr, sizeof x.sin6_addr) == 0;
+    }
+    return aLength == bLength && std::memcmp(&a, &b, aLength) == 0;
+}
+
+class PosixDatagramSocket final : public DatagramSocket {
+public:
+    PosixDatagramSocket(int fd, const sockaddr_storage& peer, socklen_t peerLength)
+        : fd_(fd), peer_(peer), peerLength_(peerLength) {}
+    ~PosixDatagramSocket() override { ::close(fd_); }
+    PosixDatagramSocket(const PosixDatagramSocket&) = delete;
+    PosixDatagramSocket& operator=(const PosixDatagramSocket&) = delete;
+
+    int32_t Send(std::string_view datagram) override {
+        for (;;) {
+            if (::send(fd_, datagram.data(), datagram.size(), 0) >= 0) return kOk;
+            if (errno != EINTR) return FromErrno(errno);
+        }
+    }
+
+    int32_t Receive(std::string& datagram, Clock::time_point deadline) override {
+        for (;;) {
+            pollfd entry{fd_, POLLIN, 0};
+            const int ready = ::poll(&entry, 1, MillisecondsLeft(deadline));
+            if (ready == 0) return kTimeout;
+            if (ready < 0) {
+                if (errno == EINTR) continue;
+                return kConnectionFailed;
+            }
+            sockaddr_storage from{};
+            socklen_t fromLength = sizeof from;
+            const ssize_t received = ::recvfrom(fd_, buffer_.data(), buffer_.size(), 0,
+                                                reinterpret_cast<sockaddr*>(&from), &fromLength);
+            if (received < 0) {
+                if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+                return FromErrno(errno);
+            }
+            if (!SameAddress(from, fromLength, peer_, peerLength_)) continue;  // not the agent's
+            datagram.assign(buffer_.data(), static_cast<std::size_t>(received));
+            return kOk;
+        }
+    }
+
+private:
+    int fd_;
+    sockaddr_storage peer_;
+    socklen_t peerLength_;
+    std::array<char, 65536> buffer_{};
+};
+
+}  // namespace
+
+int32_t OpenDatagramSocket(const std::string& host, uint16_t port, std::unique_ptr<DatagramSocket>& socket) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_DGRAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr)
+        return kHostNotFound;
+    sockaddr_storage peer{};
+    const auto peerLength = static_cast<socklen_t>(found->ai_addrlen);
+    std::memcpy(&peer, found->ai_addr, found->ai_addrlen);
+    const int fd = ::socket(found->ai_family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ::freeaddrinfo(found);
+    if (fd < 0) return kConnectionFailed;
+    // Connected: the system reports an agent port that refuses (ICMP) and
+    // delivers only the agent's datagrams; Receive checks the sender as well.
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), peerLength) != 0) {
+        const int32_t failure = FromErrno(errno);
+        ::close(fd);
+        return failure;
+    }
+    socket = std::make_unique<PosixDatagramSocket>(fd, peer, peerLength);
+    return kOk;
+}
+
+}  // namespace snmpbridge::net
