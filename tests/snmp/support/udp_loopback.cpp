@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "snmp_codec.h"
@@ -239,6 +241,45 @@ void Relay::PassReplies() {
         SendTo(reply, client.data());
         if (faults.duplicateReplies) SendTo(reply, client.data());
     }
+}
+
+// --- model files -----------------------------------------------------------------
+
+namespace {
+snmp::Oid ParseOid(const std::string& text) {
+    snmp::Oid oid;
+    std::istringstream arcs(text);
+    std::string arc;
+    while (std::getline(arcs, arc, '.')) {
+        if (!arc.empty()) oid.push_back(static_cast<uint32_t>(std::stoul(arc)));
+    }
+    return oid;
+}
+}  // namespace
+
+std::map<snmp::Oid, snmp::Value> LoadModel(const std::string& path) {
+    std::ifstream file(path);
+    if (!file) throw std::runtime_error("no model file " + path);
+    std::map<snmp::Oid, snmp::Value> objects;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line.front() == '#') continue;
+        std::istringstream fields(line);
+        std::string name, type;
+        fields >> name >> type;
+        std::string value;
+        std::getline(fields >> std::ws, value);
+        if (type == "integer") {
+            objects[ParseOid(name)] = snmp::Value::Int(std::stoi(value));
+        } else if (type == "octet_str") {
+            objects[ParseOid(name)] = snmp::Value::Text(value.substr(1, value.size() - 2));
+        } else if (type == "object_id") {
+            objects[ParseOid(name)] = snmp::Value::ObjectIdentifier(ParseOid(value));
+        } else {
+            throw std::runtime_error("unknown type in " + line);
+        }
+    }
+    return objects;
 }
 
 }  // namespace snmpbridge::testing

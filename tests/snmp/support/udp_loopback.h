@@ -99,4 +99,8 @@ private:
     std::string client_;  // the last client's sockaddr_in
 };
 
+// The objects of a model file ("OID TYPE VALUE" lines, '#' comments; TYPE
+// integer, octet_str or object_id, VALUE of octet_str in double quotes).
+std::map<snmp::Oid, snmp::Value> LoadModel(const std::string& path);
+
 }  // namespace snmpbridge::testing
