@@ -167,13 +167,13 @@ constexpr std::array<MappingRow, 21> kAttributeMap = {{
     {keys::kSorter,            Sorter,          "prtOutputTable (two rows or more)"},
     {keys::kDuplex,            Duplex,          "prtMediaPathType longEdgeBindingDuplex / shortEdgeBindingDuplex"},
     {keys::kLowerTray,         LowerTray,       "prtInputTable (two rows or more)"},
-    {keys::kFax,               NotReported,     "-"},
+    {keys::kFax,               NotReported,     "none (not in the MIBs read): -18"},
     {keys::kFinisher,          Finisher,        "finDeviceTable (rows)"},
     {keys::kFaceDownUnit,      FaceDownUnit,    "prtOutputPageDeliveryOrientation faceDown"},
     {keys::kFinisherType,      FinisherType,    "finDeviceType of the first finisher (stitcher: Stapler)"},
     {keys::kFinisherOptions,   FinisherOptions, "finDeviceType of every finisher"},
-    {keys::kMailCapable,       NotReported,     "-"},
-    {keys::kMailEnable,        NotReported,     "-"},
+    {keys::kMailCapable,       NotReported,     "none (not in the MIBs read): -18"},
+    {keys::kMailEnable,        NotReported,     "none (not in the MIBs read): -18"},
 }};
 // clang-format on
 

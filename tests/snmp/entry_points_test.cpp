@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "attribute_map.h"
 #include "connected_printer.h"
 #include "corvane/attribute_keys.h"
 #include "corvane/comm_library.h"
@@ -219,6 +222,22 @@ TEST_F(SnmpEntryPoints, OneConnectionDoesNotWaitForAnothersAgent) {
     slowThread.join();
     EXPECT_TRUE(slowDone.load());
     INIT_disconnectFromServer(&slowServer, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The mapping table of docs/snmp-library.md is the code's, row for row.
+TEST(SnmpMapping, DocumentationShowsTheTable) {
+    std::ifstream file(SNMP_LIBRARY_PAGE);
+    ASSERT_TRUE(file) << SNMP_LIBRARY_PAGE;
+    std::stringstream page;
+    page << file.rdbuf();
+    for (const auto& row : snmpbridge::MappingRows()) {
+        const std::string line = "| `" + row.key + "` | " + row.sources + " |\n";
+        EXPECT_NE(page.str().find(line), std::string::npos) << "missing: " << line;
+    }
 }
 
 }  // namespace
