@@ -51,61 +51,75 @@ std::optional<Item> At(const std::vector<Item>& items, int32_t index) {
     return items[static_cast<std::size_t>(index) - 1];
 }
 
+// The text `text` makes of the tray or colorant at the query's index (nullopt:
+// not reported), or -18 when there is none there.
+template <typename Item, typename Text>
+int32_t OfItem(const std::vector<Item>& items, const Query& query, Values& values, Text text) {
+    const auto item = At(items, query.index);
+    if (!item) return code::kKeyNotFound;
+    std::optional<std::string> answer = text(*item);
+    return answer ? One(values, std::move(*answer)) : code::kKeyNotFound;
+}
+
+template <typename Item>
+int32_t CountOf(const std::vector<Item>& items, Values& values) {
+    return items.empty() ? code::kKeyNotFound : One(values, std::to_string(items.size()));
+}
+
+std::optional<std::string> NumberText(std::optional<int32_t> number) {
+    if (!number) return std::nullopt;
+    return std::to_string(*number);
+}
+
 // --- trays -------------------------------------------------------------------
 
 int32_t NumOfTrays(const Query& query, Values& values) {
-    const auto trays = TraysOf(query.tables);
-    return trays.empty() ? code::kKeyNotFound : One(values, std::to_string(trays.size()));
+    return CountOf(TraysOf(query.tables), values);
 }
 
 int32_t TrayName(const Query& query, Values& values) {
-    const auto tray = At(TraysOf(query.tables), query.index);
-    return tray ? One(values, tray->name) : code::kKeyNotFound;
+    return OfItem(TraysOf(query.tables), query, values, [](const Tray& tray) { return tray.name; });
 }
 
 int32_t TrayLevel(const Query& query, Values& values) {
-    const auto tray = At(TraysOf(query.tables), query.index);
-    return tray ? One(values, std::to_string(tray->level)) : code::kKeyNotFound;
+    return OfItem(TraysOf(query.tables), query, values,
+                  [](const Tray& tray) { return NumberText(tray.level); });
 }
 
 int32_t TrayCapacity(const Query& query, Values& values) {
-    const auto tray = At(TraysOf(query.tables), query.index);
-    return tray ? One(values, std::to_string(tray->maxCapacity)) : code::kKeyNotFound;
+    return OfItem(TraysOf(query.tables), query, values,
+                  [](const Tray& tray) { return NumberText(tray.maxCapacity); });
 }
 
 // A tray without a media name answers the empty text: a failure here would
 // end the DLL's whole tray query.
 int32_t MediaName(const Query& query, Values& values) {
-    const auto tray = At(TraysOf(query.tables), query.index);
-    return tray ? One(values, tray->mediaName) : code::kKeyNotFound;
+    return OfItem(TraysOf(query.tables), query, values, [](const Tray& tray) { return tray.mediaName; });
 }
 
 int32_t MediaType(const Query& query, Values& values) {
-    const auto tray = At(TraysOf(query.tables), query.index);
-    return tray ? One(values, tray->mediaType) : code::kKeyNotFound;
+    return OfItem(TraysOf(query.tables), query, values, [](const Tray& tray) { return tray.mediaType; });
 }
 
 // --- colorants -----------------------------------------------------------------
 
 int32_t NumOfColorants(const Query& query, Values& values) {
-    const auto colorants = ColorantsOf(query.tables);
-    return colorants.empty() ? code::kKeyNotFound : One(values, std::to_string(colorants.size()));
+    return CountOf(ColorantsOf(query.tables), values);
 }
 
 int32_t ColorantValue(const Query& query, Values& values) {
-    const auto colorant = At(ColorantsOf(query.tables), query.index);
-    return colorant ? One(values, colorant->value) : code::kKeyNotFound;
+    return OfItem(ColorantsOf(query.tables), query, values,
+                  [](const Colorant& colorant) { return colorant.value; });
 }
 
 int32_t SupplyLevel(const Query& query, Values& values) {
-    const auto colorant = At(ColorantsOf(query.tables), query.index);
-    return colorant && colorant->level ? One(values, std::to_string(*colorant->level)) : code::kKeyNotFound;
+    return OfItem(ColorantsOf(query.tables), query, values,
+                  [](const Colorant& colorant) { return NumberText(colorant.level); });
 }
 
 int32_t SupplyCapacity(const Query& query, Values& values) {
-    const auto colorant = At(ColorantsOf(query.tables), query.index);
-    return colorant && colorant->maxCapacity ? One(values, std::to_string(*colorant->maxCapacity))
-                                             : code::kKeyNotFound;
+    return OfItem(ColorantsOf(query.tables), query, values,
+                  [](const Colorant& colorant) { return NumberText(colorant.maxCapacity); });
 }
 
 // --- features ------------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "../peer_address.h"
+
 namespace snmpbridge::net {
 
 namespace {
@@ -27,25 +29,9 @@ int32_t FromErrno(int error) {
     }
 }
 
-bool SameAddress(const sockaddr_storage& a, socklen_t aLength, const sockaddr_storage& b, socklen_t bLength) {
-    if (a.ss_family != b.ss_family) return false;
-    if (a.ss_family == AF_INET) {
-        const auto& x = reinterpret_cast<const sockaddr_in&>(a);
-        const auto& y = reinterpret_cast<const sockaddr_in&>(b);
-        return x.sin_port == y.sin_port && x.sin_addr.s_addr == y.sin_addr.s_addr;
-    }
-    if (a.ss_family == AF_INET6) {
-        const auto& x = reinterpret_cast<const sockaddr_in6&>(a);
-        const auto& y = reinterpret_cast<const sockaddr_in6&>(b);
-        return x.sin6_port == y.sin6_port && std::memcmp(&x.sin6_addr, &y.sin6_addr, sizeof x.sin6_addr) == 0;
-    }
-    return aLength == bLength && std::memcmp(&a, &b, aLength) == 0;
-}
-
 class PosixDatagramSocket final : public DatagramSocket {
 public:
-    PosixDatagramSocket(int fd, const sockaddr_storage& peer, socklen_t peerLength)
-        : fd_(fd), peer_(peer), peerLength_(peerLength) {}
+    PosixDatagramSocket(int fd, const sockaddr_storage& peer) : fd_(fd), peer_(peer) {}
     ~PosixDatagramSocket() override { ::close(fd_); }
     PosixDatagramSocket(const PosixDatagramSocket&) = delete;
     PosixDatagramSocket& operator=(const PosixDatagramSocket&) = delete;
@@ -74,7 +60,7 @@ public:
                 if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
                 return FromErrno(errno);
             }
-            if (!SameAddress(from, fromLength, peer_, peerLength_)) continue;  // not the agent's
+            if (!SamePeer(from, peer_)) continue;  // not the agent's
             datagram.assign(buffer_.data(), static_cast<std::size_t>(received));
             return kOk;
         }
@@ -83,7 +69,6 @@ public:
 private:
     int fd_;
     sockaddr_storage peer_;
-    socklen_t peerLength_;
     std::array<char, 65536> buffer_{};
 };
 
@@ -111,7 +96,7 @@ int32_t OpenDatagramSocket(const std::string& host, uint16_t port, std::unique_p
         ::close(fd);
         return failure;
     }
-    socket = std::make_unique<PosixDatagramSocket>(fd, peer, peerLength);
+    socket = std::make_unique<PosixDatagramSocket>(fd, peer);
     return kOk;
 }
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "../peer_address.h"
+
 namespace snmpbridge::net {
 
 namespace {
@@ -33,21 +35,6 @@ int32_t FromError(int error) {
         default:  // WSAECONNRESET on a datagram socket: the agent's port refused (ICMP)
             return kConnectionFailed;
     }
-}
-
-bool SameAddress(const sockaddr_storage& a, const sockaddr_storage& b) {
-    if (a.ss_family != b.ss_family) return false;
-    if (a.ss_family == AF_INET) {
-        const auto& x = reinterpret_cast<const sockaddr_in&>(a);
-        const auto& y = reinterpret_cast<const sockaddr_in&>(b);
-        return x.sin_port == y.sin_port && x.sin_addr.s_addr == y.sin_addr.s_addr;
-    }
-    if (a.ss_family == AF_INET6) {
-        const auto& x = reinterpret_cast<const sockaddr_in6&>(a);
-        const auto& y = reinterpret_cast<const sockaddr_in6&>(b);
-        return x.sin6_port == y.sin6_port && std::memcmp(&x.sin6_addr, &y.sin6_addr, sizeof x.sin6_addr) == 0;
-    }
-    return false;
 }
 
 class WinsockDatagramSocket final : public DatagramSocket {
@@ -82,7 +69,7 @@ public:
                 if (error == WSAEWOULDBLOCK || error == WSAEMSGSIZE) continue;
                 return FromError(error);
             }
-            if (!SameAddress(from, peer_)) continue;  // not the agent's
+            if (!SamePeer(from, peer_)) continue;  // not the agent's
             datagram.assign(buffer_.data(), static_cast<std::size_t>(received));
             return kOk;
         }
