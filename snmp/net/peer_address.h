@@ -1,9 +1,11 @@
-// Whether a datagram's sender is the agent: the same address family, address
-// and port. Included after the platform's socket headers (POSIX or Winsock),
-// which both declare the socket address types used here.
+// The agent's socket address: resolving it, and whether a datagram's sender
+// is it. Included after the platform's socket headers (POSIX or Winsock),
+// which both declare the resolver and the socket address types used here.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace snmpbridge::net {
 
@@ -20,6 +22,23 @@ inline bool SamePeer(const sockaddr_storage& a, const sockaddr_storage& b) {
         return x.sin6_port == y.sin6_port && std::memcmp(&x.sin6_addr, &y.sin6_addr, sizeof x.sin6_addr) == 0;
     }
     return false;
+}
+
+// The first address `host` resolves to (IPv4 or IPv6) with `port`; false
+// when it does not resolve.
+inline bool ResolvePeer(const std::string& host, uint16_t port, sockaddr_storage& peer, int& length) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_DGRAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr) return false;
+    peer = sockaddr_storage{};
+    std::memcpy(&peer, found->ai_addr, found->ai_addrlen);
+    length = static_cast<int>(found->ai_addrlen);
+    ::freeaddrinfo(found);
+    return true;
 }
 
 }  // namespace snmpbridge::net

@@ -75,23 +75,14 @@ private:
 }  // namespace
 
 int32_t OpenDatagramSocket(const std::string& host, uint16_t port, std::unique_ptr<DatagramSocket>& socket) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_DGRAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    const std::string service = std::to_string(port);
-    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr)
-        return kHostNotFound;
     sockaddr_storage peer{};
-    const auto peerLength = static_cast<socklen_t>(found->ai_addrlen);
-    std::memcpy(&peer, found->ai_addr, found->ai_addrlen);
-    const int fd = ::socket(found->ai_family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ::freeaddrinfo(found);
+    int peerLength = 0;
+    if (!ResolvePeer(host, port, peer, peerLength)) return kHostNotFound;
+    const int fd = ::socket(peer.ss_family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return kConnectionFailed;
     // Connected: the system reports an agent port that refuses (ICMP) and
     // delivers only the agent's datagrams; Receive checks the sender as well.
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), peerLength) != 0) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), static_cast<socklen_t>(peerLength)) != 0) {
         const int32_t failure = FromErrno(errno);
         ::close(fd);
         return failure;

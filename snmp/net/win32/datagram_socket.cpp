@@ -85,19 +85,10 @@ private:
 
 int32_t OpenDatagramSocket(const std::string& host, uint16_t port, std::unique_ptr<DatagramSocket>& socket) {
     if (!StartWinsock()) return kConnectionFailed;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_DGRAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    const std::string service = std::to_string(port);
-    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr)
-        return kHostNotFound;
     sockaddr_storage peer{};
-    const int peerLength = static_cast<int>(found->ai_addrlen);
-    std::memcpy(&peer, found->ai_addr, found->ai_addrlen);
-    const SOCKET s = ::socket(found->ai_family, SOCK_DGRAM, IPPROTO_UDP);
-    ::freeaddrinfo(found);
+    int peerLength = 0;
+    if (!ResolvePeer(host, port, peer, peerLength)) return kHostNotFound;
+    const SOCKET s = ::socket(peer.ss_family, SOCK_DGRAM, IPPROTO_UDP);
     if (s == INVALID_SOCKET) return kConnectionFailed;
     // Connected: Winsock reports an agent port that refuses (ICMP) and
     // delivers only the agent's datagrams; Receive checks the sender as well.
