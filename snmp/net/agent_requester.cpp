@@ -15,6 +15,11 @@ int32_t RandomRequestId() {
     return static_cast<int32_t>(device() & 0x3FFFFFFF) + 1;
 }
 
+// What a kept binding counts against kMaxWalkBytes.
+std::size_t SizeOf(const snmp::VarBind& binding) {
+    return (binding.name.size() + binding.value.oid.size()) * sizeof(uint32_t) + binding.value.bytes.size();
+}
+
 bool Answers(const snmp::Message& reply, const AgentAddress& address, int32_t requestId) {
     return reply.version == address.version && reply.community == address.community &&
            reply.pdu.type == snmp::PduType::Response && reply.pdu.requestId == requestId;
@@ -72,6 +77,7 @@ int32_t AgentRequester::Exchange(snmp::Pdu request, snmp::Pdu& response, Clock::
 int32_t AgentRequester::Walk(const snmp::Oid& root, std::vector<snmp::VarBind>& rows,
                              Clock::time_point deadline) {
     rows.clear();
+    std::size_t bytes = 0;
     snmp::Oid current = root;
     int32_t repetitions = kBulkRepetitions;
     while (rows.size() < kMaxWalkRows) {
@@ -98,6 +104,8 @@ int32_t AgentRequester::Walk(const snmp::Oid& root, std::vector<snmp::VarBind>& 
         for (snmp::VarBind& binding : response.varBinds) {
             if (binding.value.IsException() || !snmp::OidStartsWith(binding.name, root)) return kOk;
             if (!(binding.name > current)) return corvane::kProtocolError;
+            bytes += SizeOf(binding);
+            if (bytes > kMaxWalkBytes) return kOk;
             current = binding.name;
             rows.push_back(std::move(binding));
             if (rows.size() == kMaxWalkRows) break;

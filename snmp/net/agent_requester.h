@@ -14,8 +14,10 @@
 
 namespace snmpbridge::net {
 
-// Rows one walk keeps at most; a longer table is cut there.
+// Rows one walk keeps at most, and bytes of their names and values; a
+// longer table is cut there.
 inline constexpr std::size_t kMaxWalkRows = 4096;
+inline constexpr std::size_t kMaxWalkBytes = 1024 * 1024;
 // Repetitions a GetBulk asks for (halved while the agent answers tooBig).
 inline constexpr int32_t kBulkRepetitions = 32;
 
@@ -42,7 +44,7 @@ public:
     int32_t Exchange(snmp::Pdu request, snmp::Pdu& response, Clock::time_point deadline);
 
     // Every binding under `root`, in the agent's order (at most
-    // kMaxWalkRows). An agent without the table gives none.
+    // kMaxWalkRows and kMaxWalkBytes). An agent without the table gives none.
     int32_t Walk(const snmp::Oid& root, std::vector<snmp::VarBind>& rows, Clock::time_point deadline);
 
     // Requests sent (retransmissions included), for round-trip counts.

@@ -99,6 +99,31 @@ TEST(AgentRequester, V1WalksWithGetNextUntilNoSuchName) {
     EXPECT_TRUE(rows.empty());
 }
 
+TEST(AgentRequester, WalksAreCutAtTheirRowAndByteLimits) {
+    std::map<snmp::Oid, snmp::Value> objects;
+    for (uint32_t row = 1; row <= 1000; ++row) {
+        snmp::Oid name = kTable;
+        name.insert(name.end(), {13, 1, row});
+        objects[name] = snmp::Value::Text(std::string(1500, 'x'));
+    }
+    for (uint32_t row = 1; row <= net::kMaxWalkRows + 10; ++row) {
+        snmp::Oid name = kTable;
+        name.insert(name.end(), {14, 1, row});
+        objects[name] = snmp::Value::Int(1);
+    }
+    TableAgent agent(objects);
+    auto requester = RequesterFor(agent);
+    std::vector<snmp::VarBind> rows;
+    snmp::Oid bigColumn = kTable;
+    bigColumn.push_back(13);
+    ASSERT_EQ(requester.Walk(bigColumn, rows, Soon()), net::kOk);
+    EXPECT_EQ(rows.size(), net::kMaxWalkBytes / (1500 + 13 * 4));
+    snmp::Oid longColumn = kTable;
+    longColumn.push_back(14);
+    ASSERT_EQ(requester.Walk(longColumn, rows, Soon()), net::kOk);
+    EXPECT_EQ(rows.size(), net::kMaxWalkRows);
+}
+
 TEST(AgentRequester, RepliesFromElsewhereOrForAnotherCommunityTimeOut) {
     TableAgent foreign(Objects(1));
     foreign.repliesFromElsewhere = true;
