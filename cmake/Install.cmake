@@ -54,10 +54,11 @@ endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vezavodi.pc.in ${PROJECT_BINARY_DIR}/vezavodi.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vezavodi.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# The tool, the panel, the simulated controller, the IPP bridge and the sample
-# printers, laid out as in the build folder: the tool finds samples/production.PPD (and
-# samples/ipp-bridge.PPD for --ipp) beside itself. Each communication library
-# is installed once, as its sample PPD's library.
+# The tool, the panel, the simulated controller, the IPP and SNMP bridges and
+# the sample printers, laid out as in the build folder: the tool finds
+# samples/production.PPD (and samples/ipp-bridge.PPD for --ipp,
+# samples/snmp-bridge.PPD for --snmp) beside itself. Each communication
+# library is installed once, as its sample PPD's library.
 if(NOT WIN32)
   file(RELATIVE_PATH tool_to_library /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
   set_target_properties(vezavodi-query PROPERTIES INSTALL_RPATH "$ORIGIN/${tool_to_library}")
@@ -67,17 +68,18 @@ install(TARGETS vezavodi-query RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET vezavodi-panel)
   install(TARGETS vezavodi-panel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-foreach(sample production ipp-bridge)
+foreach(sample production ipp-bridge snmp-bridge)
   file(WRITE ${PROJECT_BINARY_DIR}/sample-ppd/${sample}.PPD "")
   install(FILES ${PROJECT_BINARY_DIR}/sample-ppd/${sample}.PPD DESTINATION ${CMAKE_INSTALL_BINDIR}/samples)
   install(FILES ${PROJECT_SOURCE_DIR}/tools/query/samples/${sample}.pge DESTINATION ${library_dir})
 endforeach()
 install(FILES $<TARGET_FILE:corvanesim> DESTINATION ${CMAKE_INSTALL_BINDIR}/samples RENAME production.RPC)
 install(FILES $<TARGET_FILE:ippbridge> DESTINATION ${CMAKE_INSTALL_BINDIR}/samples RENAME ipp-bridge.RPC)
+install(FILES $<TARGET_FILE:snmpbridge> DESTINATION ${CMAKE_INSTALL_BINDIR}/samples RENAME snmp-bridge.RPC)
 # Stripped with the targets when they are (cmake --install --strip, CPack).
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    foreach(library production.RPC ipp-bridge.RPC)
+    foreach(library production.RPC ipp-bridge.RPC snmp-bridge.RPC)
       execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/samples/\${library}\"
                       COMMAND_ERROR_IS_FATAL ANY)
     endforeach()

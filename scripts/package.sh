@@ -29,14 +29,15 @@ common=(include/vezavodi.h include/vezavodi_version.h
         lib/cmake/vezavodi/vezavodiConfig.cmake lib/cmake/vezavodi/vezavodiConfigVersion.cmake
         lib/cmake/vezavodi/vezavodiTargets.cmake lib/pkgconfig/vezavodi.pc
         bin/samples/production.PPD bin/samples/production.RPC bin/samples/ipp-bridge.PPD bin/samples/ipp-bridge.RPC
+        bin/samples/snmp-bridge.PPD bin/samples/snmp-bridge.RPC
         bin/samples/models/production.json
         bin/samples/models/mono.json include/vezavodi_results.h
         share/doc/VEZAVODI/README.md share/doc/VEZAVODI/docs/using-the-dll.md
         share/doc/VEZAVODI/docs/query-tool.md share/doc/VEZAVODI/docs/building-and-distribution.md
         share/doc/VEZAVODI/api/index.html)
-windows=(bin/VEZAVODI.dll bin/vezavodi-query.exe bin/vezavodi-panel.exe bin/production.pge bin/ipp-bridge.pge
+windows=(bin/VEZAVODI.dll bin/vezavodi-query.exe bin/vezavodi-panel.exe bin/production.pge bin/ipp-bridge.pge bin/snmp-bridge.pge
          lib/libVEZAVODI.dll.a lib/VEZAVODI.lib lib/VEZAVODI.def)
-linux=(lib/libvezavodi.so lib/production.pge lib/ipp-bridge.pge bin/vezavodi-query share/man/man1/vezavodi-query.1)
+linux=(lib/libvezavodi.so lib/production.pge lib/ipp-bridge.pge lib/snmp-bridge.pge bin/vezavodi-query share/man/man1/vezavodi-query.1)
 
 for preset in "${presets[@]}"; do
   case "$preset" in

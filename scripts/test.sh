@@ -38,7 +38,7 @@ scripts/wine-tests.sh build/mingw-x64 -j"$jobs"
 
 echo "== Windows i686: DLL tables =="
 cmake --preset mingw-x86 >/dev/null
-cmake --build build/mingw-x86 -j"$jobs" --target vezavodi corvanesim ippbridge vezavodi-panel import_library_checks
+cmake --build build/mingw-x86 -j"$jobs" --target vezavodi corvanesim ippbridge snmpbridge vezavodi-panel import_library_checks
 ctest --test-dir build/mingw-x86 -L dll_tables --output-on-failure
 
 echo "== fuzz targets, short runs =="

@@ -9,7 +9,6 @@
 #include "attribute_map.h"
 
 #include <array>
-#include <cctype>
 #include <optional>
 
 #include "corvane/attribute_keys.h"
@@ -265,30 +264,6 @@ constexpr std::array<MappingRow, 21> kAttributeMap = {{
 }};
 // clang-format on
 
-// Whether `key` is `pattern` with "%d" standing for a 1-based number without
-// a leading zero; `index` receives the number.
-bool Matches(std::string_view pattern, std::string_view key, int32_t& index) {
-    const std::size_t mark = pattern.find("%d");
-    if (mark == std::string_view::npos) {
-        index = 0;
-        return pattern == key;
-    }
-    const std::string_view prefix = pattern.substr(0, mark);
-    const std::string_view suffix = pattern.substr(mark + 2);
-    if (key.size() <= prefix.size() + suffix.size()) return false;
-    if (key.substr(0, prefix.size()) != prefix || key.substr(key.size() - suffix.size()) != suffix)
-        return false;
-    const std::string_view digits = key.substr(prefix.size(), key.size() - prefix.size() - suffix.size());
-    if (digits.size() > 6 || digits.front() == '0') return false;
-    int32_t number = 0;
-    for (char c : digits) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-        number = number * 10 + (c - '0');
-    }
-    index = number;
-    return true;
-}
-
 }  // namespace
 
 const std::vector<std::string>& SessionAttributes() {
@@ -321,7 +296,7 @@ int32_t AnswerAttribute(Session& session, Connection& connection, std::string_vi
     values.clear();
     for (const MappingRow& row : kAttributeMap) {
         int32_t index = 0;
-        if (!Matches(row.key, key, index)) continue;
+        if (!keys::MatchIndexedKey(row.key, key, index)) continue;
         Query query{session, connection, index};
         return row.derive(query, values);
     }

@@ -26,6 +26,7 @@ set(expected include/vezavodi.h include/vezavodi_version.h
     lib/cmake/vezavodi/vezavodiConfig.cmake lib/cmake/vezavodi/vezavodiConfigVersion.cmake
     lib/cmake/vezavodi/vezavodiTargets.cmake lib/pkgconfig/vezavodi.pc
     bin/samples/production.PPD bin/samples/production.RPC bin/samples/ipp-bridge.PPD bin/samples/ipp-bridge.RPC
+    bin/samples/snmp-bridge.PPD bin/samples/snmp-bridge.RPC
     bin/samples/models/production.json
     bin/samples/models/mono.json share/doc/VEZAVODI/README.md share/doc/VEZAVODI/docs/using-the-dll.md
     include/vezavodi_results.h)
@@ -36,10 +37,10 @@ if(MAN_PAGE AND NOT WINDOWS)
   list(APPEND expected share/man/man1/vezavodi-query.1)
 endif()
 if(WINDOWS)
-  list(APPEND expected bin/VEZAVODI.dll bin/vezavodi-query.exe bin/vezavodi-panel.exe bin/production.pge bin/ipp-bridge.pge
+  list(APPEND expected bin/VEZAVODI.dll bin/vezavodi-query.exe bin/vezavodi-panel.exe bin/production.pge bin/ipp-bridge.pge bin/snmp-bridge.pge
        lib/libVEZAVODI.dll.a lib/VEZAVODI.lib lib/VEZAVODI.def)
 else()
-  list(APPEND expected lib/libvezavodi.so lib/production.pge lib/ipp-bridge.pge bin/vezavodi-query)
+  list(APPEND expected lib/libvezavodi.so lib/production.pge lib/ipp-bridge.pge lib/snmp-bridge.pge bin/vezavodi-query)
 endif()
 foreach(file IN LISTS expected)
   if(NOT EXISTS ${prefix}/${file})

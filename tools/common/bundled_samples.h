@@ -11,6 +11,8 @@ namespace vezavodi::tools {
 inline constexpr const char* kProductionPpd = "production.PPD";
 // The IPP bridge, for printers and CUPS servers that speak IPP.
 inline constexpr const char* kIppBridgePpd = "ipp-bridge.PPD";
+// The SNMP bridge, for printers that answer the Printer MIB over SNMP.
+inline constexpr const char* kSnmpBridgePpd = "snmp-bridge.PPD";
 
 // Path of `fileName` in the samples folder beside the running tool.
 std::string SamplePath(const std::string& fileName);

@@ -4,6 +4,13 @@
 
 namespace vezavodi::tools {
 
+std::string ConnectionOptions::ShownServer() const {
+    const auto scheme = server.find("://");
+    const auto at = server.rfind('@');
+    if (scheme == std::string::npos || at == std::string::npos || at < scheme) return server;
+    return server.substr(0, scheme + 3) + server.substr(at + 1);
+}
+
 Connection::Connection(const ConnectionOptions& options) : options_(options) {
     Check(VezAvodi_Initialize(&handle_, options_.ppdPath.c_str()),
           "loading the communication library for " + options_.ppdPath, FailureStage::kNoLibrary);
@@ -14,7 +21,7 @@ Connection::Connection(const ConnectionOptions& options) : options_(options) {
         VezAvodi_Disconnect(&handle_);
         VezAvodi_Terminate(&handle_);
         handle_ = nullptr;
-        throw QueryFailure("connecting to " + options_.server, result, FailureStage::kNoServer);
+        throw QueryFailure("connecting to " + options_.ShownServer(), result, FailureStage::kNoServer);
     }
 }
 

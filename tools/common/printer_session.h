@@ -15,6 +15,10 @@ struct ConnectionOptions {
     std::optional<std::string> device;    // none: the server's first device
     std::optional<std::string> locale;    // none: the library's default
     std::optional<std::string> encoding;  // none: the library's default
+
+    // The server address as the tool shows it: a URI's user information (an
+    // SNMP community, which is a secret) left out.
+    std::string ShownServer() const;
 };
 
 // The encoding the library hands display texts out in for these options:

@@ -15,7 +15,7 @@ json DeviceJson(const ConnectionOptions& options) {
 }
 
 void PrintHeading(std::ostream& out, const ConnectionOptions& options) {
-    out << "Printer at " << options.server << " ("
+    out << "Printer at " << options.ShownServer() << " ("
         << (options.device ? "device " + *options.device : std::string("the server's first device"))
         << ")\n\n";
 }
@@ -29,7 +29,7 @@ void RunStatusReport(const CommandContext& context, std::ostream& out) {
     const auto colorants = ReadColorants(connection.handle());
     const auto features = ReadFeatures(connection.handle());
     if (context.json) {
-        PrintJson(out, {{"server", context.connection.server},
+        PrintJson(out, {{"server", context.connection.ShownServer()},
                         {"device", DeviceJson(context.connection)},
                         {"trays", TraysJson(trays)},
                         {"colorants", ColorantsJson(colorants)},

@@ -24,6 +24,21 @@ int Report(const QueryFailure& failure) {
     return ExitCodeFor(failure.stage());
 }
 
+// A communication library of ours bundled with its sample PPD, chosen by
+// --ipp or --snmp.
+struct BundledLibrary {
+    const char* ppd;
+    const char* name;    // as the user reads it
+    const char* target;  // the build target that makes it
+};
+constexpr BundledLibrary kIppBridge{vezavodi::tools::kIppBridgePpd, "IPP bridge", "ippbridge"};
+constexpr BundledLibrary kSnmpBridge{vezavodi::tools::kSnmpBridgePpd, "SNMP bridge", "snmpbridge"};
+
+CLI::Validator NonEmptyAddress() {
+    return CLI::Validator([](const std::string& text) { return text.empty() ? "empty address" : ""; }, "URI",
+                          "non-empty");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,14 +58,23 @@ int main(int argc, char** argv) {
                                "PPD file; its communication library is the same path ending in RPC")
                     ->capture_default_str();
     std::optional<std::string> ippAddress;
-    app.add_option("--ipp", ippAddress,
-                   "ask an IPP printer or CUPS server through the IPP bridge (the bundled "
-                   "samples/ipp-bridge.PPD): a printer URI such as ipp://localhost:8631/ipp/print, or a "
-                   "CUPS server address such as localhost:631 (its first queue, or --device)")
+    auto* ipp =
+        app.add_option("--ipp", ippAddress,
+                       "ask an IPP printer or CUPS server through the IPP bridge (the bundled "
+                       "samples/ipp-bridge.PPD): a printer URI such as ipp://localhost:8631/ipp/print, "
+                       "or a CUPS server address such as localhost:631 (its first queue, or --device)")
+            ->excludes(server)
+            ->excludes(ppd)
+            ->check(NonEmptyAddress());
+    std::optional<std::string> snmpAddress;
+    app.add_option("--snmp", snmpAddress,
+                   "ask a printer over SNMP through the SNMP bridge (the bundled samples/snmp-bridge.PPD): "
+                   "snmp://[community@]host[:port] (v2c, community public by default) or "
+                   "snmpv1://[community@]host[:port]")
         ->excludes(server)
         ->excludes(ppd)
-        ->check(CLI::Validator([](const std::string& text) { return text.empty() ? "empty address" : ""; },
-                               "URI", "non-empty"));
+        ->excludes(ipp)
+        ->check(NonEmptyAddress());
     app.add_option("--locale", context.connection.locale, "locale of display texts (default: en)");
     app.add_option("--encoding", context.connection.encoding, "encoding of display texts (default: Cp1252)");
     app.add_flag("--json", context.json, "print JSON");
@@ -75,14 +99,18 @@ int main(int argc, char** argv) {
         return code == 0 ? kExitOk : kExitUsage;
     }
 
-    if (ippAddress) {
-        context.connection.ppdPath = SamplePath(kIppBridgePpd);
-        context.connection.server = *ippAddress;
-        const std::string bridge = LibraryPathFor(context.connection.ppdPath);
-        if (!FileReadable(bridge)) {
+    const BundledLibrary* bundled = nullptr;
+    if (ippAddress) bundled = &kIppBridge;
+    if (snmpAddress) bundled = &kSnmpBridge;
+    if (bundled != nullptr) {
+        context.connection.ppdPath = SamplePath(bundled->ppd);
+        context.connection.server = ippAddress ? *ippAddress : *snmpAddress;
+        const std::string library = LibraryPathFor(context.connection.ppdPath);
+        if (!FileReadable(library)) {
             // Without this check VEZAVODI would load its fixed fallback library instead.
-            std::cerr << "vezavodi-query: the IPP bridge is not installed: " << bridge << " is missing\n"
-                      << "hint: build the ippbridge target; the build copies it there\n";
+            std::cerr << "vezavodi-query: the " << bundled->name << " is not installed: " << library
+                      << " is missing\n"
+                      << "hint: build the " << bundled->target << " target; the build copies it there\n";
             return kExitNoLibrary;
         }
     }

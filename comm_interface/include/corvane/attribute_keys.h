@@ -3,6 +3,7 @@
 // from 1; IndexedKey fills one in.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,31 @@ inline std::string IndexedKey(std::string_view format, int index) {
     const auto at = key.find("%d");
     if (at != std::string::npos) key.replace(at, 2, std::to_string(index));
     return key;
+}
+
+// Whether `key` is `format` with "%d" standing for a 1-based number without a
+// leading zero (at most six digits); `index` receives the number (0 for a
+// format without "%d").
+inline bool MatchIndexedKey(std::string_view format, std::string_view key, int32_t& index) {
+    const std::size_t mark = format.find("%d");
+    if (mark == std::string_view::npos) {
+        index = 0;
+        return format == key;
+    }
+    const std::string_view prefix = format.substr(0, mark);
+    const std::string_view suffix = format.substr(mark + 2);
+    if (key.size() <= prefix.size() + suffix.size()) return false;
+    if (key.substr(0, prefix.size()) != prefix || key.substr(key.size() - suffix.size()) != suffix)
+        return false;
+    const std::string_view digits = key.substr(prefix.size(), key.size() - prefix.size() - suffix.size());
+    if (digits.size() > 6 || digits.front() == '0') return false;
+    int32_t number = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return false;
+        number = number * 10 + (c - '0');
+    }
+    index = number;
+    return true;
 }
 
 }  // namespace corvane::keys

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Starts and stops Debian's snmpd on a free loopback port, serving the SNMP
+# tests' printer model (tests/snmp/data/printer.model) for the communities
+# "public" and "s3cret", v1 and v2c.
+#
+#   scripts/snmp-agent.sh start STATE_DIR
+#       Writes STATE_DIR/agent.env: SNMP_AGENT=running (or "skipped: why"),
+#       SNMP_PORT, SNMP_ADDRESS (snmp://127.0.0.1:PORT). The agent ends by
+#       itself after 15 minutes should nobody stop it.
+#   scripts/snmp-agent.sh stop STATE_DIR
+#       Ends the agent this state folder started (by its process id).
+set -euo pipefail
+
+script_dir=$(cd "$(dirname "$0")" && pwd)
+model=$script_dir/../tests/snmp/data/printer.model
+snmpd=/usr/sbin/snmpd
+lifetime=900
+
+fail() {
+  echo "snmp-agent: $*" >&2
+  exit 1
+}
+
+# The agent answers a walk of the model's device table.
+answers() {
+  local port=$1
+  MIBS= MIBDIRS=/nonexistent snmpwalk -v2c -c public -t 1 -r 0 -On "127.0.0.1:$port" \
+    .1.3.6.1.2.1.25.3.2.1.3 2>/dev/null | grep -q 'Model 9000'
+}
+
+start() {
+  local state=$1
+  mkdir -p "$state"
+  rm -f "$state/agent.env"
+  if [ ! -x "$snmpd" ] || ! command -v snmpwalk >/dev/null; then
+    echo "SNMP_AGENT=skipped: snmpd or snmpwalk is not installed (scripts/install-deps.sh)" >"$state/agent.env"
+    return 0
+  fi
+  local attempt port
+  for attempt in 1 2 3 4 5; do
+    port=$((20000 + RANDOM % 30000))
+    {
+      echo "agentaddress udp:127.0.0.1:$port"
+      echo "rocommunity public 127.0.0.1"
+      echo "rocommunity s3cret 127.0.0.1"
+      grep -v -e '^#' -e '^$' "$model" | sed 's/^/override /'
+    } >"$state/snmpd.conf"
+    # Only the modules the model needs: the overrides and community access.
+    MIBS= MIBDIRS=/nonexistent setsid timeout "$lifetime" "$snmpd" -f -Lf "$state/snmpd.log" -C \
+      -c "$state/snmpd.conf" -I override,vacm_conf >/dev/null 2>&1 </dev/null &
+    echo $! >"$state/pid"
+    local tries
+    for tries in $(seq 1 50); do
+      if answers "$port"; then
+        {
+          echo "SNMP_AGENT=running"
+          echo "SNMP_PORT=$port"
+          echo "SNMP_ADDRESS=snmp://127.0.0.1:$port"
+        } >"$state/agent.env"
+        return 0
+      fi
+      kill -0 "$(cat "$state/pid")" 2>/dev/null || break
+      sleep 0.1
+    done
+    stop "$state"
+    echo "snmp-agent: snmpd did not answer on port $port (attempt $attempt)" >&2
+  done
+  fail "snmpd did not start; see $state/snmpd.log"
+}
+
+stop() {
+  local state=$1
+  [ -f "$state/pid" ] || return 0
+  local pid
+  pid=$(cat "$state/pid")
+  # The timeout wrapper, started in a session of its own, and snmpd under it.
+  kill -- "-$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true
+  rm -f "$state/pid"
+}
+
+case "${1:-}" in
+  start) start "${2:?state folder}" ;;
+  stop) stop "${2:?state folder}" ;;
+  *) fail "usage: $0 start|stop STATE_DIR" ;;
+esac

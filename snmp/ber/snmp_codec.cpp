@@ -1,0 +1,469 @@
+#include "snmp_codec.h"
+
+#include <array>
+#include <limits>
+
+namespace snmpbridge::snmp {
+namespace {
+
+constexpr uint8_t kSequence = 0x30;
+
+// --- encoding ------------------------------------------------------------------
+
+void AppendLength(std::string& out, std::size_t length) {
+    if (length < 0x80) {
+        out += static_cast<char>(length);
+        return;
+    }
+    std::array<char, sizeof(std::size_t)> bytes{};
+    std::size_t count = 0;
+    for (std::size_t rest = length; rest != 0; rest >>= 8) bytes[count++] = static_cast<char>(rest & 0xFF);
+    out += static_cast<char>(0x80 | count);
+    while (count > 0) out += bytes[--count];
+}
+
+void AppendTagged(std::string& out, uint8_t tag, std::string_view content) {
+    out += static_cast<char>(tag);
+    AppendLength(out, content.size());
+    out += content;
+}
+
+// Two's complement, as few bytes as carry the sign.
+std::string SignedContent(int64_t number) {
+    std::string bytes;
+    for (int shift = 56; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((static_cast<uint64_t>(number) >> shift) & 0xFF);
+    std::size_t start = 0;
+    while (start + 1 < bytes.size()) {
+        const auto first = static_cast<uint8_t>(bytes[start]);
+        const auto next = static_cast<uint8_t>(bytes[start + 1]);
+        if ((first == 0x00 && (next & 0x80) == 0) || (first == 0xFF && (next & 0x80) != 0)) {
+            ++start;
+        } else {
+            break;
+        }
+    }
+    return bytes.substr(start);
+}
+
+// An unsigned number: a leading zero byte when its top bit is set.
+std::string UnsignedContent(uint64_t number) {
+    std::string bytes;
+    do {
+        bytes.insert(bytes.begin(), static_cast<char>(number & 0xFF));
+        number >>= 8;
+    } while (number != 0);
+    if ((static_cast<uint8_t>(bytes.front()) & 0x80) != 0) bytes.insert(bytes.begin(), '\0');
+    return bytes;
+}
+
+void AppendArc(std::string& out, uint64_t arc) {
+    std::array<char, 10> groups{};
+    std::size_t count = 0;
+    do {
+        groups[count++] = static_cast<char>(arc & 0x7F);
+        arc >>= 7;
+    } while (arc != 0);
+    while (count > 1) out += static_cast<char>(groups[--count] | 0x80);
+    out += groups[0];
+}
+
+std::string OidContent(const Oid& oid) {
+    std::string out;
+    const bool encodable = oid.size() >= 2 && oid[0] <= 2 && (oid[0] == 2 || oid[1] < 40);
+    if (!encodable) return std::string(1, '\0');  // 0.0
+    AppendArc(out, uint64_t{oid[0]} * 40 + oid[1]);
+    for (std::size_t i = 2; i < oid.size(); ++i) AppendArc(out, oid[i]);
+    return out;
+}
+
+std::string ValueTlv(const Value& value) {
+    std::string out;
+    const auto tag = static_cast<uint8_t>(value.type);
+    switch (value.type) {
+        case ValueType::Integer:
+            AppendTagged(out, tag, SignedContent(value.integer));
+            break;
+        case ValueType::OctetString:
+        case ValueType::IpAddress:
+        case ValueType::Opaque:
+            AppendTagged(out, tag, value.bytes);
+            break;
+        case ValueType::ObjectId:
+            AppendTagged(out, tag, OidContent(value.oid));
+            break;
+        case ValueType::Counter32:
+        case ValueType::Gauge32:
+        case ValueType::TimeTicks:
+            AppendTagged(out, tag, UnsignedContent(static_cast<uint64_t>(value.integer) & 0xFFFFFFFFu));
+            break;
+        case ValueType::Counter64:
+            AppendTagged(out, tag, UnsignedContent(value.counter64));
+            break;
+        case ValueType::Null:
+        case ValueType::NoSuchObject:
+        case ValueType::NoSuchInstance:
+        case ValueType::EndOfMibView:
+            AppendTagged(out, tag, {});
+            break;
+    }
+    return out;
+}
+
+// --- decoding ------------------------------------------------------------------
+
+// Reads TLVs from a window of the message; every failure names the offset
+// (counted from the message's first byte) where it was found.
+class Reader {
+public:
+    Reader(std::string_view bytes, std::size_t base) : bytes_(bytes), base_(base) {}
+
+    bool AtEnd() const { return position_ == bytes_.size(); }
+    const std::string& Error() const { return error_; }
+
+    // One TLV: its tag, and its content as a reader of its own.
+    bool Next(uint8_t& tag, std::string_view& content, std::size_t& contentOffset) {
+        if (position_ >= bytes_.size()) return Fail("a value is missing");
+        tag = static_cast<uint8_t>(bytes_[position_]);
+        if ((tag & 0x1F) == 0x1F) return Fail("multi-byte tags are not used in SNMP");
+        ++position_;
+        if (position_ >= bytes_.size()) return Fail("the length is missing");
+        const auto first = static_cast<uint8_t>(bytes_[position_++]);
+        std::size_t length = first;
+        if (first == 0x80) return Fail("indefinite lengths are not allowed");
+        if (first > 0x80) {
+            const std::size_t count = first & 0x7F;
+            if (count > 4) return Fail("length of more than four bytes");
+            if (bytes_.size() - position_ < count) return Fail("the length runs past the end");
+            length = 0;
+            for (std::size_t i = 0; i < count; ++i)
+                length = (length << 8) | static_cast<uint8_t>(bytes_[position_++]);
+        }
+        if (length > bytes_.size() - position_) return Fail("the value runs past the end");
+        contentOffset = base_ + position_;
+        content = bytes_.substr(position_, length);
+        position_ += length;
+        return true;
+    }
+
+    // A TLV that must carry `expected`.
+    bool Expect(uint8_t expected, std::string_view& content, std::size_t& contentOffset, const char* what) {
+        const std::size_t at = position_;
+        uint8_t tag = 0;
+        if (!Next(tag, content, contentOffset)) return false;
+        if (tag != expected) {
+            position_ = at;
+            return Fail(std::string(what) + " expected");
+        }
+        return true;
+    }
+
+    bool Fail(const std::string& what) {
+        if (error_.empty()) error_ = "offset " + std::to_string(base_ + position_) + ": " + what;
+        return false;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t base_;
+    std::size_t position_ = 0;
+    std::string error_;
+};
+
+std::string FailAt(std::size_t offset, const std::string& what) {
+    return "offset " + std::to_string(offset) + ": " + what;
+}
+
+bool ReadSigned(std::string_view content, std::size_t offset, int64_t low, int64_t high, int64_t& number,
+                std::string& error) {
+    if (content.empty() || content.size() > 8) {
+        error = FailAt(offset, "an integer of " + std::to_string(content.size()) + " bytes");
+        return false;
+    }
+    uint64_t bits = (static_cast<uint8_t>(content[0]) & 0x80) != 0 ? ~uint64_t{0} : 0;
+    for (const char byte : content) bits = (bits << 8) | static_cast<uint8_t>(byte);
+    number = static_cast<int64_t>(bits);
+    if (number < low || number > high) {
+        error = FailAt(offset, "integer out of range");
+        return false;
+    }
+    return true;
+}
+
+bool ReadUnsigned(std::string_view content, std::size_t offset, uint64_t high, uint64_t& number,
+                  std::string& error) {
+    if (content.empty() || content.size() > 9 || (content.size() == 9 && content[0] != '\0') ||
+        (static_cast<uint8_t>(content[0]) & 0x80) != 0) {
+        error = FailAt(offset, "not an unsigned number");
+        return false;
+    }
+    number = 0;
+    for (const char byte : content) number = (number << 8) | static_cast<uint8_t>(byte);
+    if (number > high) {
+        error = FailAt(offset, "unsigned number out of range");
+        return false;
+    }
+    return true;
+}
+
+bool ReadOid(std::string_view content, std::size_t offset, Oid& oid, std::string& error) {
+    oid.clear();
+    if (content.empty()) {
+        error = FailAt(offset, "an empty object identifier");
+        return false;
+    }
+    uint64_t arc = 0;
+    bool startOfArc = true;
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        const auto byte = static_cast<uint8_t>(content[i]);
+        if (startOfArc && byte == 0x80) {
+            error = FailAt(offset + i, "an arc with a leading zero group");
+            return false;
+        }
+        arc = (arc << 7) | (byte & 0x7F);
+        if (arc > std::numeric_limits<uint32_t>::max()) {
+            error = FailAt(offset + i, "an arc above 4294967295");
+            return false;
+        }
+        startOfArc = (byte & 0x80) == 0;
+        if (!startOfArc) continue;
+        if (oid.empty()) {
+            const uint32_t first = arc < 40 ? 0 : arc < 80 ? 1 : 2;
+            oid.push_back(first);
+            oid.push_back(static_cast<uint32_t>(arc - uint64_t{first} * 40));
+        } else {
+            oid.push_back(static_cast<uint32_t>(arc));
+        }
+        if (oid.size() > kMaxOidArcs) {
+            error = FailAt(offset + i, "more than " + std::to_string(kMaxOidArcs) + " arcs");
+            return false;
+        }
+        arc = 0;
+    }
+    if (!startOfArc) {
+        error = FailAt(offset + content.size(), "the last arc is cut off");
+        return false;
+    }
+    return true;
+}
+
+bool ReadValue(uint8_t tag, std::string_view content, std::size_t offset, Value& value, std::string& error) {
+    value = Value{};
+    value.type = static_cast<ValueType>(tag);
+    uint64_t number = 0;
+    switch (value.type) {
+        case ValueType::Integer:
+            return ReadSigned(content, offset, std::numeric_limits<int32_t>::min(),
+                              std::numeric_limits<int32_t>::max(), value.integer, error);
+        case ValueType::OctetString:
+        case ValueType::Opaque:
+            value.bytes = std::string(content);
+            return true;
+        case ValueType::IpAddress:
+            if (content.size() != 4) {
+                error = FailAt(offset, "an IpAddress is four bytes");
+                return false;
+            }
+            value.bytes = std::string(content);
+            return true;
+        case ValueType::ObjectId:
+            return ReadOid(content, offset, value.oid, error);
+        case ValueType::Counter32:
+        case ValueType::Gauge32:
+        case ValueType::TimeTicks:
+            if (!ReadUnsigned(content, offset, std::numeric_limits<uint32_t>::max(), number, error))
+                return false;
+            value.integer = static_cast<int64_t>(number);
+            return true;
+        case ValueType::Counter64:
+            return ReadUnsigned(content, offset, std::numeric_limits<uint64_t>::max(), value.counter64,
+                                error);
+        case ValueType::Null:
+        case ValueType::NoSuchObject:
+        case ValueType::NoSuchInstance:
+        case ValueType::EndOfMibView:
+            if (!content.empty()) {
+                error = FailAt(offset, "a null value with content");
+                return false;
+            }
+            return true;
+    }
+    error = FailAt(offset, "unknown value type " + std::to_string(tag));
+    return false;
+}
+
+bool ReadInteger32(Reader& reader, int32_t& number, const char* what, std::string& error) {
+    std::string_view content;
+    std::size_t offset = 0;
+    if (!reader.Expect(static_cast<uint8_t>(ValueType::Integer), content, offset, what)) return false;
+    int64_t wide = 0;
+    if (!ReadSigned(content, offset, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+                    wide, error)) {
+        return false;
+    }
+    number = static_cast<int32_t>(wide);
+    return true;
+}
+
+bool ReadVarBinds(std::string_view list, std::size_t base, std::vector<VarBind>& varBinds,
+                  std::string& error) {
+    Reader reader(list, base);
+    while (!reader.AtEnd()) {
+        if (varBinds.size() == kMaxVarBinds) {
+            reader.Fail("more than " + std::to_string(kMaxVarBinds) + " variable bindings");
+            error = reader.Error();
+            return false;
+        }
+        std::string_view content;
+        std::size_t offset = 0;
+        if (!reader.Expect(kSequence, content, offset, "a variable binding")) {
+            error = reader.Error();
+            return false;
+        }
+        Reader binding(content, offset);
+        VarBind varBind;
+        std::string_view part;
+        std::size_t partOffset = 0;
+        if (!binding.Expect(static_cast<uint8_t>(ValueType::ObjectId), part, partOffset, "a name")) {
+            error = binding.Error();
+            return false;
+        }
+        if (!ReadOid(part, partOffset, varBind.name, error)) return false;
+        uint8_t tag = 0;
+        if (!binding.Next(tag, part, partOffset)) {
+            error = binding.Error();
+            return false;
+        }
+        if (!ReadValue(tag, part, partOffset, varBind.value, error)) return false;
+        if (!binding.AtEnd()) {
+            binding.Fail("a variable binding holds more than a name and a value");
+            error = binding.Error();
+            return false;
+        }
+        varBinds.push_back(std::move(varBind));
+    }
+    return true;
+}
+
+bool KnownPdu(uint8_t tag) {
+    switch (static_cast<PduType>(tag)) {
+        case PduType::Get:
+        case PduType::GetNext:
+        case PduType::Response:
+        case PduType::Set:
+        case PduType::GetBulk:
+        case PduType::Report:
+            return true;
+    }
+    return false;
+}
+
+bool ReadPdu(Reader& reader, Pdu& pdu, std::string& error) {
+    uint8_t tag = 0;
+    std::string_view content;
+    std::size_t offset = 0;
+    if (!reader.Next(tag, content, offset)) {
+        error = reader.Error();
+        return false;
+    }
+    if (!KnownPdu(tag)) {
+        error = FailAt(offset, "unknown PDU type " + std::to_string(tag));
+        return false;
+    }
+    pdu.type = static_cast<PduType>(tag);
+    Reader fields(content, offset);
+    if (!ReadInteger32(fields, pdu.requestId, "a request id", error) ||
+        !ReadInteger32(fields, pdu.errorStatus, "an error status", error) ||
+        !ReadInteger32(fields, pdu.errorIndex, "an error index", error)) {
+        if (error.empty()) error = fields.Error();
+        return false;
+    }
+    std::string_view list;
+    std::size_t listOffset = 0;
+    if (!fields.Expect(kSequence, list, listOffset, "the variable bindings")) {
+        error = fields.Error();
+        return false;
+    }
+    if (!fields.AtEnd()) {
+        fields.Fail("bytes after the variable bindings");
+        error = fields.Error();
+        return false;
+    }
+    return ReadVarBinds(list, listOffset, pdu.varBinds, error);
+}
+
+}  // namespace
+
+std::string Encode(const Message& message) {
+    std::string varBinds;
+    for (const VarBind& varBind : message.pdu.varBinds) {
+        std::string binding;
+        AppendTagged(binding, static_cast<uint8_t>(ValueType::ObjectId), OidContent(varBind.name));
+        binding += ValueTlv(varBind.value);
+        AppendTagged(varBinds, kSequence, binding);
+    }
+    std::string pdu;
+    const auto integer = static_cast<uint8_t>(ValueType::Integer);
+    AppendTagged(pdu, integer, SignedContent(message.pdu.requestId));
+    AppendTagged(pdu, integer, SignedContent(message.pdu.errorStatus));
+    AppendTagged(pdu, integer, SignedContent(message.pdu.errorIndex));
+    AppendTagged(pdu, kSequence, varBinds);
+
+    std::string body;
+    AppendTagged(body, integer, SignedContent(static_cast<int32_t>(message.version)));
+    AppendTagged(body, static_cast<uint8_t>(ValueType::OctetString), message.community);
+    AppendTagged(body, static_cast<uint8_t>(message.pdu.type), pdu);
+    std::string out;
+    AppendTagged(out, kSequence, body);
+    return out;
+}
+
+DecodeResult Decode(std::string_view bytes, Message& message) {
+    DecodeResult result;
+    message = Message{};
+    if (bytes.size() > kMaxMessageSize) {
+        result.error = FailAt(kMaxMessageSize, "a message larger than a datagram");
+        return result;
+    }
+    Reader outer(bytes, 0);
+    std::string_view body;
+    std::size_t bodyOffset = 0;
+    if (!outer.Expect(kSequence, body, bodyOffset, "a message")) {
+        result.error = outer.Error();
+        return result;
+    }
+    if (!outer.AtEnd()) {
+        outer.Fail("bytes after the message");
+        result.error = outer.Error();
+        return result;
+    }
+    Reader fields(body, bodyOffset);
+    int32_t version = 0;
+    if (!ReadInteger32(fields, version, "the version", result.error)) {
+        if (result.error.empty()) result.error = fields.Error();
+        return result;
+    }
+    if (version != 0 && version != 1) {
+        result.error = FailAt(bodyOffset, "version " + std::to_string(version) + " is not v1 or v2c");
+        return result;
+    }
+    message.version = static_cast<Version>(version);
+    std::string_view community;
+    std::size_t communityOffset = 0;
+    if (!fields.Expect(static_cast<uint8_t>(ValueType::OctetString), community, communityOffset,
+                       "the community")) {
+        result.error = fields.Error();
+        return result;
+    }
+    message.community = std::string(community);
+    if (!ReadPdu(fields, message.pdu, result.error)) return result;
+    if (!fields.AtEnd()) {
+        fields.Fail("bytes after the PDU");
+        result.error = fields.Error();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace snmpbridge::snmp

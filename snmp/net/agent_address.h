@@ -1,0 +1,37 @@
+// Where an SNMP agent is: what the address given to INIT_connectToServer means.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "snmp_message.h"
+
+namespace snmpbridge::net {
+
+inline constexpr uint16_t kSnmpPort = 161;
+inline constexpr std::size_t kMaxCommunity = 255;
+
+struct AgentAddress {
+    std::string host;  // without brackets, e.g. "::1" or "printer.local"
+    uint16_t port = kSnmpPort;
+    std::string community = "public";  // a secret of v1/v2c: never shown (see Display)
+    snmp::Version version = snmp::Version::V2c;
+
+    // "snmp://host:port" ("snmpv1://" for v1), an IPv6 host bracketed, the
+    // community left out.
+    std::string Display() const;
+};
+
+// Accepts "snmp://[community@]host[:port][/]" (v2c), "snmpv1://..." (the
+// same for v1 agents) and, without a scheme, "host", "host:port", "[v6]" or
+// "[v6]:port" (v2c, community "public"). Schemes are matched without regard
+// to case; the community may carry %XX escapes (for '@', '/', ':' or any
+// byte) and is at most 255 bytes. Host names are letters, digits, '-', '.'
+// and '_', or a bracketed IPv6 literal. Empty or malformed addresses, white
+// space or control characters, a path, a query, port 0 or above 65535:
+// nullopt.
+std::optional<AgentAddress> ParseAgentAddress(std::string_view text);
+
+}  // namespace snmpbridge::net

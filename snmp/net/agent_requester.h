@@ -1,0 +1,67 @@
+// Requests to one SNMP agent and the replies that answer them: retransmission
+// until a deadline, and table walks (GetBulk for v2c, GetNext for v1).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "agent_address.h"
+#include "datagram_socket.h"
+#include "snmp_message.h"
+
+namespace snmpbridge::net {
+
+// Rows one walk keeps at most, and bytes of their names and values; a
+// longer table is cut there.
+inline constexpr std::size_t kMaxWalkRows = 4096;
+inline constexpr std::size_t kMaxWalkBytes = 1024 * 1024;
+// Repetitions a GetBulk asks for (halved while the agent answers tooBig).
+inline constexpr int32_t kBulkRepetitions = 32;
+
+struct RetryPolicy {
+    std::chrono::milliseconds firstWait{1000};    // before the first retransmission
+    std::chrono::milliseconds longestWait{8000};  // each later wait doubles, up to this
+};
+
+// Result codes of an exchange beyond the socket's (datagram_socket.h):
+// a reply whose error-status is not noError for a Get: -11 (the walk ends
+// quietly at v1's noSuchName); a walk whose agent does not move forward
+// (an OID not after the previous one): -10.
+class AgentRequester {
+public:
+    using SocketOpener = std::function<int32_t(const AgentAddress&, std::unique_ptr<DatagramSocket>&)>;
+
+    AgentRequester(AgentAddress address, SocketOpener open, RetryPolicy retries = {});
+
+    // Sends `request` (its request id replaced by a fresh one) until a
+    // Response with that request id, the address's version and community
+    // comes from the agent, or the deadline passes (kTimeout). Other
+    // datagrams are dropped: undecodable ones, other versions, communities,
+    // PDU types and request ids.
+    int32_t Exchange(snmp::Pdu request, snmp::Pdu& response, Clock::time_point deadline);
+
+    // Every binding under `root`, in the agent's order (at most
+    // kMaxWalkRows and kMaxWalkBytes). An agent without the table gives none.
+    int32_t Walk(const snmp::Oid& root, std::vector<snmp::VarBind>& rows, Clock::time_point deadline);
+
+    // Requests sent (retransmissions included), for round-trip counts.
+    int32_t Sent() const { return sent_; }
+
+private:
+    int32_t Open();
+
+    AgentAddress address_;
+    SocketOpener open_;
+    RetryPolicy retries_;
+    std::unique_ptr<DatagramSocket> socket_;
+    int32_t nextRequestId_;
+    int32_t sent_ = 0;
+};
+
+// The real sockets: OpenDatagramSocket for the address's host and port.
+int32_t OpenAgentSocket(const AgentAddress& address, std::unique_ptr<DatagramSocket>& socket);
+
+}  // namespace snmpbridge::net

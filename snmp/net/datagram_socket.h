@@ -1,0 +1,48 @@
+// A UDP socket bound to one agent; one implementation per platform
+// (posix/datagram_socket.cpp, win32/datagram_socket.cpp). Calls return the
+// communication library's result codes.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "corvane/result_codes.h"
+
+namespace snmpbridge::net {
+
+using Clock = std::chrono::steady_clock;
+
+// | Failure                                                       | Code |
+// |---------------------------------------------------------------|------|
+// | host name does not resolve                                    |   -7 |
+// | no route (ENETUNREACH/EHOSTUNREACH/... or WSAE...)            |   -8 |
+// | no agent at the port (an ICMP port unreachable was reported), |   -9 |
+// |   or the socket could not be made                             |      |
+// | nothing from the agent before the deadline                    | -102 |
+using corvane::kConnectionFailed;
+using corvane::kHostNotFound;
+using corvane::kHostUnreachable;
+using corvane::kOk;
+using corvane::kTimeout;
+
+class DatagramSocket {
+public:
+    virtual ~DatagramSocket() = default;
+    // Sends one datagram to the agent.
+    virtual int32_t Send(std::string_view datagram) = 0;
+    // Waits until `deadline` for a datagram from the agent's address and
+    // port; datagrams from anywhere else are dropped unread.
+    virtual int32_t Receive(std::string& datagram, Clock::time_point deadline) = 0;
+};
+
+// Resolves `host` (IPv4 or IPv6; the first address found) and opens a socket
+// for the agent at `port`.
+int32_t OpenDatagramSocket(const std::string& host, uint16_t port, std::unique_ptr<DatagramSocket>& socket);
+
+// Milliseconds left until `deadline`, at least 0.
+int MillisecondsLeft(Clock::time_point deadline);
+
+}  // namespace snmpbridge::net

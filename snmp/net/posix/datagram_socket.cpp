@@ -1,0 +1,94 @@
+// POSIX sockets behind datagram_socket.h.
+#include "../datagram_socket.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "../peer_address.h"
+
+namespace snmpbridge::net {
+
+namespace {
+
+int32_t FromErrno(int error) {
+    switch (error) {
+        case ENETUNREACH:
+        case EHOSTUNREACH:
+        case ENETDOWN:
+        case EHOSTDOWN:
+            return kHostUnreachable;
+        default:  // ECONNREFUSED: nothing listens at the port
+            return kConnectionFailed;
+    }
+}
+
+class PosixDatagramSocket final : public DatagramSocket {
+public:
+    PosixDatagramSocket(int fd, const sockaddr_storage& peer) : fd_(fd), peer_(peer) {}
+    ~PosixDatagramSocket() override { ::close(fd_); }
+    PosixDatagramSocket(const PosixDatagramSocket&) = delete;
+    PosixDatagramSocket& operator=(const PosixDatagramSocket&) = delete;
+
+    int32_t Send(std::string_view datagram) override {
+        for (;;) {
+            if (::send(fd_, datagram.data(), datagram.size(), 0) >= 0) return kOk;
+            if (errno != EINTR) return FromErrno(errno);
+        }
+    }
+
+    int32_t Receive(std::string& datagram, Clock::time_point deadline) override {
+        for (;;) {
+            pollfd entry{fd_, POLLIN, 0};
+            const int ready = ::poll(&entry, 1, MillisecondsLeft(deadline));
+            if (ready == 0) return kTimeout;
+            if (ready < 0) {
+                if (errno == EINTR) continue;
+                return kConnectionFailed;
+            }
+            sockaddr_storage from{};
+            socklen_t fromLength = sizeof from;
+            const ssize_t received = ::recvfrom(fd_, buffer_.data(), buffer_.size(), 0,
+                                                reinterpret_cast<sockaddr*>(&from), &fromLength);
+            if (received < 0) {
+                if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+                return FromErrno(errno);
+            }
+            if (!SamePeer(from, peer_)) continue;  // not the agent's
+            datagram.assign(buffer_.data(), static_cast<std::size_t>(received));
+            return kOk;
+        }
+    }
+
+private:
+    int fd_;
+    sockaddr_storage peer_;
+    std::array<char, 65536> buffer_{};
+};
+
+}  // namespace
+
+int32_t OpenDatagramSocket(const std::string& host, uint16_t port, std::unique_ptr<DatagramSocket>& socket) {
+    sockaddr_storage peer{};
+    int peerLength = 0;
+    if (!ResolvePeer(host, port, peer, peerLength)) return kHostNotFound;
+    const int fd = ::socket(peer.ss_family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return kConnectionFailed;
+    // Connected: the system reports an agent port that refuses (ICMP) and
+    // delivers only the agent's datagrams; Receive checks the sender as well.
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), static_cast<socklen_t>(peerLength)) != 0) {
+        const int32_t failure = FromErrno(errno);
+        ::close(fd);
+        return failure;
+    }
+    socket = std::make_unique<PosixDatagramSocket>(fd, peer);
+    return kOk;
+}
+
+}  // namespace snmpbridge::net

@@ -1,0 +1,104 @@
+// Winsock2 behind datagram_socket.h.
+#include "../datagram_socket.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <array>
+#include <cstring>
+#include <mutex>
+
+#include "../peer_address.h"
+
+namespace snmpbridge::net {
+
+namespace {
+
+// Winsock is started once per process and left running (the process's end cleans it up).
+bool StartWinsock() {
+    static std::once_flag once;
+    static bool started = false;
+    std::call_once(once, [] {
+        WSADATA data;
+        started = ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    });
+    return started;
+}
+
+int32_t FromError(int error) {
+    switch (error) {
+        case WSAENETUNREACH:
+        case WSAEHOSTUNREACH:
+        case WSAENETDOWN:
+        case WSAEHOSTDOWN:
+            return kHostUnreachable;
+        default:  // WSAECONNRESET on a datagram socket: the agent's port refused (ICMP)
+            return kConnectionFailed;
+    }
+}
+
+class WinsockDatagramSocket final : public DatagramSocket {
+public:
+    WinsockDatagramSocket(SOCKET s, const sockaddr_storage& peer) : socket_(s), peer_(peer) {}
+    ~WinsockDatagramSocket() override { ::closesocket(socket_); }
+    WinsockDatagramSocket(const WinsockDatagramSocket&) = delete;
+    WinsockDatagramSocket& operator=(const WinsockDatagramSocket&) = delete;
+
+    int32_t Send(std::string_view datagram) override {
+        if (::send(socket_, datagram.data(), static_cast<int>(datagram.size()), 0) == SOCKET_ERROR)
+            return FromError(::WSAGetLastError());
+        return kOk;
+    }
+
+    int32_t Receive(std::string& datagram, Clock::time_point deadline) override {
+        for (;;) {
+            fd_set ready;
+            FD_ZERO(&ready);
+            FD_SET(socket_, &ready);
+            const int milliseconds = MillisecondsLeft(deadline);
+            timeval wait{milliseconds / 1000, (milliseconds % 1000) * 1000};
+            const int count = ::select(0, &ready, nullptr, nullptr, &wait);
+            if (count == 0) return kTimeout;
+            if (count == SOCKET_ERROR) return kConnectionFailed;
+            sockaddr_storage from{};
+            int fromLength = sizeof from;
+            const int received = ::recvfrom(socket_, buffer_.data(), static_cast<int>(buffer_.size()), 0,
+                                            reinterpret_cast<sockaddr*>(&from), &fromLength);
+            if (received == SOCKET_ERROR) {
+                const int error = ::WSAGetLastError();
+                if (error == WSAEWOULDBLOCK || error == WSAEMSGSIZE) continue;
+                return FromError(error);
+            }
+            if (!SamePeer(from, peer_)) continue;  // not the agent's
+            datagram.assign(buffer_.data(), static_cast<std::size_t>(received));
+            return kOk;
+        }
+    }
+
+private:
+    SOCKET socket_;
+    sockaddr_storage peer_;
+    std::array<char, 65536> buffer_{};
+};
+
+}  // namespace
+
+int32_t OpenDatagramSocket(const std::string& host, uint16_t port, std::unique_ptr<DatagramSocket>& socket) {
+    if (!StartWinsock()) return kConnectionFailed;
+    sockaddr_storage peer{};
+    int peerLength = 0;
+    if (!ResolvePeer(host, port, peer, peerLength)) return kHostNotFound;
+    const SOCKET s = ::socket(peer.ss_family, SOCK_DGRAM, IPPROTO_UDP);
+    if (s == INVALID_SOCKET) return kConnectionFailed;
+    // Connected: Winsock reports an agent port that refuses (ICMP) and
+    // delivers only the agent's datagrams; Receive checks the sender as well.
+    if (::connect(s, reinterpret_cast<const sockaddr*>(&peer), peerLength) == SOCKET_ERROR) {
+        const int32_t failure = FromError(::WSAGetLastError());
+        ::closesocket(s);
+        return failure;
+    }
+    socket = std::make_unique<WinsockDatagramSocket>(s, peer);
+    return kOk;
+}
+
+}  // namespace snmpbridge::net

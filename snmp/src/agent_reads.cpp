@@ -1,0 +1,55 @@
+#include "agent_reads.h"
+
+namespace snmpbridge {
+
+net::AgentRequester RequesterFor(const net::AgentAddress& address) {
+    return net::AgentRequester(address, net::OpenAgentSocket);
+}
+
+int32_t ReadDevices(net::AgentRequester& requester, const std::string& fallbackName,
+                    std::vector<Device>& devices, net::Clock::time_point deadline) {
+    std::vector<snmp::VarBind> bindings;
+    if (const int32_t result = requester.Walk(mib::kHrDeviceEntry, bindings, deadline); result != code::kOk)
+        return result;
+    const TableRows table = TableRows::From(mib::kHrDeviceEntry, bindings);
+    devices.clear();
+    for (const auto& [index, columns] : table.rows) {
+        const auto type = columns.find(mib::hrDevice::kType);
+        if (index.size() != 1 || type == columns.end() || type->second.type != snmp::ValueType::ObjectId ||
+            type->second.oid != mib::kHrDevicePrinter) {
+            continue;
+        }
+        Device device;
+        device.hrDeviceIndex = index.front();
+        device.name = table.Text(index, mib::hrDevice::kDescr);
+        if (device.name.empty()) device.name = "Printer " + std::to_string(index.front());
+        devices.push_back(std::move(device));
+    }
+    if (devices.empty()) devices.push_back(Device{fallbackName, 1});
+    return code::kOk;
+}
+
+int32_t ReadPrinterTables(net::AgentRequester& requester, uint32_t hrDeviceIndex, PrinterTables& tables,
+                          net::Clock::time_point deadline) {
+    struct Read {
+        const snmp::Oid& entry;
+        TableRows& rows;
+    };
+    const Read reads[] = {
+        {mib::kPrtInputEntry, tables.inputs},
+        {mib::kPrtOutputEntry, tables.outputs},
+        {mib::kPrtMarkerSuppliesEntry, tables.supplies},
+        {mib::kPrtMarkerColorantEntry, tables.colorants},
+        {mib::kPrtMediaPathEntry, tables.mediaPaths},
+        {mib::kFinDeviceEntry, tables.finishers},
+    };
+    std::vector<snmp::VarBind> bindings;
+    for (const Read& read : reads) {
+        if (const int32_t result = requester.Walk(read.entry, bindings, deadline); result != code::kOk)
+            return result;
+        read.rows = TableRows::From(read.entry, bindings).OfDevice(hrDeviceIndex);
+    }
+    return code::kOk;
+}
+
+}  // namespace snmpbridge

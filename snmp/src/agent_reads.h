@@ -1,0 +1,27 @@
+// What the entry points read from an agent, each in one walk per table,
+// without the library lock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "agent_requester.h"
+#include "bridge_state.h"
+
+namespace snmpbridge {
+
+// The printers of hrDeviceTable (rows of type hrDevicePrinter, named by
+// hrDeviceDescr, else "Printer <index>"). An agent whose hrDeviceTable lists
+// no printer has one device: index 1, named after `fallbackName`.
+int32_t ReadDevices(net::AgentRequester& requester, const std::string& fallbackName,
+                    std::vector<Device>& devices, net::Clock::time_point deadline);
+
+// The Printer MIB and Finisher MIB tables of `device`.
+int32_t ReadPrinterTables(net::AgentRequester& requester, uint32_t hrDeviceIndex, PrinterTables& tables,
+                          net::Clock::time_point deadline);
+
+// A requester over the real sockets.
+net::AgentRequester RequesterFor(const net::AgentAddress& address);
+
+}  // namespace snmpbridge

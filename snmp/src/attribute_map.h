@@ -1,0 +1,26 @@
+// The attribute vocabulary of the DLL, answered from a printer's tables
+// through one table (attribute_map.cpp, kAttributeMap).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "printer_mib.h"
+
+namespace snmpbridge {
+
+// Answers `key` from the tables an attribute session walked: 0 with the
+// values (each carries flag 0x1), or -18 when the printer does not report
+// what the key is made from, or SNMP cannot carry it.
+int32_t AnswerAttribute(const PrinterTables& tables, std::string_view key, std::vector<std::string>& values);
+
+struct MappingRowText {
+    std::string key;
+    std::string sources;
+};
+// The table as the documentation shows it, in table order.
+std::vector<MappingRowText> MappingRows();
+
+}  // namespace snmpbridge

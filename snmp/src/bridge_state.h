@@ -1,0 +1,91 @@
+// The SNMP bridge's process-wide state: connections and sessions, and the
+// template listings it has handed out. Used under the library lock
+// (kit::LibraryLock). Requests to agents are made without it: an entry point
+// takes what it needs under the lock (AgentOf), asks the agent, and takes the
+// lock again to keep the answer, so no handle waits on another's network
+// I/O. The memory it hands out is the kit's (HandedOut()).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "agent_address.h"
+#include "corvane/comm_library.h"
+#include "corvane/result_codes.h"
+#include "library_kit/color_cursor.h"
+#include "library_kit/handed_out_memory.h"
+#include "library_kit/handle_tables.h"
+#include "library_kit/served_list.h"
+#include "library_kit/template_listings.h"
+#include "printer_mib.h"
+
+namespace snmpbridge {
+
+namespace code = ::corvane;
+namespace cldf = ::corvane::cldf;
+namespace kit = ::corvane::kit;
+
+// How long one entry point may take over all its requests.
+inline constexpr int32_t kTimeOutSeconds = 30;
+
+// A printer the agent reports (an hrDeviceTable row of type hrDevicePrinter).
+struct Device {
+    std::string name;  // hrDeviceDescr
+    uint32_t hrDeviceIndex = 1;
+};
+
+struct Connection {
+    std::string hostName;  // the address without its community; the handle points here
+    std::string userName;
+    net::AgentAddress address;
+    std::vector<Device> devices;
+    std::size_t currentDevice = 0;  // the device ATTR_* asks
+};
+
+// Color sessions walk no keys: SNMP carries no color defaults.
+struct ColorKey {
+    std::string name;
+    std::vector<std::string> options;
+    std::string selected;
+};
+
+enum class SessionKind { Attribute, Localization, Color };
+
+struct Session {
+    SessionKind kind = SessionKind::Attribute;
+    int32_t serverUid = 0;
+    Device device;
+    PrinterTables tables;  // attribute sessions: the printer's tables, walked at opening
+    kit::ServedLists served;
+    int32_t requests = 0;  // requests sent for the session
+    std::vector<ColorKey> colorKeys;
+    kit::ColorCursor color;
+};
+
+struct State {
+    kit::HandleTables<Connection, Session> handles;
+    kit::TemplateListings listedTemplates;
+};
+
+State& GetState();
+
+Connection* ConnectionOf(const CorvaneServerHandle* server);
+// The session of that kind behind a session handle, while its connection lasts.
+Session* SessionOf(int32_t secureHandle, SessionKind kind);
+
+// What a request to the agent behind a server handle needs, taken under the
+// lock: nullopt for a handle without a connection.
+struct AgentTarget {
+    int32_t uid = 0;
+    net::AgentAddress address;
+    std::optional<Device> device;  // the current device, when the agent has one
+};
+std::optional<AgentTarget> AgentOf(const CorvaneServerHandle* server);
+
+// The deadline of an entry point called now.
+std::chrono::steady_clock::time_point ExportDeadline();
+
+}  // namespace snmpbridge

@@ -1,0 +1,68 @@
+// ATTR_* entry points. ATTR_openSession walks the Printer MIB and Finisher MIB
+// tables of the connection's current device (one walk per table, without the
+// library lock) and keeps them for the session; ATTR_getAttributeValues
+// answers from them through the mapping table (attribute_map.cpp). Value
+// lists stay owned by the library: the session keeps them (kit::ServedLists);
+// the DLL never releases them. The other ATTR_* entry points are the kit's,
+// answering "function not available".
+#include "agent_reads.h"
+#include "attribute_map.h"
+#include "library_kit/entry_guard.h"
+
+using namespace snmpbridge;
+
+namespace {
+constexpr int32_t kServedFlag = 0x1;  // every value the library serves carries this flag
+}  // namespace
+
+CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* attribute, void* /*reserved*/) {
+    return kit::GuardedUnlockedAs<code::kNoMemory, code::kSystemError>([&] {
+        if (attribute == nullptr) return code::kBadParam;
+        const auto target = AgentOf(server);
+        if (!target) return code::kInvalidHandle;
+        if (!target->device) return code::kItemNotFound;
+        Session session;
+        session.kind = SessionKind::Attribute;
+        session.serverUid = target->uid;
+        session.device = *target->device;
+        auto requester = RequesterFor(target->address);
+        const int32_t result =
+            ReadPrinterTables(requester, session.device.hrDeviceIndex, session.tables, ExportDeadline());
+        session.requests = requester.Sent();
+        if (result != code::kOk) return result;
+
+        kit::LibraryLock lock;
+        if (ConnectionOf(server) == nullptr || server->UID != target->uid) return code::kInvalidHandle;
+        GetState().handles.AddSession(*attribute, server, std::move(session));
+        return code::kOk;
+    });
+}
+
+CORVANE_ENTRY ATTR_closeSession(AttributeHandle* attribute, void* /*reserved*/) {
+    return kit::Guarded([&] {
+        if (attribute == nullptr) return code::kBadParam;
+        if (SessionOf(attribute->SecureHandle, SessionKind::Attribute) == nullptr)
+            return code::kInvalidHandle;
+        GetState().handles.RemoveSession(attribute->SecureHandle);
+        return code::kOk;
+    });
+}
+
+CORVANE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* /*scope*/, const char* key,
+                                      char*** values, int32_t** flags, int32_t* count, void* /*reserved*/) {
+    return kit::Guarded([&] {
+        if (key == nullptr || values == nullptr || flags == nullptr || count == nullptr)
+            return code::kBadParam;
+        Session* session = attribute ? SessionOf(attribute->SecureHandle, SessionKind::Attribute) : nullptr;
+        if (session == nullptr) return code::kInvalidHandle;
+        std::vector<std::string> answer;
+        if (const int32_t result = AnswerAttribute(session->tables, key, answer); result != code::kOk) {
+            return result;
+        }
+        kit::ServedList& list = session->served.Keep(key, kit::ServedList(std::move(answer), kServedFlag));
+        *values = list.Values();
+        *flags = list.Flags();
+        *count = static_cast<int32_t>(list.Size());
+        return code::kOk;
+    });
+}

@@ -1,0 +1,88 @@
+// CLDF_* entry points. SNMP carries no color defaults: a session opens for any
+// device of the connection (the one named becomes the device later attribute
+// sessions ask) and walks no keys, so the walk answers 2
+// (COLOR_DEFAULT_INVALID_KEY) at once and CLDF_saveSettings has nothing to
+// send (0).
+#include <algorithm>
+
+#include "bridge_state.h"
+#include "library_kit/color_cursor.h"
+#include "library_kit/entry_guard.h"
+
+using namespace snmpbridge;
+
+namespace {
+
+using Navigator = kit::ColorNavigator<ColorKey>;
+
+// Runs `call` with the navigator of the color session behind `color`.
+template <typename Call>
+int32_t WithNavigator(const ColorHandle* color, Call&& call) noexcept {
+    return kit::GuardedColor([&] {
+        Session* session = color ? SessionOf(color->SecureHandle, SessionKind::Color) : nullptr;
+        if (session == nullptr) return cldf::kInvalidHandle;
+        Navigator navigator(session->colorKeys, session->color);
+        return call(navigator);
+    });
+}
+
+}  // namespace
+
+CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceName, const char* /*argument1*/,
+                               const char* /*argument2*/, const char* /*argument3*/, int32_t /*argument4*/,
+                               int32_t /*mode*/, ColorHandle* color, void* /*reserved*/) {
+    return kit::GuardedColor([&] {
+        Connection* connection = ConnectionOf(server);
+        if (connection == nullptr || color == nullptr) return cldf::kInvalidHandle;
+        const auto& devices = connection->devices;
+        const auto device = deviceName == nullptr
+                                ? devices.end()
+                                : std::find_if(devices.begin(), devices.end(),
+                                               [&](const Device& d) { return d.name == deviceName; });
+        if (device == devices.end()) return cldf::kUnknownDevice;
+        Session session;
+        session.kind = SessionKind::Color;
+        session.serverUid = server->UID;
+        session.device = *device;
+        connection->currentDevice = static_cast<std::size_t>(device - devices.begin());
+        GetState().handles.AddSession(*color, server, std::move(session));
+        return 0;
+    });
+}
+
+CORVANE_ENTRY CLDF_closeSession(ColorHandle* color, void* /*reserved*/) {
+    return WithNavigator(color, [&](Navigator&) {
+        GetState().handles.RemoveSession(color->SecureHandle);
+        return 0;
+    });
+}
+
+CORVANE_ENTRY CLDF_saveSettings(ColorHandle* color, void* /*reserved*/) {
+    return WithNavigator(color, [](Navigator&) { return 0; });
+}
+
+CORVANE_ENTRY CLDF_getCurrentKey(ColorHandle* color, char* key, void* /*reserved*/) {
+    return WithNavigator(color, [&](Navigator& navigator) { return navigator.GetCurrentKey(key); });
+}
+
+CORVANE_ENTRY CLDF_setCurrentKey(ColorHandle* color, const char* key, void* /*reserved*/) {
+    return WithNavigator(color, [&](Navigator& navigator) { return navigator.SetCurrentKey(key); });
+}
+
+CORVANE_ENTRY CLDF_setNextKey(ColorHandle* color, void* /*reserved*/) {
+    return WithNavigator(color, [](Navigator& navigator) { return navigator.SetNextKey(); });
+}
+
+CORVANE_ENTRY CLDF_getNextValue(ColorHandle* color, char** value, void* /*reserved*/) {
+    return WithNavigator(color, [&](Navigator& navigator) { return navigator.GetNextValue(value); });
+}
+
+CORVANE_ENTRY CLDF_setCurrentKey_getDefaultValue(ColorHandle* color, const char* key, char** value,
+                                                 void* /*reserved*/) {
+    return WithNavigator(color, [&](Navigator& navigator) { return navigator.GetDefaultValue(key, value); });
+}
+
+CORVANE_ENTRY CLDF_setCurrentKey_setDefaultValue(ColorHandle* color, const char* key, const char* value,
+                                                 void* /*reserved*/) {
+    return WithNavigator(color, [&](Navigator& navigator) { return navigator.SetDefaultValue(key, value); });
+}

@@ -1,0 +1,117 @@
+// INIT_* and DEV_* entry points. corvane_free is the kit's.
+//
+// The connect calls parse the address (agent_address.h), then walk the
+// agent's hrDeviceTable for its printers, so an agent that does not answer
+// fails here. The server handle receives the address without its community
+// as HostName (the community is a secret of v1/v2c and is shown nowhere),
+// the user name (or "anonymous"), a time-out of 30 seconds and TRPCVersion
+// 1 (v1) or 2 (v2c). A password is never kept: Password stays null. The port,
+// protocol and retries arguments of INIT_connectToNonStandardServer are not
+// used: the port comes from the address (default 161).
+#include "agent_reads.h"
+#include "library_kit/entry_guard.h"
+#include "library_kit/kit_entry_points.h"
+
+using namespace snmpbridge;
+
+namespace {
+
+// Ends the connection behind `server` and its sessions.
+void Forget(CorvaneServerHandle& server) {
+    auto& handles = GetState().handles;
+    const int32_t uid = server.UID;
+    if (handles.RemoveConnection(uid)) {
+        handles.RemoveSessionsIf([uid](const Session& session) { return session.serverUid == uid; });
+    }
+    server.HostName = server.UserName = server.Password = nullptr;
+}
+
+int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* server) {
+    if (address == nullptr || server == nullptr) return code::kBadParam;
+    const auto parsed = net::ParseAgentAddress(address);
+    if (!parsed) return code::kBadParam;
+
+    Connection connection;
+    connection.hostName = parsed->Display();
+    connection.userName = userName != nullptr && *userName != '\0' ? userName : "anonymous";
+    connection.address = *parsed;
+    auto requester = RequesterFor(*parsed);
+    if (const int32_t result = ReadDevices(requester, parsed->host, connection.devices, ExportDeadline());
+        result != code::kOk) {
+        return result;
+    }
+
+    kit::LibraryLock lock;
+    Forget(*server);
+    // The handle's strings point into the kept connection.
+    Connection& kept = GetState().handles.AddConnection(*server, std::move(connection));
+    server->HostName = kept.hostName.data();
+    server->UserName = kept.userName.data();
+    server->Password = nullptr;
+    server->TimeOut = kTimeOutSeconds;
+    server->TRPCVersion = kept.address.version == snmp::Version::V1 ? 1 : 2;
+    return code::kOk;
+}
+
+// Entry points that ask the agent take the library lock themselves, only
+// around the state.
+template <typename Body>
+int32_t GuardedNetwork(Body&& body) noexcept {
+    return kit::GuardedUnlockedAs<code::kNoMemory, code::kSystemError>(body);
+}
+
+}  // namespace
+
+CORVANE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* userName,
+                                              const char* /*password*/, int32_t /*port*/,
+                                              int32_t /*protocol*/, int32_t /*retries*/,
+                                              CorvaneServerHandle* server, void* /*reserved*/) {
+    return GuardedNetwork([&] { return Connect(address, userName, server); });
+}
+
+CORVANE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* server, void* /*reserved*/) {
+    return GuardedNetwork([&] { return Connect(address, nullptr, server); });
+}
+
+CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* /*reserved*/) {
+    return kit::Guarded([&] {
+        if (ConnectionOf(server) == nullptr) return code::kInvalidHandle;
+        Forget(*server);
+        return code::kOk;
+    });
+}
+
+// The device names, asked again at every call; the array and each name are
+// released through corvane_free.
+CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** names, int32_t* count,
+                                          void* /*reserved*/) {
+    return GuardedNetwork([&] {
+        if (names == nullptr || count == nullptr) return code::kBadParam;
+        const auto target = AgentOf(server);
+        if (!target) return code::kInvalidHandle;
+        std::vector<Device> devices;
+        auto requester = RequesterFor(target->address);
+        if (const int32_t result = ReadDevices(requester, target->address.host, devices, ExportDeadline());
+            result != code::kOk) {
+            return result;
+        }
+        kit::LibraryLock lock;
+        Connection* connection = ConnectionOf(server);
+        if (connection == nullptr || server->UID != target->uid) return code::kInvalidHandle;
+        connection->devices = std::move(devices);
+        if (connection->currentDevice >= connection->devices.size()) connection->currentDevice = 0;
+        std::vector<std::string> deviceNames;
+        for (const Device& device : connection->devices) deviceNames.push_back(device.name);
+        char** array = kit::HandedOut().StringList(deviceNames);
+        if (array == nullptr) return code::kNoMemory;
+        *names = array;
+        *count = static_cast<int32_t>(deviceNames.size());
+        return code::kOk;
+    });
+}
+
+// The library has nothing to add to the kit's entry points.
+std::optional<int32_t> corvane::kit::BeforeKitAnswers(const char* /*entryPoint*/,
+                                                      std::initializer_list<CallArgument> /*arguments*/) {
+    return std::nullopt;
+}

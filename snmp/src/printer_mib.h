@@ -1,0 +1,82 @@
+// The objects of the Printer MIB (RFC 3805), the Finisher MIB (RFC 3806) and
+// the HOST-RESOURCES device table that the library reads, and the rows of a
+// printer's tables as walked.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "snmp_message.h"
+
+namespace snmpbridge {
+
+namespace mib {
+using snmp::Oid;
+// Table entries: a walk of one covers the whole table.
+inline const Oid kHrDeviceEntry = {1, 3, 6, 1, 2, 1, 25, 3, 2, 1};
+inline const Oid kHrDevicePrinter = {1, 3, 6, 1, 2, 1, 25, 3, 1, 5};  // hrDeviceType of a printer
+inline const Oid kPrtInputEntry = {1, 3, 6, 1, 2, 1, 43, 8, 2, 1};
+inline const Oid kPrtOutputEntry = {1, 3, 6, 1, 2, 1, 43, 9, 2, 1};
+inline const Oid kPrtMarkerSuppliesEntry = {1, 3, 6, 1, 2, 1, 43, 11, 1, 1};
+inline const Oid kPrtMarkerColorantEntry = {1, 3, 6, 1, 2, 1, 43, 12, 1, 1};
+inline const Oid kPrtMediaPathEntry = {1, 3, 6, 1, 2, 1, 43, 13, 4, 1};
+inline const Oid kFinDeviceEntry = {1, 3, 6, 1, 2, 1, 43, 30, 1, 1};
+
+// Columns.
+namespace hrDevice {
+inline constexpr uint32_t kType = 2, kDescr = 3;
+}
+namespace input {
+inline constexpr uint32_t kMaxCapacity = 9, kCurrentLevel = 10, kMediaName = 12, kName = 13,
+                          kDescription = 18, kMediaType = 21;
+}
+namespace output {
+inline constexpr uint32_t kPageDeliveryOrientation = 20;
+inline constexpr int64_t kFaceDown = 4;
+}  // namespace output
+namespace supplies {
+inline constexpr uint32_t kColorantIndex = 3, kClass = 4, kType = 5, kUnit = 7, kMaxCapacity = 8, kLevel = 9;
+inline constexpr int64_t kConsumed = 3;  // prtMarkerSuppliesClass supplyThatIsConsumed
+inline constexpr int64_t kPercent = 19;  // prtMarkerSuppliesSupplyUnit percent
+}  // namespace supplies
+namespace colorant {
+inline constexpr uint32_t kValue = 4;
+}
+namespace mediaPath {
+inline constexpr uint32_t kType = 9;
+inline constexpr int64_t kLongEdgeDuplex = 3, kShortEdgeDuplex = 4;
+}  // namespace mediaPath
+namespace finisher {
+inline constexpr uint32_t kType = 2;
+}
+}  // namespace mib
+
+// One table as walked: rows by their index (the arcs after the column), each
+// with its columns' values.
+struct TableRows {
+    std::map<snmp::Oid, std::map<uint32_t, snmp::Value>> rows;
+
+    // The rows of `entry`'s walk; bindings outside it are left out.
+    static TableRows From(const snmp::Oid& entry, const std::vector<snmp::VarBind>& bindings);
+    // Only the rows whose first index arc is `device` (the hrDeviceIndex
+    // the Printer and Finisher MIB tables are indexed by), that arc removed.
+    TableRows OfDevice(uint32_t device) const;
+
+    std::optional<int64_t> Integer(const snmp::Oid& row, uint32_t column) const;
+    std::string Text(const snmp::Oid& row, uint32_t column) const;  // empty when absent
+};
+
+// What an attribute session reads: every table of one printer.
+struct PrinterTables {
+    TableRows inputs;
+    TableRows outputs;
+    TableRows supplies;
+    TableRows colorants;
+    TableRows mediaPaths;
+    TableRows finishers;
+};
+
+}  // namespace snmpbridge

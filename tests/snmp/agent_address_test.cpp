@@ -1,0 +1,78 @@
+// Agent addresses: what is accepted, with which defaults, and what is refused.
+#include "agent_address.h"
+
+#include <gtest/gtest.h>
+
+namespace net = snmpbridge::net;
+namespace snmp = snmpbridge::snmp;
+
+namespace {
+
+TEST(AgentAddress, AcceptedFormsAndTheirDefaults) {
+    struct Case {
+        const char* text;
+        const char* host;
+        uint16_t port;
+        const char* community;
+        snmp::Version version;
+    };
+    const Case cases[] = {
+        {"printer.local", "printer.local", 161, "public", snmp::Version::V2c},
+        {"10.0.0.5:1161", "10.0.0.5", 1161, "public", snmp::Version::V2c},
+        {"[::1]", "::1", 161, "public", snmp::Version::V2c},
+        {"[fe80::1]:16100", "fe80::1", 16100, "public", snmp::Version::V2c},
+        {"snmp://printer", "printer", 161, "public", snmp::Version::V2c},
+        {"SNMP://printer:162/", "printer", 162, "public", snmp::Version::V2c},
+        {"snmp://s3cret@printer_2:1161", "printer_2", 1161, "s3cret", snmp::Version::V2c},
+        {"snmp://a%40b%2Fc@[::1]:9", "::1", 9, "a@b/c", snmp::Version::V2c},
+        {"snmp://we@ird@host", "host", 161, "we@ird", snmp::Version::V2c},
+        {"snmpv1://private@127.0.0.1:2161", "127.0.0.1", 2161, "private", snmp::Version::V1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto address = net::ParseAgentAddress(c.text);
+        ASSERT_TRUE(address.has_value());
+        EXPECT_EQ(address->host, c.host);
+        EXPECT_EQ(address->port, c.port);
+        EXPECT_EQ(address->community, c.community);
+        EXPECT_EQ(address->version, c.version);
+    }
+}
+
+TEST(AgentAddress, RefusedForms) {
+    const char* refused[] = {
+        "",
+        "snmp://",
+        "snmp://@host",  // empty community
+        "public@host",   // a community needs the scheme
+        "snmp://host:0",
+        "snmp://host:65536",
+        "snmp://host:",
+        "snmp://host:12a",
+        "snmp://host/path",
+        "snmp://host?community=x",
+        "snmp://ho st",
+        "snmp://host\t",
+        "snmp://a%4@host",  // cut escape
+        "snmp://a%zz@host",
+        "ipp://host",
+        "snmpv3://user@host",  // not in this library yet
+        "::1",                 // IPv6 needs brackets
+        "[::1",
+        "[not-v6]:161",
+        "host:161:162",
+    };
+    for (const char* text : refused) {
+        EXPECT_FALSE(net::ParseAgentAddress(text).has_value()) << text;
+    }
+    const std::string longCommunity = "snmp://" + std::string(256, 'c') + "@host";
+    EXPECT_FALSE(net::ParseAgentAddress(longCommunity).has_value());
+    EXPECT_TRUE(net::ParseAgentAddress(longCommunity.substr(0, 7) + longCommunity.substr(8)).has_value());
+}
+
+TEST(AgentAddress, DisplayLeavesTheCommunityOut) {
+    EXPECT_EQ(net::ParseAgentAddress("snmp://s3cret@printer:1161")->Display(), "snmp://printer:1161");
+    EXPECT_EQ(net::ParseAgentAddress("snmpv1://x@[::1]")->Display(), "snmpv1://[::1]:161");
+}
+
+}  // namespace
