@@ -84,6 +84,32 @@ pid_t WaitFor(pid_t child, int& status, int options) {
     return result;
 }
 
+enum class Ending { Completed, KilledMidSave, Otherwise };
+
+struct Writer {
+    pid_t id;
+    Ending ending;
+};
+
+// Runs a writer that saves `selections` within `limit` bytes and kills it
+// where it stops. The writer is always reaped, so that a failing test leaves
+// no stopped process behind.
+Writer RunWriter(const std::string& folder, const Selections& selections, std::uintmax_t limit) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == -1) return {child, Ending::Otherwise};
+    if (child == 0) SaveWithinLimit(folder, selections, limit);
+    int status = 0;
+    const bool waited = WaitFor(child, status, WUNTRACED) == child;
+    if (waited && WIFEXITED(status))
+        return {child, WEXITSTATUS(status) == 0 ? Ending::Completed : Ending::Otherwise};
+    if (waited && WIFSIGNALED(status)) return {child, Ending::Otherwise};
+    kill(child, SIGKILL);
+    const bool killed =
+        WaitFor(child, status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    return {child, waited && killed ? Ending::KilledMidSave : Ending::Otherwise};
+}
+
 // The files in the folder other than the state file, with their sizes.
 std::vector<std::pair<std::string, std::uintmax_t>> Temporaries(const std::string& folder) {
     std::vector<std::pair<std::string, std::uintmax_t>> found;
@@ -115,30 +141,21 @@ TEST(SettingsStoreCrash, KilledWriterLeavesAWholeSave) {
 
     for (const std::uintmax_t cut : CutPoints(wholeSize)) {
         SCOPED_TRACE("writer stopped at byte " + std::to_string(cut) + " of " + std::to_string(wholeSize));
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) SaveWithinLimit(folder, Filled(kChildFill), cut);
-
-        int status = 0;
-        ASSERT_EQ(WaitFor(child, status, WUNTRACED), child);
+        const Writer writer = RunWriter(folder, Filled(kChildFill), cut);
         if (cut == wholeSize) {
             // Nothing to cut: the save completes and replaces the old one.
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            ASSERT_EQ(writer.ending, Ending::Completed);
             EXPECT_EQ(Saved(folder), Filled(kChildFill));
             EXPECT_TRUE(Temporaries(folder).empty());
             continue;
         }
-        ASSERT_TRUE(WIFSTOPPED(status)) << "the writer was not stopped mid-save; status " << status;
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        ASSERT_EQ(WaitFor(child, status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        ASSERT_EQ(writer.ending, Ending::KilledMidSave);
 
         // The old save is whole; the killed writer's part lies in its own file.
         EXPECT_EQ(Saved(folder), Filled(before));
         const auto leftovers = Temporaries(folder);
         ASSERT_EQ(leftovers.size(), 1u);
-        EXPECT_EQ(leftovers[0].first.rfind(".printer.tmp-" + std::to_string(child) + "-", 0), 0u)
+        EXPECT_EQ(leftovers[0].first.rfind(".printer.tmp-" + std::to_string(writer.id) + "-", 0), 0u)
             << leftovers[0].first;
         EXPECT_EQ(leftovers[0].second, cut);
 
