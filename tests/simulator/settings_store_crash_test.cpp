@@ -1,18 +1,28 @@
-// Saved color defaults survive a writer that dies in the middle of a save: a
-// child process saves large selections over and over and is killed the moment
-// a file in the state folder is seen half-written; the state file then always
-// holds one whole save, the old one or a new one, and never a part of one.
+// Saved color defaults survive a writer that dies in the middle of a save. A
+// child process saves with its file-size limit set to a chosen byte count: the
+// write that would pass the limit raises SIGXFSZ, whose handler stops the child
+// right there, inside the write of its temporary file. The test sees the stop,
+// kills the child and checks that the state file still holds the save before,
+// whole, and that the next save removes the killed writer's temporary file.
+// Every kill lands at a known byte, from none written to one short of the
+// whole, whatever the machine's load; no clock is involved.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #if !defined(_WIN32)
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 #include "settings_store.h"
@@ -25,10 +35,10 @@ namespace fs = std::filesystem;
 using vezavodi::test::ScratchFolder;
 
 #if !defined(_WIN32)
-constexpr int kKills = 20;
-constexpr std::size_t kValueSize = 256 * 1024;  // eight keys: 2 MiB a save, long enough to be cut into
+constexpr std::size_t kValueSize = 1024;  // eight keys: a save of some 8 KiB
+constexpr std::uintmax_t kCuts = 8;       // kills at every eighth of a save
 
-// Large selections whose every value is `fill`, so that any mix of two saves shows.
+// Selections whose every value is `fill`, so that any mix of two saves shows.
 Selections Filled(char fill) {
     Selections selections;
     for (const char* key : {"K1", "K2", "K3", "K4", "K5", "K6", "K7", "K8"}) {
@@ -37,29 +47,84 @@ Selections Filled(char fill) {
     return selections;
 }
 
-// Every save has the same size (same keys, values of one length); a file of
-// another size in the folder is being written.
-bool SaveInProgress(const std::string& folder, std::uintmax_t wholeSize) {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        const std::uintmax_t size = fs::file_size(entry.path(), error);
-        if (!error && size != wholeSize) return true;
-    }
-    return false;
+// Every save has the same size (same keys, values of one length). The byte
+// counts at which the writer is stopped: none, each eighth, one short of the
+// whole, and the whole (the save then completes).
+std::vector<std::uintmax_t> CutPoints(std::uintmax_t wholeSize) {
+    std::vector<std::uintmax_t> cuts;
+    for (std::uintmax_t cut = 0; cut < kCuts; ++cut) cuts.push_back(wholeSize * cut / kCuts);
+    cuts.push_back(wholeSize - 1);
+    cuts.push_back(wholeSize);
+    return cuts;
 }
 
-// Waits until a save is seen half-done (true) or five seconds have passed.
-bool WaitForSaveInProgress(const std::string& folder, std::uintmax_t wholeSize) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (SaveInProgress(folder, wholeSize)) return true;
-    }
-    return false;
+void StopHere(int) {
+    kill(getpid(), SIGSTOP);
 }
 
-// Saves the two new versions in turn until killed; never returns.
-[[noreturn]] void SaveForever(const std::string& folder) {
-    for (char fill = 'a';; fill = fill == 'a' ? 'b' : 'a') SaveSelections(folder, "printer", Filled(fill));
+// In the child: saves `selections` with files limited to `limit` bytes, so the
+// write that would pass it stops the process mid-save. Exits 0 when the save
+// completes, 1 when it fails, 2 when the limit cannot be set.
+[[noreturn]] void SaveWithinLimit(const std::string& folder, const Selections& selections,
+                                  std::uintmax_t limit) {
+    struct sigaction action {};
+    action.sa_handler = StopHere;
+    rlimit fileSize{};
+    if (sigaction(SIGXFSZ, &action, nullptr) != 0 || getrlimit(RLIMIT_FSIZE, &fileSize) != 0) _exit(2);
+    fileSize.rlim_cur = static_cast<rlim_t>(limit);
+    if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0) _exit(2);
+    _exit(SaveSelections(folder, "printer", selections).empty() ? 0 : 1);
+}
+
+pid_t WaitFor(pid_t child, int& status, int options) {
+    pid_t result = 0;
+    do {
+        result = waitpid(child, &status, options);
+    } while (result == -1 && errno == EINTR);
+    return result;
+}
+
+enum class Ending { Completed, KilledMidSave, Otherwise };
+
+struct Writer {
+    pid_t id;
+    Ending ending;
+};
+
+// Runs a writer that saves `selections` within `limit` bytes and kills it
+// where it stops. The writer is always reaped, so that a failing test leaves
+// no stopped process behind.
+Writer RunWriter(const std::string& folder, const Selections& selections, std::uintmax_t limit) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == -1) return {child, Ending::Otherwise};
+    if (child == 0) SaveWithinLimit(folder, selections, limit);
+    int status = 0;
+    const bool waited = WaitFor(child, status, WUNTRACED) == child;
+    if (waited && WIFEXITED(status))
+        return {child, WEXITSTATUS(status) == 0 ? Ending::Completed : Ending::Otherwise};
+    if (waited && WIFSIGNALED(status)) return {child, Ending::Otherwise};
+    kill(child, SIGKILL);
+    const bool killed =
+        WaitFor(child, status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    return {child, waited && killed ? Ending::KilledMidSave : Ending::Otherwise};
+}
+
+// The files in the folder other than the state file, with their sizes.
+std::vector<std::pair<std::string, std::uintmax_t>> Temporaries(const std::string& folder) {
+    std::vector<std::pair<std::string, std::uintmax_t>> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "printer.json") found.emplace_back(name, fs::file_size(entry.path()));
+    }
+    return found;
+}
+
+std::optional<Selections> Saved(const std::string& folder) {
+    std::string error;
+    auto saved = LoadSelections(folder, "printer", error);
+    EXPECT_EQ(error, "");
+    return saved;
 }
 #endif
 
@@ -69,32 +134,37 @@ TEST(SettingsStoreCrash, KilledWriterLeavesAWholeSave) {
 #else
     ScratchFolder scratch;
     const std::string folder = scratch.path();
-    ASSERT_EQ(SaveSelections(folder, "printer", Filled('o')), "");
+    constexpr char kChildFill = 'n';  // the parent's own saves alternate between 'o' and 'p'
+    char before = 'o';
+    ASSERT_EQ(SaveSelections(folder, "printer", Filled(before)), "");
     const std::uintmax_t wholeSize = fs::file_size(StateFilePath(folder, "printer"));
-    int midSave = 0;
 
-    for (int kill = 0; kill < kKills; ++kill) {
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) SaveForever(folder);
-        if (WaitForSaveInProgress(folder, wholeSize)) ++midSave;
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-
-        std::string error;
-        const auto saved = LoadSelections(folder, "printer", error);
-        ASSERT_TRUE(saved) << "after kill " << kill << ": " << error;
-        const bool whole = *saved == Filled('o') || *saved == Filled('a') || *saved == Filled('b');
-        ASSERT_TRUE(whole) << "after kill " << kill << " the file mixes saves";
-        // Half-written temporary files of killed writers are no saves.
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.path().filename() != "printer.json") fs::remove(entry.path());
+    for (const std::uintmax_t cut : CutPoints(wholeSize)) {
+        SCOPED_TRACE("writer stopped at byte " + std::to_string(cut) + " of " + std::to_string(wholeSize));
+        const Writer writer = RunWriter(folder, Filled(kChildFill), cut);
+        if (cut == wholeSize) {
+            // Nothing to cut: the save completes and replaces the old one.
+            ASSERT_EQ(writer.ending, Ending::Completed);
+            EXPECT_EQ(Saved(folder), Filled(kChildFill));
+            EXPECT_TRUE(Temporaries(folder).empty());
+            continue;
         }
+        ASSERT_EQ(writer.ending, Ending::KilledMidSave);
+
+        // The old save is whole; the killed writer's part lies in its own file.
+        EXPECT_EQ(Saved(folder), Filled(before));
+        const auto leftovers = Temporaries(folder);
+        ASSERT_EQ(leftovers.size(), 1u);
+        EXPECT_EQ(leftovers[0].first.rfind(".printer.tmp-" + std::to_string(writer.id) + "-", 0), 0u)
+            << leftovers[0].first;
+        EXPECT_EQ(leftovers[0].second, cut);
+
+        // The next save, by a writer that lives on, removes that part.
+        before = before == 'o' ? 'p' : 'o';
+        ASSERT_EQ(SaveSelections(folder, "printer", Filled(before)), "");
+        EXPECT_EQ(Saved(folder), Filled(before));
+        EXPECT_TRUE(Temporaries(folder).empty());
     }
-    std::printf("%d kills, %d of them in the middle of a save\n", kKills, midSave);
-    EXPECT_GT(midSave, kKills / 2) << "the writer was seldom caught in the middle of a save";
 #endif
 }
 
