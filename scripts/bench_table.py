@@ -7,7 +7,9 @@ the heap allocations per call of both. "PageSize/entries/<n>" rows show how
 the lookup grows with the page-size file. The "FullReport" pair (only in runs
 against an IPP printer) compares a full report through the IPP bridge with one
 Get-Printer-Attributes request made with libcups: wall-clock medians, both
-ratios, and the IPP requests each side made per report.
+ratios, and the IPP requests each side made per report. The "HealthyCall"
+rows show a healthy context's single calls (median and 99th percentile) alone
+and beside a context whose printer has gone silent.
 
     scripts/bench_table.py REPORT.json
 """
@@ -74,6 +76,15 @@ def bridge_row(rows):
             f"| {wall_a / wall_b:.2f} | {cpu_a / cpu_b:.2f} | {requests_text(a)} / {requests_text(b)} |")
 
 
+def healthy_rows(rows):
+    lines = []
+    for side, label in (("alone", "alone"), ("beside_silent", "beside a silent printer")):
+        entry = rows.get(f"HealthyCall/{side}/real_time")
+        if entry is not None:
+            lines.append(f"| {label} | {entry.get('p50_us', 0):.1f} µs | {entry.get('p99_us', 0):.1f} µs |")
+    return lines
+
+
 def main():
     with open(sys.argv[1]) as stream:
         rows = medians(json.load(stream))
@@ -104,6 +115,12 @@ def main():
               "| ratio of client CPU | IPP requests (bridge / libcups) |")
         print("|---|---|---|---|---|---|")
         print(line)
+    lines = healthy_rows(rows)
+    if lines:
+        print()
+        print("| healthy context's Attribute_GetDuplex | median | 99th percentile |")
+        print("|---|---|---|")
+        print("\n".join(lines))
 
 
 if __name__ == "__main__":
