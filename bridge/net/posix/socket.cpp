@@ -129,18 +129,29 @@ struct PendingLookup {
     gaicb request{};
 };
 
-std::mutex abandonedMutex;
-std::vector<std::unique_ptr<PendingLookup>> abandoned;
+// Lookups given up on. Never destroyed: glibc may still write into one of
+// them while the process exits or the library is unloaded.
+struct Abandoned {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<PendingLookup>> lookups;
+};
+
+Abandoned& AbandonedLookups() {
+    static Abandoned* const abandoned = new Abandoned;
+    return *abandoned;
+}
 
 void ReclaimAbandoned() {
-    const std::lock_guard<std::mutex> lock(abandonedMutex);
-    for (auto lookup = abandoned.begin(); lookup != abandoned.end();) {
+    Abandoned& abandoned = AbandonedLookups();
+    const std::lock_guard<std::mutex> lock(abandoned.mutex);
+    auto& lookups = abandoned.lookups;
+    for (auto lookup = lookups.begin(); lookup != lookups.end();) {
         if (::gai_error(&(*lookup)->request) == EAI_INPROGRESS) {
             ++lookup;
             continue;
         }
         if ((*lookup)->request.ar_result != nullptr) ::freeaddrinfo((*lookup)->request.ar_result);
-        lookup = abandoned.erase(lookup);
+        lookup = lookups.erase(lookup);
     }
 }
 
@@ -169,8 +180,9 @@ int LookUpByName(const std::string& host, const std::string& service, int flags,
     }
     timedOut = true;
     if (::gai_cancel(&lookup->request) != EAI_CANCELED) {
-        const std::lock_guard<std::mutex> lock(abandonedMutex);
-        abandoned.push_back(std::move(lookup));
+        Abandoned& abandoned = AbandonedLookups();
+        const std::lock_guard<std::mutex> lock(abandoned.mutex);
+        abandoned.lookups.push_back(std::move(lookup));
     }
     return EAI_AGAIN;
 }
