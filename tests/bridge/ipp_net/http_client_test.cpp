@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "http_replies.h"
 #include "ipp_transport.h"
 #include "loopback_server.h"
 #include "scripted_stream.h"
@@ -39,23 +40,11 @@ int32_t Get(HttpClient& client, HttpReply& reply, Clock::time_point deadline = C
 
 const char kChunkedHead[] = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
 
-// `body` in chunks of `piece` bytes.
-std::string Chunked(const std::string& body, std::size_t piece) {
-    std::string out = kChunkedHead;
-    for (std::size_t at = 0; at < body.size(); at += piece) {
-        const std::string part = body.substr(at, piece);
-        char size[16];
-        std::snprintf(size, sizeof size, "%zx", part.size());
-        out += std::string(size) + "\r\n" + part + "\r\n";
-    }
-    return out + "0\r\n\r\n";
-}
-
 TEST(HttpClient, ChunkedReplyReadInsideItsSizeLinesKeepsOnlyWhatIsUnparsed) {
     std::string body(256 * 1024, '\0');
     for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 26);
     // Reads of 2, 3 and 5 bytes end inside the size lines of 7-byte chunks again and again.
-    HttpClient client = ScriptedClient(Chunked(body, 7), {2, 3, 5});
+    HttpClient client = ScriptedClient(testing::ChunkedReply(body, 7), {2, 3, 5});
     HttpReply reply;
     ASSERT_EQ(Get(client, reply), kOk);
     EXPECT_EQ(reply.body, body);
@@ -64,7 +53,7 @@ TEST(HttpClient, ChunkedReplyReadInsideItsSizeLinesKeepsOnlyWhatIsUnparsed) {
 
 TEST(HttpClient, LargeReadsHoldAtMostOneReadBesidesTheBody) {
     const std::string body(3 * 1024 * 1024, 'b');
-    HttpClient client = ScriptedClient(Chunked(body, 1000), {});
+    HttpClient client = ScriptedClient(testing::ChunkedReply(body, 1000), {});
     HttpReply reply;
     ASSERT_EQ(Get(client, reply), kOk);
     EXPECT_EQ(reply.body.size(), body.size());

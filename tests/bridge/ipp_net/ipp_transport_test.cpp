@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 
+#include "http_replies.h"
 #include "ipp_codec.h"
 #include "loopback_server.h"
 #include "tcp_stream.h"
@@ -15,6 +16,7 @@
 namespace ippbridge::net {
 namespace {
 
+using testing::ChunkedReply;
 using testing::LoopbackServer;
 using testing::ScriptedReply;
 using testing::SeenRequest;
@@ -37,32 +39,11 @@ std::string HttpReply(int status, const std::string& body, const std::string& ex
            "\r\n" + extraHeaders + "\r\n" + body;
 }
 
-std::string ChunkedReply(const std::string& body, std::size_t piece) {
-    std::string out =
-        "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nTransfer-Encoding: chunked\r\n\r\n";
-    for (std::size_t at = 0; at < body.size(); at += piece) {
-        const std::string part = body.substr(at, piece);
-        char size[16];
-        std::snprintf(size, sizeof size, "%zx", part.size());
-        out += std::string(size) + (at == 0 ? ";ext=1" : "") + "\r\n" + part + "\r\n";
-    }
-    return out + "0\r\nX-Trailer: yes\r\n\r\n";
-}
-
 // The IPP answer to a request: status successful-ok, the request's id, the printer's name.
 std::string IppAnswer(const SeenRequest& request, const std::string& printerName = "loopback") {
-    ipp::Message in;
-    ipp::Message out;
-    if (ipp::Decode(request.body, in).ok) out.requestId = in.requestId;
-    out.groups.push_back(
-        {ipp::GroupTag::Operation,
-         {{"attributes-charset", {ipp::Value::String(ipp::ValueTag::Charset, "utf-8")}},
-          {"attributes-natural-language", {ipp::Value::String(ipp::ValueTag::NaturalLanguage, "en")}}}});
-    out.groups.push_back(
-        {ipp::GroupTag::Printer,
-         {{"printer-name", {ipp::Value::String(ipp::ValueTag::NameWithoutLanguage, printerName)}},
-          {"printer-more-info", {ipp::Value::String(ipp::ValueTag::Uri, std::string(3000, 'u'))}}}});
-    return ipp::Encode(out);
+    return testing::IppAnswer(
+        request, {{"printer-name", {ipp::Value::String(ipp::ValueTag::NameWithoutLanguage, printerName)}},
+                  {"printer-more-info", {ipp::Value::String(ipp::ValueTag::Uri, std::string(3000, 'u'))}}});
 }
 
 ScriptedReply Ok(const SeenRequest& request) {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "corvane/comm_library.h"
-#include "ipp_codec.h"
+#include "http_replies.h"
 #include "loopback_server.h"
 
 #define IPPBRIDGE_DECLARE(name, parameters) extern "C" int32_t CORVANE_CALL name parameters;
@@ -26,20 +26,11 @@ using testing::SeenRequest;
 
 // A successful Get-Printer-Attributes answer naming the printer.
 ScriptedReply PrinterAnswer(const SeenRequest& request) {
-    ipp::Message in;
-    ipp::Message out;
-    if (ipp::Decode(request.body, in).ok) out.requestId = in.requestId;
-    out.groups.push_back(
-        {ipp::GroupTag::Operation,
-         {{"attributes-charset", {ipp::Value::String(ipp::ValueTag::Charset, "utf-8")}},
-          {"attributes-natural-language", {ipp::Value::String(ipp::ValueTag::NaturalLanguage, "en")}}}});
-    out.groups.push_back(
-        {ipp::GroupTag::Printer,
-         {{"printer-name", {ipp::Value::String(ipp::ValueTag::NameWithoutLanguage, "healthy")}},
-          {"sides-supported",
-           {ipp::Value::String(ipp::ValueTag::Keyword, "one-sided"),
-            ipp::Value::String(ipp::ValueTag::Keyword, "two-sided-long-edge")}}}});
-    const std::string body = ipp::Encode(out);
+    const std::string body = testing::IppAnswer(
+        request, {{"printer-name", {ipp::Value::String(ipp::ValueTag::NameWithoutLanguage, "healthy")}},
+                  {"sides-supported",
+                   {ipp::Value::String(ipp::ValueTag::Keyword, "one-sided"),
+                    ipp::Value::String(ipp::ValueTag::Keyword, "two-sided-long-edge")}}});
     return {"HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: " +
             std::to_string(body.size()) + "\r\n\r\n" + body};
 }
