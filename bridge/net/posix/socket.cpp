@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <vector>
@@ -129,22 +130,29 @@ struct PendingLookup {
     gaicb request{};
 };
 
-// Lookups given up on. Never destroyed: glibc may still write into one of
-// them while the process exits or the library is unloaded.
+// Lookups given up on, made at the first one. Never destroyed: glibc may
+// still write into one of them while the process exits or the library is
+// unloaded.
 struct Abandoned {
     std::mutex mutex;
     std::vector<std::unique_ptr<PendingLookup>> lookups;
 };
 
+std::atomic<Abandoned*> abandonedLookups{nullptr};
+
 Abandoned& AbandonedLookups() {
-    static Abandoned* const abandoned = new Abandoned;
-    return *abandoned;
+    Abandoned* existing = abandonedLookups.load();
+    if (existing != nullptr) return *existing;
+    auto made = std::make_unique<Abandoned>();
+    if (!abandonedLookups.compare_exchange_strong(existing, made.get())) return *existing;
+    return *made.release();
 }
 
 void ReclaimAbandoned() {
-    Abandoned& abandoned = AbandonedLookups();
-    const std::lock_guard<std::mutex> lock(abandoned.mutex);
-    auto& lookups = abandoned.lookups;
+    Abandoned* abandoned = abandonedLookups.load();
+    if (abandoned == nullptr) return;
+    const std::lock_guard<std::mutex> lock(abandoned->mutex);
+    auto& lookups = abandoned->lookups;
     for (auto lookup = lookups.begin(); lookup != lookups.end();) {
         if (::gai_error(&(*lookup)->request) == EAI_INPROGRESS) {
             ++lookup;
