@@ -1,11 +1,19 @@
 // A full status report through VEZAVODI and the IPP bridge next to one
 // Get-Printer-Attributes request made directly with libcups, against the same
 // printer ("FullReport/bridge" and "FullReport/libcups"). Both keep their
-// connection across iterations. They are registered only when the bridge
-// world is set up, and measure wall-clock time (the printer's work counts).
+// connection across iterations. A healthy context's feature query (answered
+// from its session's reply) alone and beside a context whose printer has gone
+// silent ("HealthyCall/alone", "HealthyCall/beside_silent"), with the median
+// and 99th percentile of single calls. They are registered only when the
+// bridge world is set up, and measure wall-clock time (the printer's work
+// counts).
 #include "bridge_benchmarks.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "allocations_per_iteration.h"
 #include "full_report.h"
@@ -49,11 +57,55 @@ void FullReport_libcups(benchmark::State& state) {
     SetRequestCounter(state, world.cupsRequestsPerReport);
 }
 
+// The `fraction` quantile of `micros`, sorted.
+double Quantile(const std::vector<double>& micros, double fraction) {
+    if (micros.empty()) return 0;
+    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(micros.size() - 1));
+    return micros[at];
+}
+
+void HealthyCall(benchmark::State& state, bool besideSilent) {
+    BridgeWorld& world = *Bridge();
+    if (Attribute_OpenSession(&world.handle, nullptr, nullptr) != QUERY_RESULT_OK) {
+        state.SkipWithError("Attribute_OpenSession through the bridge");
+        return;
+    }
+    std::unique_ptr<SilentNeighbour> neighbour;
+    if (besideSilent) neighbour = SilentNeighbour::Start(world);
+    if (besideSilent && !neighbour) {
+        Attribute_CloseSession(&world.handle);
+        state.SkipWithError("the silent neighbour");
+        return;
+    }
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        char value[VEZAVODI_FEATURE_SIZE] = {};
+        benchmark::DoNotOptimize(Attribute_GetDuplex(&world.handle, value, 0));
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    neighbour.reset();
+    Attribute_CloseSession(&world.handle);
+    std::sort(micros.begin(), micros.end());
+    state.counters["p50_us"] = benchmark::Counter(Quantile(micros, 0.5));
+    state.counters["p99_us"] = benchmark::Counter(Quantile(micros, 0.99));
+}
+
+void HealthyCall_alone(benchmark::State& state) {
+    HealthyCall(state, false);
+}
+void HealthyCall_beside_silent(benchmark::State& state) {
+    HealthyCall(state, true);
+}
+
 }  // namespace
 
 void RegisterBridgeBenchmarks() {
     benchmark::RegisterBenchmark("FullReport/bridge", FullReport_bridge)->UseRealTime();
     benchmark::RegisterBenchmark("FullReport/libcups", FullReport_libcups)->UseRealTime();
+    benchmark::RegisterBenchmark("HealthyCall/alone", HealthyCall_alone)->UseRealTime();
+    benchmark::RegisterBenchmark("HealthyCall/beside_silent", HealthyCall_beside_silent)->UseRealTime();
 }
 
 }  // namespace vezavodi::bench

@@ -1,5 +1,6 @@
 #include "bridge_world.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -123,6 +124,39 @@ void TearDownBridgeWorld() {
 
 BridgeWorld* Bridge() {
     return g_bridge.get();
+}
+
+std::unique_ptr<SilentNeighbour> SilentNeighbour::Start(BridgeWorld& world) {
+    std::unique_ptr<SilentNeighbour> neighbour(new SilentNeighbour);
+    neighbour->proxy_ = std::make_unique<CountingProxy>(UriPort(world.printerUri));
+    if (!neighbour->proxy_->listening() ||
+        !Connect(world, ThroughProxy(world.printerUri, neighbour->proxy_->port()), neighbour->handle_)) {
+        std::fprintf(stderr, "bridge rows: the silent neighbour could not be set up\n");
+        return nullptr;
+    }
+    neighbour->proxy_->Silence();
+    SilentNeighbour& self = *neighbour;
+    neighbour->caller_ = std::thread([&self] {
+        while (!self.stop_) {
+            if (Attribute_OpenSession(&self.handle_, nullptr, nullptr) == QUERY_RESULT_OK)
+                Attribute_CloseSession(&self.handle_);
+        }
+    });
+    // Its first request reached the silent proxy: from now on its call waits.
+    for (int wait = 0; wait < 500 && neighbour->proxy_->Dropped() == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (neighbour->proxy_->Dropped() == 0) {
+        std::fprintf(stderr, "bridge rows: the silent neighbour's call never reached its printer\n");
+        return nullptr;
+    }
+    return neighbour;
+}
+
+SilentNeighbour::~SilentNeighbour() {
+    stop_ = true;
+    proxy_.reset();
+    if (caller_.joinable()) caller_.join();
+    Close(handle_);
 }
 
 }  // namespace vezavodi::bench

@@ -5,12 +5,15 @@
 // costs on either side, counted once through a loopback proxy.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_files.h"
+#include "counting_proxy.h"
 #include "cups_printer.h"
 #include "vezavodi.h"
 
@@ -37,5 +40,28 @@ BridgeSetUp SetUpBridgeWorld(BenchFiles& files);
 void TearDownBridgeWorld();
 // The bridge world, or null when it is not set up.
 BridgeWorld* Bridge();
+
+// A second context in the same process whose printer has gone silent (a
+// proxy to the world's printer that stops forwarding once the context is
+// connected), and a thread that keeps calling it: each of its calls waits on
+// the network until the bridge gives up on it.
+class SilentNeighbour {
+public:
+    // Null (with a message on stderr) when it could not be set up; once
+    // returned, a call of its thread is waiting on the silent printer.
+    static std::unique_ptr<SilentNeighbour> Start(BridgeWorld& world);
+    // Ends the proxy, which ends the waiting call, and the thread.
+    ~SilentNeighbour();
+    SilentNeighbour(const SilentNeighbour&) = delete;
+    SilentNeighbour& operator=(const SilentNeighbour&) = delete;
+
+private:
+    SilentNeighbour() = default;
+
+    std::unique_ptr<CountingProxy> proxy_;
+    VEZAVODI_HANDLE handle_ = nullptr;
+    std::atomic<bool> stop_{false};
+    std::thread caller_;
+};
 
 }  // namespace vezavodi::bench

@@ -116,6 +116,10 @@ void CountingProxy::Run() {
                 const pollfd& fd = fds[1 + 2 * i + side];
                 if ((fd.revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
                 const ssize_t received = recv(fd.fd, buffer, sizeof buffer, 0);
+                if (silent_ && side == 0 && received > 0) {
+                    ++dropped_;
+                    continue;
+                }
                 const int target = side == 0 ? link.upstream : link.client;
                 if (received <= 0 || !SendAll(target, buffer, static_cast<std::size_t>(received))) {
                     closed[i] = true;

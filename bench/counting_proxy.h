@@ -1,7 +1,8 @@
 // A loopback TCP proxy that forwards everything between its clients and one
 // upstream server and counts the HTTP requests that pass, by method. The
 // bridge rows use it to count the IPP requests (POSTs) of one full report
-// against the real printer without exposing anything new in the bridge.
+// against the real printer without exposing anything new in the bridge, and
+// to make a printer that stops answering.
 #pragma once
 
 #include <atomic>
@@ -28,6 +29,12 @@ public:
     // -1 once a request could not be framed, so that no count is trusted.
     int64_t Posts() const;
 
+    // From now on requests are read and dropped, never forwarded: the
+    // connections stay open and no reply comes (a printer gone silent).
+    void Silence() { silent_ = true; }
+    // Requests dropped since Silence() (by their first bytes: one read each).
+    int64_t Dropped() const { return dropped_; }
+
 private:
     void Run();
 
@@ -35,6 +42,8 @@ private:
     uint16_t port_ = 0;
     uint16_t upstreamPort_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> silent_{false};
+    std::atomic<int64_t> dropped_{0};
     mutable std::mutex mutex_;
     int64_t posts_ = 0;
     bool unframed_ = false;

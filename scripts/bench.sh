@@ -6,7 +6,10 @@
 # and 32 threads each on its own handle. For the IPP bridge rows it starts the
 # loopback IPP servers (scripts/ipp-servers.sh) around the run and passes the
 # printer's URI in VEZAVODI_BENCH_PRINTER_URI; without the server programs
-# those rows are left out.
+# those rows are left out. Then it runs vezavodi-query --ipp against two
+# misbehaving loopback printers (scripts/lib/hostile_printer.py): how long a
+# silent one holds the tool, and the tool's peak memory against a chunked reply
+# trickled in pieces that end inside its chunk-size lines.
 #
 #   scripts/bench.sh [extra Google Benchmark arguments]
 #
@@ -16,7 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --preset native >/dev/null
-cmake --build build/native -j2 --target vezavodi_bench
+cmake --build build/native -j2 --target vezavodi_bench vezavodi-query ippbridge
 
 servers=build/native/bench-servers
 trap 'scripts/ipp-servers.sh stop "$servers"' EXIT
@@ -40,6 +43,30 @@ build/native/bin/vezavodi_bench \
   --benchmark_out="$report" --benchmark_out_format=json \
   "$@" >/dev/null
 scripts/bench_table.py "$report"
+
+# Runs the tool against a hostile printer in MODE; sets seconds and kilobytes
+# (wall-clock time and peak resident memory).
+hostile=build/native/bench-hostile
+mkdir -p "$hostile"
+measure_hostile() {
+  local mode=$1 port_file=$hostile/$1.port
+  rm -f "$port_file"
+  scripts/lib/hostile_printer.py "$mode" "$port_file" &
+  local server=$!
+  for _ in $(seq 200); do [[ -s $port_file ]] && break; sleep 0.05; done
+  /usr/bin/time -f "%e %M" -o "$hostile/$mode.time" build/native/bin/vezavodi-query \
+    --ipp "ipp://127.0.0.1:$(cat "$port_file")/ipp/print" >/dev/null 2>&1 || true
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  read -r seconds kilobytes < <(tail -n 1 "$hostile/$mode.time")
+}
+echo
+echo "| vezavodi-query --ipp against | wall clock | peak memory |"
+echo "|---|---|---|"
+measure_hostile silent
+echo "| a silent printer (accepts, never answers) | $seconds s | $((kilobytes / 1024)) MiB |"
+measure_hostile trickle
+echo "| a chunked reply of 900 kB trickled inside its size lines | $seconds s | $((kilobytes / 1024)) MiB |"
 
 if [[ -f build/mingw-x64/bin/vezavodi_logwindow_bench.exe ]]; then
   echo

@@ -10,7 +10,9 @@ Get-Printer-Attributes request made with libcups: wall-clock medians, both
 ratios, and the IPP requests each side made per report. "Threads/<library>"
 rows show full-report cycles per second of all threads together, with 1, 2, 8
 and 32 threads each on its own handle, against the simulator and (against an
-IPP printer) through the bridge.
+IPP printer) through the bridge. The "HealthyCall"
+rows show a healthy context's single calls (median and 99th percentile) alone
+and beside a context whose printer has gone silent.
 
     scripts/bench_table.py REPORT.json
 """
@@ -102,6 +104,15 @@ def thread_table(rows):
     return lines
 
 
+def healthy_rows(rows):
+    lines = []
+    for side, label in (("alone", "alone"), ("beside_silent", "beside a silent printer")):
+        entry = rows.get(f"HealthyCall/{side}/real_time")
+        if entry is not None:
+            lines.append(f"| {label} | {entry.get('p50_us', 0):.1f} µs | {entry.get('p99_us', 0):.1f} µs |")
+    return lines
+
+
 def main():
     with open(sys.argv[1]) as stream:
         rows = medians(json.load(stream))
@@ -136,6 +147,12 @@ def main():
     if table:
         print()
         print("\n".join(table))
+    lines = healthy_rows(rows)
+    if lines:
+        print()
+        print("| healthy context's Attribute_GetDuplex | median | 99th percentile |")
+        print("|---|---|---|")
+        print("\n".join(lines))
 
 
 if __name__ == "__main__":

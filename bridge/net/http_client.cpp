@@ -1,5 +1,6 @@
 #include "http_client.h"
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -37,17 +38,20 @@ bool HasToken(std::string_view list, std::string_view token) {
     return false;
 }
 
-// The reply as it arrives, read through a buffer.
+// The reply as it arrives, read through a buffer that keeps only what is not
+// parsed yet. Every read counts against the wire cap and the deadline.
 class ReplyReader {
 public:
     ReplyReader(Stream& stream, Clock::time_point deadline) : stream_(stream), deadline_(deadline) {}
 
     std::size_t BytesReceived() const { return received_; }
+    std::size_t LargestBuffer() const { return largest_; }
 
     // A line without its CR LF (a bare LF also ends it). Longer than `limit`: protocol error.
     int32_t Line(std::string& line, std::size_t limit) {
+        std::size_t scanned = 0;  // bytes after position_ known to hold no line end
         for (;;) {
-            const std::size_t end = buffer_.find('\n', position_);
+            const std::size_t end = buffer_.find('\n', position_ + scanned);
             if (end != std::string::npos) {
                 std::size_t length = end - position_;
                 if (length > limit) return kProtocolError;
@@ -56,7 +60,8 @@ public:
                 position_ = end + 1;
                 return kOk;
             }
-            if (buffer_.size() - position_ > limit) return kProtocolError;
+            scanned = buffer_.size() - position_;
+            if (scanned > limit) return kProtocolError;
             if (const int32_t code = Fill(); code != kOk) return code;
         }
     }
@@ -78,9 +83,9 @@ public:
     // Everything up to the server's close, appended to `out`; more than `limit` bytes: protocol error.
     int32_t ToEnd(std::string& out, std::size_t limit) {
         for (;;) {
+            if (buffer_.size() - position_ > limit - out.size()) return kProtocolError;
             out.append(buffer_, position_, std::string::npos);
             position_ = buffer_.size();
-            if (out.size() > limit) return kProtocolError;
             const int32_t code = Fill();
             if (code == kConnectionFailed && closed_) return kOk;
             if (code != kOk) return code;
@@ -90,23 +95,27 @@ public:
     bool Pending() const { return position_ < buffer_.size(); }
 
 private:
-    // More bytes into the buffer; the peer's close before them: kConnectionFailed.
+    // More bytes into the buffer, after dropping the parsed ones; the peer's
+    // close before them: kConnectionFailed.
     int32_t Fill() {
-        if (position_ > 0 && position_ == buffer_.size()) {
-            buffer_.clear();
-            position_ = 0;
-        }
+        buffer_.erase(0, position_);
+        position_ = 0;
         if (closed_) return kConnectionFailed;
+        if (Clock::now() >= deadline_) return kTimeout;  // a server that keeps trickling is cut off too
+        if (received_ >= kMaxWireBytes) return kProtocolError;
         char chunk[kReceiveChunk];
         std::size_t got = 0;
-        const int32_t code = stream_.Receive(chunk, sizeof chunk, got, deadline_);
+        const std::size_t capacity = std::min(sizeof chunk, kMaxWireBytes - received_);
+        const int32_t code = stream_.Receive(chunk, capacity, got, deadline_);
         if (code != kOk) return code;
         if (got == 0) {
             closed_ = true;
             return kConnectionFailed;
         }
+        if (got > capacity) return kProtocolError;  // a stream that overran the buffer it was given
         received_ += got;
         buffer_.append(chunk, got);
+        largest_ = std::max(largest_, buffer_.size());
         return kOk;
     }
 
@@ -115,35 +124,27 @@ private:
     std::string buffer_;
     std::size_t position_ = 0;
     std::size_t received_ = 0;
+    std::size_t largest_ = 0;
     bool closed_ = false;
 };
 
-bool ParseDecimal(std::string_view text, std::size_t& value) {
+// A length of at most 15 digits in `base` (10 or 16), in 64 bits so that it
+// cannot wrap where size_t has 32.
+bool ParseLength(std::string_view text, unsigned base, uint64_t& value) {
     text = Trim(text);
     if (text.empty() || text.size() > 15) return false;
     value = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + static_cast<std::size_t>(c - '0');
-    }
-    return true;
-}
-
-bool ParseHex(std::string_view text, std::size_t& value) {
-    text = Trim(text);
-    if (text.empty() || text.size() > 15) return false;
-    value = 0;
-    for (char c : text) {
-        int digit;
+        unsigned digit;
         if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
+            digit = static_cast<unsigned>(c - '0');
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = static_cast<unsigned>(c - 'a' + 10);
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = static_cast<unsigned>(c - 'A' + 10);
         else
             return false;
-        value = value * 16 + static_cast<std::size_t>(digit);
+        value = value * base + digit;
     }
     return true;
 }
@@ -153,7 +154,7 @@ struct ReplyHead {
     bool http10 = false;
     bool chunked = false;
     bool hasLength = false;
-    std::size_t length = 0;
+    uint64_t length = 0;
     bool close = false;
     bool keepAlive = false;
 };
@@ -181,8 +182,8 @@ int32_t ReadHead(ReplyReader& reader, ReplyHead& head) {
         const std::string name = Lower(Trim(std::string_view(line).substr(0, colon)));
         const std::string_view value = Trim(std::string_view(line).substr(colon + 1));
         if (name == "content-length") {
-            std::size_t length = 0;
-            if (!ParseDecimal(value, length)) return kProtocolError;
+            uint64_t length = 0;
+            if (!ParseLength(value, 10, length)) return kProtocolError;
             if (head.hasLength && length != head.length) return kProtocolError;
             head.hasLength = true;
             head.length = length;
@@ -203,11 +204,12 @@ int32_t ReadChunked(ReplyReader& reader, std::string& body) {
     std::string line;
     for (;;) {
         if (const int32_t code = reader.Line(line, 1024); code != kOk) return code;
-        std::size_t size = 0;
-        if (!ParseHex(std::string_view(line).substr(0, line.find(';')), size)) return kProtocolError;
+        uint64_t size = 0;
+        if (!ParseLength(std::string_view(line).substr(0, line.find(';')), 16, size)) return kProtocolError;
         if (size == 0) break;
         if (size > kMaxReplyBytes - body.size()) return kProtocolError;
-        if (const int32_t code = reader.Exactly(size, body); code != kOk) return code;
+        if (const int32_t code = reader.Exactly(static_cast<std::size_t>(size), body); code != kOk)
+            return code;
         if (const int32_t code = reader.Line(line, 2); code != kOk) return code;
         if (!line.empty()) return kProtocolError;
     }
@@ -231,20 +233,24 @@ bool IsValidPath(std::string_view path) {
 
 }  // namespace
 
-HttpClient::HttpClient(std::string host, uint16_t port, std::string hostHeader, int timeoutMilliseconds)
-    : host_(std::move(host)),
-      port_(port),
-      hostHeader_(std::move(hostHeader)),
-      timeoutMilliseconds_(timeoutMilliseconds > 0 ? timeoutMilliseconds : 1) {}
+Connector TcpConnector(std::string host, uint16_t port) {
+    return [host = std::move(host), port](Clock::time_point deadline, std::unique_ptr<Stream>& stream) {
+        return detail::Connect(host, port, deadline, stream);
+    };
+}
 
-int32_t HttpClient::Connect() {
-    const int32_t code = detail::Connect(host_, port_, timeoutMilliseconds_, stream_);
+HttpClient::HttpClient(Connector connector, std::string hostHeader, const Timeouts& timeouts)
+    : connector_(std::move(connector)), hostHeader_(std::move(hostHeader)), timeouts_(timeouts) {}
+
+int32_t HttpClient::Connect(Clock::time_point deadline) {
+    const int32_t code = connector_(Within(deadline, timeouts_.connect), stream_);
+    if (code == kOk && !stream_) return kConnectionFailed;
     if (code == kOk) ++connectionsMade_;
     return code;
 }
 
 int32_t HttpClient::Request(std::string_view method, std::string_view path, std::string_view contentType,
-                            std::string_view body, HttpReply& reply) {
+                            std::string_view body, HttpReply& reply, Clock::time_point deadline) {
     if (!IsValidPath(path)) return kProtocolError;
     std::string request;
     request.reserve(256 + body.size());
@@ -259,15 +265,17 @@ int32_t HttpClient::Request(std::string_view method, std::string_view path, std:
     request.append(body);
 
     for (int attempt = 0; attempt < 2; ++attempt) {
+        if (Clock::now() >= deadline) return kTimeout;
         if (stream_ && stream_->Stale()) stream_.reset();  // closed by the server while idle
         bool reused = true;
         if (!stream_) {
             reused = false;
-            if (const int32_t code = Connect(); code != kOk) return code;
+            if (const int32_t code = Connect(deadline); code != kOk) return code;
         }
         bool nothingReceived = false;
         bool keepOpen = false;
-        const int32_t code = Attempt(request, reply, nothingReceived, keepOpen);
+        const int32_t code =
+            Attempt(request, reply, Within(deadline, timeouts_.reply), nothingReceived, keepOpen);
         if (code == kOk) {
             if (!keepOpen) stream_.reset();
             return kOk;
@@ -279,17 +287,21 @@ int32_t HttpClient::Request(std::string_view method, std::string_view path, std:
     return kConnectionFailed;
 }
 
-int32_t HttpClient::Attempt(const std::string& request, HttpReply& reply, bool& nothingReceived,
-                            bool& keepOpen) {
+int32_t HttpClient::Attempt(const std::string& request, HttpReply& reply, Clock::time_point deadline,
+                            bool& nothingReceived, bool& keepOpen) {
     reply = HttpReply();
     keepOpen = false;
     nothingReceived = false;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMilliseconds_);
     if (const int32_t code = stream_->Send(request.data(), request.size(), deadline); code != kOk) {
         nothingReceived = true;
         return code;
     }
     ReplyReader reader(*stream_, deadline);
+    struct NoteLargest {
+        const ReplyReader& reader;
+        std::size_t& largest;
+        ~NoteLargest() { largest = reader.LargestBuffer(); }
+    } note{reader, largestBuffer_};
     ReplyHead head;
     for (int interim = 0;; ++interim) {  // 1xx replies come before the real one
         head = ReplyHead();
@@ -318,8 +330,9 @@ int32_t HttpClient::Attempt(const std::string& request, HttpReply& reply, bool& 
             if (head.status != 200) return kOk;
             return kProtocolError;
         }
-        reply.body.reserve(head.length);
-        const int32_t code = reader.Exactly(head.length, reply.body);
+        // What the server announces is reserved only up to a modest size; the rest grows as it comes.
+        reply.body.reserve(static_cast<std::size_t>(std::min<uint64_t>(head.length, kReceiveChunk)));
+        const int32_t code = reader.Exactly(static_cast<std::size_t>(head.length), reply.body);
         if (code != kOk) {
             if (head.status != 200) return kOk;
             return code;

@@ -44,28 +44,29 @@ bool NamesPort(std::string_view afterScheme) {
 
 class HttpIppTransport final : public IppTransport {
 public:
-    HttpIppTransport(const PrinterAddress& address, int timeoutMilliseconds)
+    HttpIppTransport(const PrinterAddress& address, const Timeouts& timeouts)
         : address_(address),
-          timeoutMilliseconds_(timeoutMilliseconds),
-          client_(address.host, address.port, address.HostHeader(), timeoutMilliseconds) {}
+          timeouts_(timeouts),
+          client_(detail::TcpConnector(address.host, address.port), address.HostHeader(), timeouts) {}
 
-    int32_t Exchange(std::string_view resourcePath, const ipp::Message& request,
-                     ipp::Message& response) override {
+    int32_t Exchange(std::string_view resourcePath, const ipp::Message& request, ipp::Message& response,
+                     Clock::time_point deadline) override {
         const std::string path = resourcePath.empty() ? address_.path : std::string(resourcePath);
         detail::HttpReply reply;
-        const int32_t code = client_.Request("POST", path, "application/ipp", ipp::Encode(request), reply);
+        const int32_t code =
+            client_.Request("POST", path, "application/ipp", ipp::Encode(request), reply, deadline);
         if (code != kOk) return code;
         if (const int32_t status = FromHttpStatus(reply.status); status != kOk) return status;
         if (!ipp::Decode(reply.body, response).ok) return kProtocolError;
         return kOk;
     }
 
-    int32_t Fetch(std::string_view uri, std::string& body) override {
+    int32_t Fetch(std::string_view uri, std::string& body, Clock::time_point deadline) override {
         body.clear();
         detail::HttpReply reply;
         int32_t code = kOk;
         if (!uri.empty() && uri.front() == '/') {
-            code = client_.Request("GET", uri, {}, {}, reply);
+            code = client_.Request("GET", uri, {}, {}, reply, deadline);
         } else {
             const bool http = StartsWithNoCase(uri, "http://");
             if (!http && !StartsWithNoCase(uri, "ipp://")) return kProtocolError;  // https:// and the rest
@@ -74,11 +75,11 @@ public:
             if (http && !NamesPort(uri.substr(7))) target->port = 80;
             const std::string path = target->pathGiven ? target->path : "/";
             if (SameHost(target->host, address_.host) && target->port == address_.port) {
-                code = client_.Request("GET", path, {}, {}, reply);
+                code = client_.Request("GET", path, {}, {}, reply, deadline);
             } else {
-                detail::HttpClient other(target->host, target->port, target->HostHeader(),
-                                         timeoutMilliseconds_);
-                code = other.Request("GET", path, {}, {}, reply);
+                detail::HttpClient other(detail::TcpConnector(target->host, target->port),
+                                         target->HostHeader(), timeouts_);
+                code = other.Request("GET", path, {}, {}, reply, deadline);
             }
         }
         if (code != kOk) return code;
@@ -89,14 +90,14 @@ public:
 
 private:
     PrinterAddress address_;
-    int timeoutMilliseconds_;
+    Timeouts timeouts_;
     detail::HttpClient client_;
 };
 
 }  // namespace
 
-std::unique_ptr<IppTransport> OpenTransport(const PrinterAddress& address, int timeoutMilliseconds) {
-    return std::make_unique<HttpIppTransport>(address, timeoutMilliseconds);
+std::unique_ptr<IppTransport> OpenTransport(const PrinterAddress& address, const Timeouts& timeouts) {
+    return std::make_unique<HttpIppTransport>(address, timeouts);
 }
 
 }  // namespace ippbridge::net

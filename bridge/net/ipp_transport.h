@@ -12,6 +12,7 @@
 #include "corvane/result_codes.h"
 #include "ipp_message.h"
 #include "printer_address.h"
+#include "timeouts.h"
 
 namespace ippbridge::net {
 
@@ -31,8 +32,10 @@ namespace ippbridge::net {
 // |   transfer coding, body over 16 MiB, IPP body that does not      |      |
 // |   decode, request path with spaces or control characters,        |      |
 // |   Fetch of https:// or of anything else than http/ipp or a path  |      |
-// | no connection within the time-out (ETIMEDOUT too), or the reply  | -102 |
-// |   not whole within the time-out counted from the request's send  |      |
+// | no name, or no connection, within the connect time-out (or      | -102 |
+// |   ETIMEDOUT); the reply not whole within the reply time-out      |      |
+// |   counted from the request's send; the caller's deadline passed  |      |
+// | reply over 32 MiB on the wire (framing included)                 |  -10 |
 //
 // IPP client-error-not-authorized/forbidden in a decoded reply are left to the
 // caller (Exchange returns kOk); entry points map them to kAccessDenied.
@@ -44,25 +47,29 @@ using corvane::kOk;
 using corvane::kProtocolError;
 using corvane::kTimeout;
 
-// A transport is used by one thread at a time; requests carry no
+// A transport is used by one thread at a time (the bridge serialises the
+// exchanges of a connection); requests carry no
 // Expect header, and replies may come with Content-Length, chunked, or (HTTP/1.0
 // style) up to the close; interim 1xx replies are skipped.
 class IppTransport {
 public:
     virtual ~IppTransport() = default;
     // POSTs `request` (application/ipp) to `resourcePath` and decodes the
-    // reply into `response`. kOk only when the HTTP status was 200 and the
-    // reply decoded; the IPP status is the caller's to judge.
+    // reply into `response`, by `deadline` at the latest. kOk only when the
+    // HTTP status was 200 and the reply decoded; the IPP status is the
+    // caller's to judge.
     virtual int32_t Exchange(std::string_view resourcePath, const ipp::Message& request,
-                             ipp::Message& response) = 0;
-    // GETs `uri` (used for printer-strings-uri): an absolute http:// or ipp://
-    // URI (ipp:// is fetched as http:// on the same port), or a path on this
-    // transport's server. https:// is not supported: kProtocolError.
-    virtual int32_t Fetch(std::string_view uri, std::string& body) = 0;
+                             ipp::Message& response, Clock::time_point deadline) = 0;
+    // GETs `uri` (used for printer-strings-uri), by `deadline` at the latest:
+    // an absolute http:// or ipp:// URI (ipp:// is fetched as http:// on the
+    // same port), or a path on this transport's server. https:// is not
+    // supported: kProtocolError.
+    virtual int32_t Fetch(std::string_view uri, std::string& body, Clock::time_point deadline) = 0;
 };
 
-// Opens a transport to `address`; the connection is made at the first
-// exchange and made again when the server has closed it.
-std::unique_ptr<IppTransport> OpenTransport(const PrinterAddress& address, int timeoutMilliseconds);
+// Opens a transport to `address` with the connect and reply limits of
+// `timeouts`; the connection is made at the first exchange and made again
+// when the server has closed it.
+std::unique_ptr<IppTransport> OpenTransport(const PrinterAddress& address, const Timeouts& timeouts);
 
 }  // namespace ippbridge::net

@@ -1,22 +1,25 @@
-// The operating system's TCP sockets as the HTTP client needs them; one
-// implementation per platform (posix/socket.cpp, win32/socket.cpp). Every
-// call returns a transport result code of ipp_transport.h.
+// The byte stream the HTTP client speaks over, and the operating system's TCP
+// sockets behind it; one implementation per platform (posix/socket.cpp,
+// win32/socket.cpp). Every call returns a transport result code of
+// ipp_transport.h. Another stream (one that encrypts, or a test's scripted
+// one) plugs in through HttpClient's Connector.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "timeouts.h"
+
 namespace ippbridge::net::detail {
 
-using Clock = std::chrono::steady_clock;
+using net::Clock;
 
 // Milliseconds left until `deadline`, at least 0.
 int MillisecondsLeft(Clock::time_point deadline);
 
-// A connected TCP stream (non-blocking underneath; every wait is bounded by a deadline).
+// A connected stream (non-blocking underneath; every wait is bounded by a deadline).
 class Stream {
 public:
     virtual ~Stream() = default;
@@ -31,8 +34,9 @@ public:
 };
 
 // Resolves `host` (IPv4 and IPv6) and connects to the first address that
-// answers, all attempts together bounded by `timeoutMilliseconds`; TCP_NODELAY is set.
-int32_t Connect(const std::string& host, uint16_t port, int timeoutMilliseconds,
+// answers, resolution and every attempt together ending by `deadline`
+// (kTimeout then); TCP_NODELAY is set.
+int32_t Connect(const std::string& host, uint16_t port, Clock::time_point deadline,
                 std::unique_ptr<Stream>& stream);
 
 }  // namespace ippbridge::net::detail

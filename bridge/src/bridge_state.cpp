@@ -5,22 +5,48 @@
 
 namespace ippbridge {
 
+namespace {
+// The start of the entry point running on this thread; none outside one.
+thread_local net::Clock::time_point callStart{};
+}  // namespace
+
 State& GetState() {
     static State state;
     return state;
 }
 
-Connection* ConnectionOf(const CorvaneServerHandle* server) {
-    return GetState().handles.ConnectionOf(server);
+detail::CallStart::CallStart() {
+    callStart = net::Clock::now();
+}
+detail::CallStart::~CallStart() {
+    callStart = {};
 }
 
-Session* SessionOf(int32_t secureHandle, SessionKind kind) {
+net::Clock::time_point CallDeadline(const Connection& connection) {
+    const net::Clock::time_point start =
+        callStart == net::Clock::time_point{} ? net::Clock::now() : callStart;
+    return start + connection.timeouts.call;
+}
+
+LineLock::LineLock(Connection& connection) : lock_(connection.line, std::defer_lock) {
+    lock_.try_lock_until(CallDeadline(connection));
+}
+
+std::shared_ptr<Connection> ConnectionOf(const CorvaneServerHandle* server) {
+    kit::LibraryLock lock;
+    const auto* connection = GetState().handles.ConnectionOf(server);
+    return connection != nullptr ? *connection : nullptr;
+}
+
+SessionInUse SessionOf(int32_t secureHandle, SessionKind kind) {
+    kit::LibraryLock lock;
     auto& handles = GetState().handles;
-    Session* session = handles.FindSession(secureHandle);
-    if (session == nullptr || session->kind != kind) return nullptr;
+    const auto* session = handles.FindSession(secureHandle);
+    if (session == nullptr || (*session)->kind != kind) return {};
     // A session of a connection that has ended is gone with it.
-    if (handles.FindConnection(session->serverUid) == nullptr) return nullptr;
-    return session;
+    const auto* connection = handles.FindConnection((*session)->serverUid);
+    if (connection == nullptr) return {};
+    return {*session, *connection};
 }
 
 namespace {

@@ -1,13 +1,21 @@
 // The bridge's process-wide state: connections and sessions, and the
-// template listings it has handed out. Used under the library lock
-// (kit::LibraryLock); network exchanges are made under the lock as well, so
-// entry points of one process are answered one at a time. The memory it hands
-// out is the kit's (HandedOut()).
+// template listings it has handed out.
+//
+// Locking: the tables (and the kit's HandedOut()) are used under the library
+// lock (kit::LibraryLock), held only for look-ups and updates, never across
+// the network. Each connection has a line of its own (LineLock) that carries
+// its exchanges one at a time and guards what they learn; a call on one
+// connection never waits on another's. Lock order: a line, then the library
+// lock, never the other way. Connections and sessions are shared: a call
+// keeps the ones it works on alive even when another thread ends them
+// meanwhile, and then finds them gone when it comes back to the tables.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,12 +25,15 @@
 #include "ipp_message.h"
 #include "ipp_transport.h"
 #include "library_kit/color_cursor.h"
+#include "library_kit/entry_guard.h"
 #include "library_kit/handed_out_memory.h"
 #include "library_kit/handle_tables.h"
+#include "library_kit/library_lock.h"
 #include "library_kit/served_list.h"
 #include "library_kit/template_listings.h"
 #include "printer_address.h"
 #include "printer_view.h"
+#include "timeouts.h"
 
 namespace ippbridge {
 
@@ -45,15 +56,20 @@ struct JobPreset {
 };
 
 struct Connection {
+    // Fixed when the connection is made.
     std::string hostName;  // what INIT_* was given; the handle points here
     std::string userName;
     net::PrinterAddress address;
+    net::Timeouts timeouts = net::kDefaultTimeouts;
+    std::atomic<int32_t> nextRequestId{1};
+
+    // The line (LineLock); what follows is used only while it is held.
+    std::recursive_timed_mutex line;
+    std::unique_ptr<net::IppTransport> transport;
     bool cupsServer = false;
     bool discovered = false;  // what the address is (CUPS server or printer) is known
     std::vector<Device> devices;
-    std::size_t currentDevice = 0;  // the device ATTR_* and RQMM_* ask
-    std::unique_ptr<net::IppTransport> transport;
-    int32_t nextRequestId = 1;
+    std::size_t currentDevice = 0;   // the device ATTR_* and RQMM_* ask
     std::vector<JobPreset> presets;  // the last listing's presets, for their items
     bool listed = false;
 };
@@ -91,14 +107,82 @@ struct Session {
 };
 
 struct State {
-    kit::HandleTables<Connection, Session> handles;
+    kit::HandleTables<std::shared_ptr<Connection>, std::shared_ptr<Session>> handles;
     kit::TemplateListings listedTemplates;
 };
 
+// Used under the library lock.
 State& GetState();
 
-Connection* ConnectionOf(const CorvaneServerHandle* server);
-// The session of that kind behind a session handle, while its connection lasts.
-Session* SessionOf(int32_t secureHandle, SessionKind kind);
+// When the call running on this thread must be done with `connection`: its
+// start plus the connection's call time-out (from now outside an entry point).
+net::Clock::time_point CallDeadline(const Connection& connection);
+
+// Holds `connection`'s line, waiting for it until the call's deadline at most.
+class LineLock {
+public:
+    explicit LineLock(Connection& connection);
+    // False when the deadline passed first (the caller answers kTimeout).
+    bool Held() const { return lock_.owns_lock(); }
+
+private:
+    std::unique_lock<std::recursive_timed_mutex> lock_;
+};
+
+// The connection behind a server handle, or null. Takes the library lock.
+std::shared_ptr<Connection> ConnectionOf(const CorvaneServerHandle* server);
+
+// A session and its connection, kept alive while an entry point works on them.
+struct SessionInUse {
+    std::shared_ptr<Session> session;
+    std::shared_ptr<Connection> connection;
+    explicit operator bool() const { return session != nullptr; }
+};
+// The session of that kind behind a session handle, while its connection
+// lasts; empty otherwise. Takes the library lock.
+SessionInUse SessionOf(int32_t secureHandle, SessionKind kind);
+
+// Keeps `session`, opened through `server` on `connection`, under a new
+// handle written into `handle`; kInvalidHandle when the connection was ended
+// meanwhile. Takes the library lock.
+template <typename Handle>
+int32_t KeepSession(Handle& handle, CorvaneServerHandle* server, const Connection& connection,
+                    std::shared_ptr<Session> session) {
+    kit::LibraryLock lock;
+    const auto* kept = GetState().handles.ConnectionOf(server);
+    if (kept == nullptr || kept->get() != &connection) return code::kInvalidHandle;
+    GetState().handles.AddSession(handle, server, std::move(session));
+    return code::kOk;
+}
+
+namespace detail {
+// Notes the start of the call running on this thread; cleared when it ends.
+class CallStart {
+public:
+    CallStart();
+    ~CallStart();
+    CallStart(const CallStart&) = delete;
+    CallStart& operator=(const CallStart&) = delete;
+};
+}  // namespace detail
+
+// An entry point's body, run under the kit's guard without the library lock;
+// the call's deadline starts now.
+template <typename Body>
+int32_t Answer(Body&& body) noexcept {
+    return kit::GuardedUnlocked([&] {
+        detail::CallStart start;
+        return body();
+    });
+}
+
+// As Answer, for CLDF_* entry points.
+template <typename Body>
+int32_t AnswerColor(Body&& body) noexcept {
+    return kit::GuardedColorUnlocked([&] {
+        detail::CallStart start;
+        return body();
+    });
+}
 
 }  // namespace ippbridge

@@ -7,7 +7,8 @@
 
 namespace ippbridge {
 
-// Asks the server behind `connection` for its devices and stores them.
+// Asks the server behind `connection` for its devices and stores them (under
+// the connection's line).
 //
 // An address without a path (or with the path "/") is first asked
 // CUPS-Get-Printers at "/": a successful reply makes it a CUPS server whose

@@ -16,50 +16,57 @@ constexpr int32_t kServedFlag = 0x1;  // every value the bridge serves carries t
 }  // namespace
 
 CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* attribute, void* /*reserved*/) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (attribute == nullptr) return code::kBadParam;
-        Connection* connection = ConnectionOf(server);
+        const std::shared_ptr<Connection> connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;
-        const Device* device = CurrentDevice(*connection);
-        if (device == nullptr) return code::kItemNotFound;
-        Session session;
-        session.kind = SessionKind::Attribute;
-        session.serverUid = server->UID;
-        session.device = *device;
-        session.requests = 1;
-        if (const int32_t result =
-                GetPrinterAttributes(*connection, session.device, SessionAttributes(), session.printer);
-            result != code::kOk) {
-            return result;
+        auto session = std::make_shared<Session>();
+        session->kind = SessionKind::Attribute;
+        session->serverUid = server->UID;
+        session->requests = 1;
+        {
+            const LineLock line(*connection);
+            if (!line.Held()) return code::kTimeout;
+            const Device* device = CurrentDevice(*connection);
+            if (device == nullptr) return code::kItemNotFound;
+            session->device = *device;
+            if (const int32_t result =
+                    GetPrinterAttributes(*connection, session->device, SessionAttributes(), session->printer);
+                result != code::kOk) {
+                return result;
+            }
         }
-        GetState().handles.AddSession(*attribute, server, std::move(session));
-        return code::kOk;
+        return KeepSession(*attribute, server, *connection, std::move(session));
     });
 }
 
 CORVANE_ENTRY ATTR_closeSession(AttributeHandle* attribute, void* /*reserved*/) {
     return kit::Guarded([&] {
         if (attribute == nullptr) return code::kBadParam;
-        if (SessionOf(attribute->SecureHandle, SessionKind::Attribute) == nullptr)
-            return code::kInvalidHandle;
+        if (!SessionOf(attribute->SecureHandle, SessionKind::Attribute)) return code::kInvalidHandle;
         GetState().handles.RemoveSession(attribute->SecureHandle);
         return code::kOk;
     });
 }
 
+// The session is its caller's alone (one thread per handle), so it is read
+// and its lists kept without the library lock; only MAIL_enable's exchange
+// takes the connection's line.
 CORVANE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* /*scope*/, const char* key,
                                       char*** values, int32_t** flags, int32_t* count, void* /*reserved*/) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (key == nullptr || values == nullptr || flags == nullptr || count == nullptr)
             return code::kBadParam;
-        Session* session = attribute ? SessionOf(attribute->SecureHandle, SessionKind::Attribute) : nullptr;
-        if (session == nullptr) return code::kInvalidHandle;
-        Connection& connection = GetState().handles.ConnectionAt(session->serverUid);
+        const SessionInUse used =
+            attribute ? SessionOf(attribute->SecureHandle, SessionKind::Attribute) : SessionInUse{};
+        if (!used) return code::kInvalidHandle;
+        Session& session = *used.session;
         std::vector<std::string> answer;
-        if (const int32_t result = AnswerAttribute(*session, connection, key, answer); result != code::kOk) {
+        if (const int32_t result = AnswerAttribute(session, *used.connection, key, answer);
+            result != code::kOk) {
             return result;
         }
-        kit::ServedList& list = session->served.Keep(key, kit::ServedList(std::move(answer), kServedFlag));
+        kit::ServedList& list = session.served.Keep(key, kit::ServedList(std::move(answer), kServedFlag));
         *values = list.Values();
         *flags = list.Flags();
         *count = static_cast<int32_t>(list.Size());

@@ -32,15 +32,16 @@ constexpr int32_t kCupsAddModifyPrinter = 0x4003;
 
 using Navigator = kit::ColorNavigator<ColorKey>;
 
-Session* ColorSessionOf(const ColorHandle* color) {
-    return color ? SessionOf(color->SecureHandle, SessionKind::Color) : nullptr;
+SessionInUse ColorSessionOf(const ColorHandle* color) {
+    return color ? SessionOf(color->SecureHandle, SessionKind::Color) : SessionInUse{};
 }
 
-// The session's keys with its place among them.
+// The session's keys with its place among them; used under the library lock,
+// which keeps the session while the navigator points into it.
 std::optional<Navigator> NavigatorOf(const ColorHandle* color) {
-    Session* session = ColorSessionOf(color);
-    if (session == nullptr) return std::nullopt;
-    return Navigator(session->colorKeys, session->color);
+    const SessionInUse used = ColorSessionOf(color);
+    if (!used) return std::nullopt;
+    return Navigator(used.session->colorKeys, used.session->color);
 }
 
 std::vector<ColorKey> ColorKeysOf(const ipp::Message& printer) {
@@ -75,6 +76,7 @@ bool Refused(int32_t transportResult, uint16_t status) {
     return transportResult == code::kOk && StatusToCode(status) == code::kAccessDenied;
 }
 
+// Under the connection's line.
 int32_t Save(Connection& connection, Session& session) {
     ipp::AttributeGroup printerGroup;
     printerGroup.tag = ipp::GroupTag::Printer;
@@ -111,9 +113,11 @@ int32_t Save(Connection& connection, Session& session) {
 CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceName, const char* /*argument1*/,
                                const char* /*argument2*/, const char* /*argument3*/, int32_t /*argument4*/,
                                int32_t /*mode*/, ColorHandle* color, void* /*reserved*/) {
-    return kit::GuardedColor([&] {
-        Connection* connection = ConnectionOf(server);
+    return AnswerColor([&] {
+        const std::shared_ptr<Connection> connection = ConnectionOf(server);
         if (connection == nullptr || color == nullptr) return cldf::kInvalidHandle;
+        const LineLock line(*connection);
+        if (!line.Held()) return cldf::kInternalError;
         const auto& devices = connection->devices;
         const auto device = deviceName == nullptr
                                 ? devices.end()
@@ -121,51 +125,52 @@ CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceNa
                                                [&](const Device& d) { return d.name == deviceName; });
         if (device == devices.end()) return cldf::kUnknownDevice;
 
-        Session session;
-        session.kind = SessionKind::Color;
-        session.serverUid = server->UID;
-        session.device = *device;
+        auto session = std::make_shared<Session>();
+        session->kind = SessionKind::Color;
+        session->serverUid = server->UID;
+        session->device = *device;
         std::vector<std::string> names = {"operations-supported"};
         for (const ColorAttribute& attribute : kColorAttributes) {
             names.push_back(std::string(attribute.name) + "-default");
             names.push_back(std::string(attribute.name) + "-supported");
         }
         ipp::Message reply;
-        const int32_t result = GetPrinterAttributes(*connection, session.device, names, reply);
+        const int32_t result = GetPrinterAttributes(*connection, session->device, names, reply);
         if (result == code::kAccessDenied) return cldf::kInvalidAccess;
         if (result != code::kOk) return cldf::kInternalError;
-        session.colorKeys = ColorKeysOf(reply);
+        session->colorKeys = ColorKeysOf(reply);
         if (const ipp::Attribute* operations = PrinterAttribute(reply, "operations-supported")) {
             auto lists = [&](int32_t operation) {
                 return std::any_of(operations->values.begin(), operations->values.end(),
                                    [&](const ipp::Value& v) { return v.integer == operation; });
             };
-            session.canSetPrinterAttributes = lists(kSetPrinterAttributes);
-            session.isCupsQueue = lists(kCupsAddModifyPrinter);  // a CUPS queue addressed by its URI
+            session->canSetPrinterAttributes = lists(kSetPrinterAttributes);
+            session->isCupsQueue = lists(kCupsAddModifyPrinter);  // a CUPS queue addressed by its URI
         }
         // The device named here is the one later attribute sessions ask.
         connection->currentDevice = static_cast<std::size_t>(device - devices.begin());
 
-        GetState().handles.AddSession(*color, server, std::move(session));
-        return 0;
+        return KeepSession(*color, server, *connection, std::move(session)) == code::kOk
+                   ? 0
+                   : cldf::kInvalidHandle;
     });
 }
 
 CORVANE_ENTRY CLDF_closeSession(ColorHandle* color, void* /*reserved*/) {
     return kit::GuardedColor([&] {
-        if (color == nullptr || SessionOf(color->SecureHandle, SessionKind::Color) == nullptr) {
-            return cldf::kInvalidHandle;
-        }
+        if (!ColorSessionOf(color)) return cldf::kInvalidHandle;
         GetState().handles.RemoveSession(color->SecureHandle);
         return 0;
     });
 }
 
 CORVANE_ENTRY CLDF_saveSettings(ColorHandle* color, void* /*reserved*/) {
-    return kit::GuardedColor([&] {
-        Session* session = ColorSessionOf(color);
-        if (session == nullptr) return cldf::kInvalidHandle;
-        return Save(GetState().handles.ConnectionAt(session->serverUid), *session);
+    return AnswerColor([&] {
+        const SessionInUse used = ColorSessionOf(color);
+        if (!used) return cldf::kInvalidHandle;
+        const LineLock line(*used.connection);
+        if (!line.Held()) return cldf::kInternalError;
+        return Save(*used.connection, *used.session);
     });
 }
 

@@ -3,8 +3,9 @@
 // The connect calls parse the address (host, host:port, [v6]:port or an
 // ipp:// URI), open a transport and find the devices behind it, so an
 // unreachable host fails here. The server handle receives the address as
-// HostName, the user name (or "anonymous"), a time-out of 30 seconds and
-// TRPCVersion 2 (IPP/2.0). A password is never kept: Password stays null.
+// HostName, the user name (or "anonymous"), the connection's call time-out in
+// whole seconds (rounded up; 15 by default, net/timeouts.h) and TRPCVersion 2
+// (IPP/2.0). A password is never kept: Password stays null.
 // The port, protocol and retries arguments of INIT_connectToNonStandardServer
 // are not used: the port comes from the address (default 631).
 #include "devices.h"
@@ -16,15 +17,19 @@ using namespace ippbridge;
 
 namespace {
 
-constexpr int32_t kTimeOutSeconds = 30;
 constexpr int32_t kIppVersion = 2;
 
-// Ends the connection behind `server` and its sessions.
+int32_t WholeSeconds(std::chrono::milliseconds limit) {
+    return static_cast<int32_t>((limit.count() + 999) / 1000);
+}
+
+// Ends the connection behind `server` and its sessions (under the library lock).
 void Forget(CorvaneServerHandle& server) {
     auto& handles = GetState().handles;
     const int32_t uid = server.UID;
     if (handles.RemoveConnection(uid)) {
-        handles.RemoveSessionsIf([uid](const Session& session) { return session.serverUid == uid; });
+        handles.RemoveSessionsIf(
+            [uid](const std::shared_ptr<Session>& session) { return session->serverUid == uid; });
     }
     server.HostName = server.UserName = server.Password = nullptr;
 }
@@ -36,21 +41,23 @@ int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* 
     const auto parsed = factory.parse(address);
     if (!parsed) return code::kBadParam;
 
-    Connection connection;
-    connection.hostName = address;
-    connection.userName = userName != nullptr && *userName != '\0' ? userName : "anonymous";
-    connection.address = *parsed;
-    connection.transport = factory.open(*parsed, kTimeOutSeconds * 1000);
-    if (!connection.transport) return code::kSystemError;
-    if (const int32_t result = DiscoverDevices(connection); result != code::kOk) return result;
+    auto connection = std::make_shared<Connection>();
+    connection->hostName = address;
+    connection->userName = userName != nullptr && *userName != '\0' ? userName : "anonymous";
+    connection->address = *parsed;
+    connection->timeouts = net::TimeoutsInForce();
+    connection->transport = factory.open(*parsed, connection->timeouts);
+    if (!connection->transport) return code::kSystemError;
+    if (const int32_t result = DiscoverDevices(*connection); result != code::kOk) return result;
 
+    kit::LibraryLock lock;
     Forget(*server);
     // The handle's strings point into the kept connection.
-    Connection& kept = GetState().handles.AddConnection(*server, std::move(connection));
-    server->HostName = kept.hostName.data();
-    server->UserName = kept.userName.data();
+    GetState().handles.AddConnection(*server, connection);
+    server->HostName = connection->hostName.data();
+    server->UserName = connection->userName.data();
     server->Password = nullptr;
-    server->TimeOut = kTimeOutSeconds;
+    server->TimeOut = WholeSeconds(connection->timeouts.call);
     server->TRPCVersion = kIppVersion;
     return code::kOk;
 }
@@ -61,16 +68,16 @@ CORVANE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* u
                                               const char* /*password*/, int32_t /*port*/,
                                               int32_t /*protocol*/, int32_t /*retries*/,
                                               CorvaneServerHandle* server, void* /*reserved*/) {
-    return kit::Guarded([&] { return Connect(address, userName, server); });
+    return Answer([&] { return Connect(address, userName, server); });
 }
 
 CORVANE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* server, void* /*reserved*/) {
-    return kit::Guarded([&] { return Connect(address, nullptr, server); });
+    return Answer([&] { return Connect(address, nullptr, server); });
 }
 
 CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* /*reserved*/) {
-    return kit::Guarded([&] {
-        if (ConnectionOf(server) == nullptr) return code::kInvalidHandle;
+    return kit::Guarded([&] {  // under the library lock; an exchange on the connection is not waited for
+        if (GetState().handles.ConnectionOf(server) == nullptr) return code::kInvalidHandle;
         Forget(*server);
         return code::kOk;
     });
@@ -80,14 +87,19 @@ CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* /*res
 // released through corvane_free.
 CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** names, int32_t* count,
                                           void* /*reserved*/) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (names == nullptr || count == nullptr) return code::kBadParam;
-        Connection* connection = ConnectionOf(server);
+        const std::shared_ptr<Connection> connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;
-        if (const int32_t result = DiscoverDevices(*connection); result != code::kOk) return result;
-        if (connection->currentDevice >= connection->devices.size()) connection->currentDevice = 0;
         std::vector<std::string> deviceNames;
-        for (const Device& device : connection->devices) deviceNames.push_back(device.name);
+        {
+            const LineLock line(*connection);
+            if (!line.Held()) return code::kTimeout;
+            if (const int32_t result = DiscoverDevices(*connection); result != code::kOk) return result;
+            if (connection->currentDevice >= connection->devices.size()) connection->currentDevice = 0;
+            for (const Device& device : connection->devices) deviceNames.push_back(device.name);
+        }
+        kit::LibraryLock lock;
         char** array = kit::HandedOut().StringList(deviceNames);
         if (array == nullptr) return code::kNoMemory;
         *names = array;

@@ -40,6 +40,7 @@ std::string ItemsOf(const ipp::Value& preset) {
     return text;
 }
 
+// Under the connection's line.
 int32_t List(Connection& connection, std::vector<JobTemplate>& records) {
     const Device* device = CurrentDevice(connection);
     if (device == nullptr) return code::kItemNotFound;
@@ -74,12 +75,17 @@ int32_t List(Connection& connection, std::vector<JobTemplate>& records) {
 
 CORVANE_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate** templates, int32_t* count,
                                    void* /*reserved*/) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (templates == nullptr || count == nullptr) return code::kBadParam;
-        Connection* connection = ConnectionOf(server);
+        const std::shared_ptr<Connection> connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;
         std::vector<JobTemplate> records;
-        if (const int32_t result = List(*connection, records); result != code::kOk) return result;
+        {
+            const LineLock line(*connection);
+            if (!line.Held()) return code::kTimeout;
+            if (const int32_t result = List(*connection, records); result != code::kOk) return result;
+        }
+        kit::LibraryLock lock;
         *count = static_cast<int32_t>(records.size());
         *templates = GetState().listedTemplates.Keep(server, std::move(records));
         return code::kOk;
@@ -88,17 +94,24 @@ CORVANE_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate** te
 
 CORVANE_ENTRY RQMM_getJobTemplateItem(CorvaneServerHandle* server, int32_t index, char** text,
                                       int32_t* length, void* /*reserved*/) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (text == nullptr || length == nullptr) return code::kBadParam;
-        Connection* connection = ConnectionOf(server);
+        const std::shared_ptr<Connection> connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;
-        if (!connection->listed) {
-            std::vector<JobTemplate> unused;  // the handle's array is replaced only by RQMM_getJobTemplates
-            if (const int32_t result = List(*connection, unused); result != code::kOk) return result;
+        std::string items;
+        {
+            const LineLock line(*connection);
+            if (!line.Held()) return code::kTimeout;
+            if (!connection->listed) {
+                std::vector<JobTemplate>
+                    unused;  // the handle's array is replaced only by RQMM_getJobTemplates
+                if (const int32_t result = List(*connection, unused); result != code::kOk) return result;
+            }
+            if (index < 0 || static_cast<std::size_t>(index) >= connection->presets.size())
+                return code::kItemNotFound;
+            items = connection->presets[static_cast<std::size_t>(index)].items;
         }
-        if (index < 0 || static_cast<std::size_t>(index) >= connection->presets.size())
-            return code::kItemNotFound;
-        const std::string& items = connection->presets[static_cast<std::size_t>(index)].items;
+        kit::LibraryLock lock;
         char* handed = kit::HandedOut().String(items);
         if (handed == nullptr) return code::kNoMemory;
         *text = handed;

@@ -28,9 +28,10 @@ int32_t AskStringsUri(Connection& connection, const Device& device, const std::s
     // An attribute session of the same device already holds the English one
     // (its request was made in "en").
     if (IsEnglishLocale(language)) {
+        kit::LibraryLock lock;  // a session's reply stays as it was opened: reading it needs only the table
         for (const auto& [id, session] : GetState().handles.Sessions()) {
-            if (session.kind != SessionKind::Attribute || session.device.uri != device.uri) continue;
-            if (const ipp::Attribute* cached = PrinterAttribute(session.printer, "printer-strings-uri")) {
+            if (session->kind != SessionKind::Attribute || session->device.uri != device.uri) continue;
+            if (const ipp::Attribute* cached = PrinterAttribute(session->printer, "printer-strings-uri")) {
                 uri = std::string(cached->FirstText());
                 return code::kOk;
             }
@@ -66,7 +67,7 @@ bool LoadStrings(Connection& connection, Session& session, int32_t& failure) {
     // and must not send the client to a server of its choosing.
     if (!IsPrintersOwnStringsUri(uri, connection.address.host)) return false;
     std::string body;
-    if (connection.transport->Fetch(uri, body) != code::kOk) return false;
+    if (Fetch(connection, uri, body) != code::kOk) return false;
     session.strings = ParseStrings(body);
     return !session.strings.empty();
 }
@@ -75,36 +76,37 @@ bool LoadStrings(Connection& connection, Session& session, int32_t& failure) {
 
 CORVANE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIndex, const char* locale,
                                const char* encoding, LocalHandle* local, void* /*reserved*/) {
-    return kit::Guarded([&] {
-        Connection* connection = ConnectionOf(server);
+    return Answer([&] {
+        const std::shared_ptr<Connection> connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;
         if (local == nullptr) return code::kBadParam;
+        const LineLock line(*connection);
+        if (!line.Held()) return code::kTimeout;
         if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= connection->devices.size()) {
             return code::kBadDeviceIndex;
         }
-        Session session;
-        session.kind = SessionKind::Localization;
-        session.serverUid = server->UID;
-        session.device = connection->devices[static_cast<std::size_t>(deviceIndex)];
-        session.locale = locale != nullptr && *locale != '\0' ? locale : "en";
-        session.encoding = encoding != nullptr ? encoding : "";
-        session.builtInEnglish = IsEnglishLocale(session.locale);
-        if (!session.builtInEnglish) {
+        auto session = std::make_shared<Session>();
+        session->kind = SessionKind::Localization;
+        session->serverUid = server->UID;
+        session->device = connection->devices[static_cast<std::size_t>(deviceIndex)];
+        session->locale = locale != nullptr && *locale != '\0' ? locale : "en";
+        session->encoding = encoding != nullptr ? encoding : "";
+        session->builtInEnglish = IsEnglishLocale(session->locale);
+        if (!session->builtInEnglish) {
             int32_t failure = code::kOk;
-            if (!LoadStrings(*connection, session, failure)) {
+            if (!LoadStrings(*connection, *session, failure)) {
                 return failure != code::kOk ? failure : code::kLocalizationUnsupported;
             }
-            session.stringsLoaded = true;
+            session->stringsLoaded = true;
         }
-        GetState().handles.AddSession(*local, server, std::move(session));
-        return code::kOk;
+        return KeepSession(*local, server, *connection, std::move(session));
     });
 }
 
 CORVANE_ENTRY LOCL_closeSession(LocalHandle* local, void* /*reserved*/) {
     return kit::Guarded([&] {
         if (local == nullptr) return code::kBadParam;
-        if (SessionOf(local->SecureHandle, SessionKind::Localization) == nullptr) return code::kInvalidHandle;
+        if (!SessionOf(local->SecureHandle, SessionKind::Localization)) return code::kInvalidHandle;
         GetState().handles.RemoveSession(local->SecureHandle);
         return code::kOk;
     });
@@ -113,18 +115,22 @@ CORVANE_ENTRY LOCL_closeSession(LocalHandle* local, void* /*reserved*/) {
 // The display text of `key`, handed out (released through corvane_free); a
 // text without translation is its own display text.
 CORVANE_ENTRY LOCL_getString(LocalHandle* local, const char* key, char** text, void* /*reserved*/) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (key == nullptr || text == nullptr) return code::kBadParam;
-        Session* session = local ? SessionOf(local->SecureHandle, SessionKind::Localization) : nullptr;
-        if (session == nullptr) return code::kInvalidHandle;
-        if (!session->stringsLoaded) {
-            session->stringsLoaded = true;  // looked for once; its absence is no failure in English
+        const SessionInUse used =
+            local ? SessionOf(local->SecureHandle, SessionKind::Localization) : SessionInUse{};
+        if (!used) return code::kInvalidHandle;
+        Session& session = *used.session;
+        if (!session.stringsLoaded) {
+            session.stringsLoaded = true;  // looked for once; its absence is no failure in English
             int32_t ignored = code::kOk;
-            LoadStrings(GetState().handles.ConnectionAt(session->serverUid), *session, ignored);
+            LoadStrings(*used.connection, session, ignored);
         }
-        std::optional<std::string> display = LookUpText(session->strings, key);
-        if (!display && session->builtInEnglish) display = BuiltInEnglish(key);
-        char* handed = kit::HandedOut().String(kit::InEncoding(display.value_or(key), session->encoding));
+        std::optional<std::string> display = LookUpText(session.strings, key);
+        if (!display && session.builtInEnglish) display = BuiltInEnglish(key);
+        const std::string shown = kit::InEncoding(display.value_or(key), session.encoding);
+        kit::LibraryLock lock;
+        char* handed = kit::HandedOut().String(shown);
         if (handed == nullptr) return code::kNoMemory;
         *text = handed;
         return code::kOk;

@@ -55,9 +55,19 @@ void AddRequestedAttributes(ipp::Message& request, const std::vector<std::string
 
 int32_t Exchange(Connection& connection, std::string_view resourcePath, const ipp::Message& request,
                  ipp::Message& response) {
-    if (!connection.transport) return code::kInvalidHandle;
     response = ipp::Message{};
-    return connection.transport->Exchange(resourcePath, request, response);
+    const LineLock line(connection);
+    if (!line.Held()) return code::kTimeout;
+    if (!connection.transport) return code::kInvalidHandle;
+    return connection.transport->Exchange(resourcePath, request, response, CallDeadline(connection));
+}
+
+int32_t Fetch(Connection& connection, std::string_view uri, std::string& body) {
+    body.clear();
+    const LineLock line(connection);
+    if (!line.Held()) return code::kTimeout;
+    if (!connection.transport) return code::kInvalidHandle;
+    return connection.transport->Fetch(uri, body, CallDeadline(connection));
 }
 
 int32_t GetPrinterAttributes(Connection& connection, const Device& device,

@@ -28,10 +28,15 @@ ipp::Message MakeDeviceRequest(Connection& connection, ipp::Operation operation,
 // Adds requested-attributes (1setOf keyword) to the operation group.
 void AddRequestedAttributes(ipp::Message& request, const std::vector<std::string>& names);
 
-// Exchanges `request` at `resourcePath`: the transport's code, else 0 with
-// `response` holding the reply (whose IPP status the caller judges).
+// Exchanges `request` at `resourcePath` on the connection's line, by the
+// call's deadline: the transport's code (kTimeout when the line stayed busy
+// until then), else 0 with `response` holding the reply (whose IPP status the
+// caller judges).
 int32_t Exchange(Connection& connection, std::string_view resourcePath, const ipp::Message& request,
                  ipp::Message& response);
+
+// Fetches `uri` (IppTransport::Fetch) on the connection's line, by the call's deadline.
+int32_t Fetch(Connection& connection, std::string_view uri, std::string& body);
 
 // Get-Printer-Attributes for `device`: 0 only for a successful IPP status.
 int32_t GetPrinterAttributes(Connection& connection, const Device& device,

@@ -8,8 +8,8 @@ struct InstallRealTransport {
     InstallRealTransport() {
         ippbridge::SetTransportFactory(ippbridge::TransportFactory{
             [](std::string_view text) { return ippbridge::net::ParsePrinterAddress(text); },
-            [](const ippbridge::net::PrinterAddress& address, int timeoutMilliseconds) {
-                return ippbridge::net::OpenTransport(address, timeoutMilliseconds);
+            [](const ippbridge::net::PrinterAddress& address, const ippbridge::net::Timeouts& timeouts) {
+                return ippbridge::net::OpenTransport(address, timeouts);
             }});
     }
 };

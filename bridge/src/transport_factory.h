@@ -16,8 +16,7 @@ namespace ippbridge {
 
 struct TransportFactory {
     std::function<std::optional<net::PrinterAddress>(std::string_view)> parse;
-    std::function<std::unique_ptr<net::IppTransport>(const net::PrinterAddress&, int timeoutMilliseconds)>
-        open;
+    std::function<std::unique_ptr<net::IppTransport>(const net::PrinterAddress&, const net::Timeouts&)> open;
 };
 
 // Replaces the factory; connections made before keep their transports.

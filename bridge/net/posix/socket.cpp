@@ -1,4 +1,4 @@
-// POSIX sockets behind socket.h.
+// POSIX sockets behind tcp_stream.h.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -8,7 +8,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <mutex>
+#include <vector>
 
 #include "../tcp_stream.h"
 #include "ipp_transport.h"
@@ -108,6 +111,109 @@ private:
     int fd_;
 };
 
+addrinfo Hints(int flags) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = flags;
+    return hints;
+}
+
+#ifdef __GLIBC__
+// A name looked up by glibc on threads of its own, so that the wait for it
+// can end at the deadline. A lookup given up on that cannot be cancelled is
+// kept until it finishes, and freed by a later resolution.
+struct PendingLookup {
+    std::string host;
+    std::string service;
+    addrinfo hints{};
+    gaicb request{};
+};
+
+// Lookups given up on, made at the first one. Never destroyed: glibc may
+// still write into one of them while the process exits or the library is
+// unloaded.
+struct Abandoned {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<PendingLookup>> lookups;
+};
+
+std::atomic<Abandoned*> abandonedLookups{nullptr};
+
+Abandoned& AbandonedLookups() {
+    Abandoned* existing = abandonedLookups.load();
+    if (existing != nullptr) return *existing;
+    auto made = std::make_unique<Abandoned>();
+    if (!abandonedLookups.compare_exchange_strong(existing, made.get())) return *existing;
+    return *made.release();
+}
+
+void ReclaimAbandoned() {
+    Abandoned* abandoned = abandonedLookups.load();
+    if (abandoned == nullptr) return;
+    const std::lock_guard<std::mutex> lock(abandoned->mutex);
+    auto& lookups = abandoned->lookups;
+    for (auto lookup = lookups.begin(); lookup != lookups.end();) {
+        if (::gai_error(&(*lookup)->request) == EAI_INPROGRESS) {
+            ++lookup;
+            continue;
+        }
+        if ((*lookup)->request.ar_result != nullptr) ::freeaddrinfo((*lookup)->request.ar_result);
+        lookup = lookups.erase(lookup);
+    }
+}
+
+int LookUpByName(const std::string& host, const std::string& service, int flags, Clock::time_point deadline,
+                 addrinfo*& found, bool& timedOut) {
+    ReclaimAbandoned();
+    auto lookup = std::make_unique<PendingLookup>();
+    lookup->host = host;
+    lookup->service = service;
+    lookup->hints = Hints(flags);
+    lookup->request.ar_name = lookup->host.c_str();
+    lookup->request.ar_service = lookup->service.c_str();
+    lookup->request.ar_request = &lookup->hints;
+    gaicb* requests[] = {&lookup->request};
+    if (const int started = ::getaddrinfo_a(GAI_NOWAIT, requests, 1, nullptr); started != 0) return started;
+    for (;;) {
+        const int status = ::gai_error(&lookup->request);
+        if (status != EAI_INPROGRESS) {
+            found = lookup->request.ar_result;
+            return status;
+        }
+        const int left = MillisecondsLeft(deadline);
+        if (left == 0) break;
+        const timespec wait{left / 1000, (left % 1000) * 1000000L};
+        ::gai_suspend(requests, 1, &wait);  // back on completion, time-out or signal
+    }
+    timedOut = true;
+    if (::gai_cancel(&lookup->request) != EAI_CANCELED) {
+        Abandoned& abandoned = AbandonedLookups();
+        const std::lock_guard<std::mutex> lock(abandoned.mutex);
+        abandoned.lookups.push_back(std::move(lookup));
+    }
+    return EAI_AGAIN;
+}
+#else
+int LookUpByName(const std::string& host, const std::string& service, int flags, Clock::time_point,
+                 addrinfo*& found, bool&) {
+    const addrinfo hints = Hints(flags);
+    return ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+}
+#endif
+
+// getaddrinfo's answer for `host`: an address literal at once, a name looked
+// up until the deadline at most (`timedOut` set when it passed).
+int Resolve(const std::string& host, const std::string& service, int flags, Clock::time_point deadline,
+            addrinfo*& found, bool& timedOut) {
+    found = nullptr;
+    const addrinfo literal = Hints(flags | AI_NUMERICHOST);
+    const int numeric = ::getaddrinfo(host.c_str(), service.c_str(), &literal, &found);
+    if (numeric != EAI_NONAME) return numeric;
+    found = nullptr;
+    return LookUpByName(host, service, flags, deadline, found, timedOut);
+}
+
 // One attempt at one address.
 int32_t ConnectOne(const addrinfo& address, Clock::time_point deadline, int& fdOut) {
 #ifdef SOCK_CLOEXEC
@@ -147,29 +253,25 @@ int32_t ConnectOne(const addrinfo& address, Clock::time_point deadline, int& fdO
 
 }  // namespace
 
-int32_t Connect(const std::string& host, uint16_t port, int timeoutMilliseconds,
+int32_t Connect(const std::string& host, uint16_t port, Clock::time_point deadline,
                 std::unique_ptr<Stream>& stream) {
     stream.reset();
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV | AI_ADDRCONFIG;
-    addrinfo* found = nullptr;
     const std::string service = std::to_string(port);
-    int resolved = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+    addrinfo* found = nullptr;
+    bool timedOut = false;
+    int resolved = Resolve(host, service, AI_NUMERICSERV | AI_ADDRCONFIG, deadline, found, timedOut);
 #ifdef EAI_ADDRFAMILY
     const bool retry = resolved == EAI_NONAME || resolved == EAI_ADDRFAMILY;
 #else
     const bool retry = resolved == EAI_NONAME;
 #endif
-    if (retry) {
+    if (retry && !timedOut) {
         // AI_ADDRCONFIG hides ::1 when only loopback has IPv6; ask again without it.
-        hints.ai_flags = AI_NUMERICSERV;
-        resolved = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+        resolved = Resolve(host, service, AI_NUMERICSERV, deadline, found, timedOut);
     }
+    if (timedOut) return kTimeout;
     if (resolved != 0 || found == nullptr) return kHostNotFound;
 
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
     int32_t code = kConnectionFailed;
     for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
         int fd = -1;

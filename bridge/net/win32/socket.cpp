@@ -1,8 +1,10 @@
-// Winsock2 behind socket.h.
+// Winsock2 behind tcp_stream.h.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <atomic>
 #include <mutex>
+#include <string>
 
 #include "../tcp_stream.h"
 #include "ipp_transport.h"
@@ -122,6 +124,95 @@ private:
     SOCKET socket_;
 };
 
+addrinfo Hints(int flags) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    hints.ai_flags = flags;
+    return hints;
+}
+
+// A name looked up on a thread of its own, so that the wait for it can end at
+// the deadline. The thread holds a reference to this module, so a caller that
+// gave up and unloaded the library does not unload it under the thread, and
+// whichever side finishes last frees the lookup.
+struct NameLookup {
+    std::string host;
+    std::string service;
+    HANDLE done = nullptr;
+    std::atomic<int> holders{2};
+    int status = EAI_AGAIN;
+    addrinfo* found = nullptr;
+
+    void Release() {
+        if (holders.fetch_sub(1) != 1) return;
+        if (found != nullptr) ::freeaddrinfo(found);
+        ::CloseHandle(done);
+        delete this;
+    }
+};
+
+DWORD WINAPI LookUpOnItsThread(void* parameter) {
+    auto* lookup = static_cast<NameLookup*>(parameter);
+    const addrinfo hints = Hints(AI_NUMERICSERV);
+    lookup->status = ::getaddrinfo(lookup->host.c_str(), lookup->service.c_str(), &hints, &lookup->found);
+    ::SetEvent(lookup->done);
+    lookup->Release();
+    return 0;
+}
+
+DWORD WINAPI LookUpPinned(void* parameter) {
+    LookUpOnItsThread(parameter);
+    HMODULE self = nullptr;
+    ::GetModuleHandleExW(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        reinterpret_cast<LPCWSTR>(&LookUpPinned), &self);
+    ::FreeLibraryAndExitThread(self, 0);
+}
+
+int LookUpByName(const std::string& host, const std::string& service, Clock::time_point deadline,
+                 addrinfo*& found, bool& timedOut) {
+    auto* lookup = new NameLookup{host, service, ::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    HMODULE pinned = nullptr;
+    if (lookup->done == nullptr || !::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                                                         reinterpret_cast<LPCWSTR>(&LookUpPinned), &pinned)) {
+        if (lookup->done != nullptr) ::CloseHandle(lookup->done);
+        delete lookup;
+        return EAI_FAIL;
+    }
+    HANDLE thread = ::CreateThread(nullptr, 0, LookUpPinned, lookup, 0, nullptr);
+    if (thread == nullptr) {
+        ::FreeLibrary(pinned);
+        ::CloseHandle(lookup->done);
+        delete lookup;
+        return EAI_FAIL;
+    }
+    ::CloseHandle(thread);
+    int status = EAI_AGAIN;
+    if (::WaitForSingleObject(lookup->done, static_cast<DWORD>(MillisecondsLeft(deadline))) ==
+        WAIT_OBJECT_0) {
+        status = lookup->status;
+        found = lookup->found;
+        lookup->found = nullptr;  // the caller's now
+    } else {
+        timedOut = true;
+    }
+    lookup->Release();
+    return status;
+}
+
+// getaddrinfo's answer for `host`: an address literal at once, a name looked
+// up until the deadline at most (`timedOut` set when it passed).
+int Resolve(const std::string& host, const std::string& service, Clock::time_point deadline, addrinfo*& found,
+            bool& timedOut) {
+    found = nullptr;
+    const addrinfo literal = Hints(AI_NUMERICSERV | AI_NUMERICHOST);
+    if (::getaddrinfo(host.c_str(), service.c_str(), &literal, &found) == 0) return 0;
+    found = nullptr;
+    return LookUpByName(host, service, deadline, found, timedOut);
+}
+
 int32_t ConnectOne(const addrinfo& address, Clock::time_point deadline, SOCKET& out) {
     const SOCKET s = ::socket(address.ai_family, address.ai_socktype, address.ai_protocol);
     if (s == INVALID_SOCKET) return FromError(::WSAGetLastError());
@@ -157,21 +248,15 @@ int32_t ConnectOne(const addrinfo& address, Clock::time_point deadline, SOCKET& 
 
 }  // namespace
 
-int32_t Connect(const std::string& host, uint16_t port, int timeoutMilliseconds,
+int32_t Connect(const std::string& host, uint16_t port, Clock::time_point deadline,
                 std::unique_ptr<Stream>& stream) {
     stream.reset();
     if (!StartWinsock()) return kConnectionFailed;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
-    const std::string service = std::to_string(port);
-    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr) {
-        return kHostNotFound;
-    }
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    bool timedOut = false;
+    const int resolved = Resolve(host, std::to_string(port), deadline, found, timedOut);
+    if (timedOut) return kTimeout;
+    if (resolved != 0 || found == nullptr) return kHostNotFound;
     int32_t code = kConnectionFailed;
     for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
         SOCKET s = INVALID_SOCKET;

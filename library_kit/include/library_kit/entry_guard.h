@@ -38,15 +38,21 @@ int32_t Guarded(Body&& body) noexcept {
     return GuardedAs<kNoMemory, kSystemError>(body);
 }
 
+// As Guarded, but the body takes the library lock itself, only around what
+// needs it: a body that waits on the network leaves the other entry points
+// free meanwhile.
+template <typename Body>
+int32_t GuardedUnlocked(Body&& body) noexcept {
+    return GuardedUnlockedAs<kNoMemory, kSystemError>(body);
+}
+
 // CLDF_* entry points: out of memory 6, anything else 9.
 template <typename Body>
 int32_t GuardedColor(Body&& body) noexcept {
     return GuardedAs<cldf::kOutOfMemory, cldf::kInternalError>(body);
 }
 
-// As GuardedColor, but the body takes the library lock itself, only for the
-// part that needs it: a body that waits on files leaves the other entry points
-// free meanwhile.
+// As GuardedColor, but the body takes the library lock itself (see GuardedUnlocked).
 template <typename Body>
 int32_t GuardedColorUnlocked(Body&& body) noexcept {
     return GuardedUnlockedAs<cldf::kOutOfMemory, cldf::kInternalError>(body);

@@ -1,8 +1,7 @@
-// The lock an entry point of a library holds while it runs. Today it is one
-// recursive mutex per library, so the entry points of a process are answered
-// one at a time (network exchanges included); every entry point and control
-// function takes it through this one type, so that a finer lock can replace it
-// here.
+// The lock over a library's state: one recursive mutex per library, taken
+// through this one type. Entry points under kit::Guarded hold it while they
+// run; those under the Unlocked guards take it only around what needs it (the
+// IPP bridge: its tables, never across the network).
 #pragma once
 
 #include <mutex>

@@ -17,9 +17,11 @@ TEST_F(BridgeTest, ConnectFillsTheHandleAndKeepsNoPassword) {
     EXPECT_STREQ(handle.UserName, "alice");
     EXPECT_EQ(handle.Password, nullptr);
     EXPECT_GT(handle.UID, 0);
-    EXPECT_EQ(handle.TimeOut, 30);
+    EXPECT_EQ(handle.TimeOut, 15);
     EXPECT_EQ(handle.TRPCVersion, 2);
-    EXPECT_EQ(server.timeoutMilliseconds, 30000);
+    EXPECT_EQ(server.openedWith.connect, std::chrono::seconds(3));
+    EXPECT_EQ(server.openedWith.reply, std::chrono::seconds(10));
+    EXPECT_EQ(server.openedWith.call, std::chrono::seconds(15));
     // The password reaches no request either.
     for (const auto& request : server.requests) {
         for (const auto& group : request.message.groups) {

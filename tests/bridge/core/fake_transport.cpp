@@ -23,8 +23,9 @@ class FakeTransport : public net::IppTransport {
 public:
     explicit FakeTransport(FakeServer& server) : server_(server) {}
 
-    int32_t Exchange(std::string_view resourcePath, const ipp::Message& request,
-                     ipp::Message& response) override {
+    int32_t Exchange(std::string_view resourcePath, const ipp::Message& request, ipp::Message& response,
+                     net::Clock::time_point /*deadline*/) override {
+        const std::lock_guard<std::mutex> lock(server_.answering);
         server_.requests.push_back(RecordedRequest{std::string(resourcePath), request});
         if (server_.failExchanges != 0) return server_.failExchanges;
         response = ipp::Message{};
@@ -34,7 +35,8 @@ public:
         return 0;
     }
 
-    int32_t Fetch(std::string_view uri, std::string& body) override {
+    int32_t Fetch(std::string_view uri, std::string& body, net::Clock::time_point /*deadline*/) override {
+        const std::lock_guard<std::mutex> lock(server_.answering);
         server_.fetched.emplace_back(uri);
         if (server_.failFetches != 0) return server_.failFetches;
         const auto found = server_.files.find(std::string(uri));
@@ -76,12 +78,13 @@ std::optional<net::PrinterAddress> ParseForTests(std::string_view text) {
 }  // namespace
 
 void FakeServer::Install() {
-    SetTransportFactory(
-        TransportFactory{ParseForTests, [this](const net::PrinterAddress& address, int timeout) {
-                             openedHosts.push_back(address.host);
-                             timeoutMilliseconds = timeout;
-                             return std::make_unique<FakeTransport>(*this);
-                         }});
+    SetTransportFactory(TransportFactory{
+        ParseForTests, [this](const net::PrinterAddress& address, const net::Timeouts& timeouts) {
+            const std::lock_guard<std::mutex> lock(answering);
+            openedHosts.push_back(address.host);
+            openedWith = timeouts;
+            return std::make_unique<FakeTransport>(*this);
+        }});
 }
 
 std::size_t FakeServer::Count(ipp::Operation operation) const {

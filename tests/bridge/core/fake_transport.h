@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,15 @@ public:
 
     Handler handler;
     std::map<std::string, std::string> files;  // what Fetch serves, by URI
-    int32_t failExchanges = 0;                 // a transport code every exchange answers
+    // Every transport of this server answers under it, so handlers and the
+    // records below see one request at a time whatever threads call.
+    std::mutex answering;
+    int32_t failExchanges = 0;  // a transport code every exchange answers
     int32_t failFetches = 0;
     std::vector<RecordedRequest> requests;
     std::vector<std::string> fetched;
     std::vector<std::string> openedHosts;
-    int timeoutMilliseconds = 0;
+    net::Timeouts openedWith{};  // the limits of the last transport opened
 
     // Installs this server as the bridge's transport factory (the parser is a
     // small stand-in: host, host:port, ipp://host[:port][/path]).

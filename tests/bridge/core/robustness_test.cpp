@@ -13,11 +13,13 @@ namespace {
 class ThrowingTransport : public net::IppTransport {
 public:
     explicit ThrowingTransport(bool outOfMemory) : outOfMemory_(outOfMemory) {}
-    int32_t Exchange(std::string_view, const ipp::Message&, ipp::Message&) override {
+    int32_t Exchange(std::string_view, const ipp::Message&, ipp::Message&, net::Clock::time_point) override {
         if (outOfMemory_) throw std::bad_alloc();
         throw std::runtime_error("broken");
     }
-    int32_t Fetch(std::string_view, std::string&) override { throw std::runtime_error("broken"); }
+    int32_t Fetch(std::string_view, std::string&, net::Clock::time_point) override {
+        throw std::runtime_error("broken");
+    }
 
 private:
     bool outOfMemory_;
@@ -30,7 +32,7 @@ void InstallThrowing(bool outOfMemory) {
                                              address.host = std::string(text);
                                              return address;
                                          },
-                                         [outOfMemory](const net::PrinterAddress&, int) {
+                                         [outOfMemory](const net::PrinterAddress&, const net::Timeouts&) {
                                              return std::make_unique<ThrowingTransport>(outOfMemory);
                                          }});
 }
@@ -103,17 +105,9 @@ TEST(Robustness, NullArgumentsEverywhere) {
 namespace ippbridge::test {
 namespace {
 
-// Entry points called from several threads at once are answered one at a
-// time (the fake server, which is not thread-safe, sees one request at a time).
+// Threads each with a handle of their own, connecting, asking and closing at
+// once, all get their answers.
 TEST_F(BridgeTest, ThreadsShareTheLibrary) {
-    std::atomic<int> inside{0};
-    std::atomic<bool> overlapped{false};
-    const auto handler = server.handler;
-    server.handler = [&, handler](const std::string& path, const ipp::Message& request, ipp::Message& reply) {
-        if (++inside > 1) overlapped = true;
-        handler(path, request, reply);
-        --inside;
-    };
     std::vector<std::thread> threads;
     std::atomic<int> failures{0};
     for (int t = 0; t < 4; ++t) {
@@ -138,7 +132,6 @@ TEST_F(BridgeTest, ThreadsShareTheLibrary) {
     }
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(failures.load(), 0);
-    EXPECT_FALSE(overlapped.load());
     EXPECT_EQ(server.requests.size(), 4u * 20u * 3u);
 }
 

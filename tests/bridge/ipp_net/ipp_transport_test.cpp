@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 
+#include "http_replies.h"
 #include "ipp_codec.h"
 #include "loopback_server.h"
 #include "tcp_stream.h"
@@ -15,11 +16,22 @@
 namespace ippbridge::net {
 namespace {
 
+using testing::ChunkedReply;
 using testing::LoopbackServer;
 using testing::ScriptedReply;
 using testing::SeenRequest;
 
 constexpr int kWait = 5000;  // milliseconds: the time-out of transports that should not need it
+
+// Every limit of a transport `milliseconds` long.
+Timeouts Limits(int milliseconds) {
+    return UniformTimeouts(std::chrono::milliseconds(milliseconds));
+}
+
+// A call's deadline that a healthy exchange never meets.
+Clock::time_point Soon() {
+    return Clock::now() + std::chrono::milliseconds(kWait);
+}
 
 std::string HttpReply(int status, const std::string& body, const std::string& extraHeaders = {}) {
     return "HTTP/1.1 " + std::to_string(status) +
@@ -27,32 +39,11 @@ std::string HttpReply(int status, const std::string& body, const std::string& ex
            "\r\n" + extraHeaders + "\r\n" + body;
 }
 
-std::string ChunkedReply(const std::string& body, std::size_t piece) {
-    std::string out =
-        "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nTransfer-Encoding: chunked\r\n\r\n";
-    for (std::size_t at = 0; at < body.size(); at += piece) {
-        const std::string part = body.substr(at, piece);
-        char size[16];
-        std::snprintf(size, sizeof size, "%zx", part.size());
-        out += std::string(size) + (at == 0 ? ";ext=1" : "") + "\r\n" + part + "\r\n";
-    }
-    return out + "0\r\nX-Trailer: yes\r\n\r\n";
-}
-
 // The IPP answer to a request: status successful-ok, the request's id, the printer's name.
 std::string IppAnswer(const SeenRequest& request, const std::string& printerName = "loopback") {
-    ipp::Message in;
-    ipp::Message out;
-    if (ipp::Decode(request.body, in).ok) out.requestId = in.requestId;
-    out.groups.push_back(
-        {ipp::GroupTag::Operation,
-         {{"attributes-charset", {ipp::Value::String(ipp::ValueTag::Charset, "utf-8")}},
-          {"attributes-natural-language", {ipp::Value::String(ipp::ValueTag::NaturalLanguage, "en")}}}});
-    out.groups.push_back(
-        {ipp::GroupTag::Printer,
-         {{"printer-name", {ipp::Value::String(ipp::ValueTag::NameWithoutLanguage, printerName)}},
-          {"printer-more-info", {ipp::Value::String(ipp::ValueTag::Uri, std::string(3000, 'u'))}}}});
-    return ipp::Encode(out);
+    return testing::IppAnswer(
+        request, {{"printer-name", {ipp::Value::String(ipp::ValueTag::NameWithoutLanguage, printerName)}},
+                  {"printer-more-info", {ipp::Value::String(ipp::ValueTag::Uri, std::string(3000, 'u'))}}});
 }
 
 ScriptedReply Ok(const SeenRequest& request) {
@@ -78,9 +69,9 @@ std::string PrinterName(const ipp::Message& response) {
 TEST(IppTransport, ReadsAReplyWithContentLength) {
     auto server = LoopbackServer::Start(false, Ok);
     ASSERT_TRUE(server);
-    auto transport = OpenTransport(Loopback(*server), kWait);
+    auto transport = OpenTransport(Loopback(*server), Limits(kWait));
     ipp::Message response;
-    ASSERT_EQ(transport->Exchange("", Request(77), response), kOk);
+    ASSERT_EQ(transport->Exchange("", Request(77), response, Soon()), kOk);
     EXPECT_EQ(PrinterName(response), "loopback");
     EXPECT_EQ(response.requestId, 77);
 
@@ -100,11 +91,11 @@ TEST(IppTransport, ReadsAReplyWithContentLength) {
 TEST(IppTransport, PostsToTheGivenResourcePath) {
     auto server = LoopbackServer::Start(false, Ok);
     ASSERT_TRUE(server);
-    auto transport = OpenTransport(Loopback(*server), kWait);
+    auto transport = OpenTransport(Loopback(*server), Limits(kWait));
     ipp::Message response;
-    ASSERT_EQ(transport->Exchange("/printers/office", Request(), response), kOk);
+    ASSERT_EQ(transport->Exchange("/printers/office", Request(), response, Soon()), kOk);
     EXPECT_EQ(server->Requests().at(0).head.rfind("POST /printers/office HTTP/1.1\r\n", 0), 0u);
-    EXPECT_EQ(transport->Exchange("/bad path", Request(), response), kProtocolError);
+    EXPECT_EQ(transport->Exchange("/bad path", Request(), response, Soon()), kProtocolError);
 }
 
 TEST(IppTransport, ReadsAChunkedReply) {
@@ -112,22 +103,22 @@ TEST(IppTransport, ReadsAChunkedReply) {
         return ScriptedReply{ChunkedReply(IppAnswer(r, "chunked"), 100)};
     });
     ASSERT_TRUE(server);
-    auto transport = OpenTransport(Loopback(*server), kWait);
+    auto transport = OpenTransport(Loopback(*server), Limits(kWait));
     ipp::Message response;
-    ASSERT_EQ(transport->Exchange("", Request(), response), kOk);
+    ASSERT_EQ(transport->Exchange("", Request(), response, Soon()), kOk);
     EXPECT_EQ(PrinterName(response), "chunked");
     // The connection stays usable after the trailer.
-    ASSERT_EQ(transport->Exchange("", Request(), response), kOk);
+    ASSERT_EQ(transport->Exchange("", Request(), response, Soon()), kOk);
     EXPECT_EQ(server->Connections(), 1);
 }
 
 TEST(IppTransport, KeepsTheConnectionForTheNextExchange) {
     auto server = LoopbackServer::Start(false, Ok);
     ASSERT_TRUE(server);
-    auto transport = OpenTransport(Loopback(*server), kWait);
+    auto transport = OpenTransport(Loopback(*server), Limits(kWait));
     ipp::Message response;
-    ASSERT_EQ(transport->Exchange("", Request(1), response), kOk);
-    ASSERT_EQ(transport->Exchange("", Request(2), response), kOk);
+    ASSERT_EQ(transport->Exchange("", Request(1), response, Soon()), kOk);
+    ASSERT_EQ(transport->Exchange("", Request(2), response, Soon()), kOk);
     EXPECT_EQ(response.requestId, 2);
     EXPECT_EQ(server->Connections(), 1);
     const auto seen = server->Requests();
@@ -143,11 +134,11 @@ TEST(IppTransport, ConnectsAgainWhenTheServerClosedTheIdleConnection) {
         return reply;
     });
     ASSERT_TRUE(server);
-    auto transport = OpenTransport(Loopback(*server), kWait);
+    auto transport = OpenTransport(Loopback(*server), Limits(kWait));
     ipp::Message response;
-    ASSERT_EQ(transport->Exchange("", Request(1), response), kOk);
+    ASSERT_EQ(transport->Exchange("", Request(1), response, Soon()), kOk);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the close has arrived
-    ASSERT_EQ(transport->Exchange("", Request(2), response), kOk);
+    ASSERT_EQ(transport->Exchange("", Request(2), response, Soon()), kOk);
     EXPECT_EQ(response.requestId, 2);
     EXPECT_EQ(server->Connections(), 2);
 }
@@ -159,10 +150,10 @@ TEST(IppTransport, SendsAgainWhenTheServerClosesAsTheRequestArrives) {
         return reply;
     });
     ASSERT_TRUE(server);
-    auto transport = OpenTransport(Loopback(*server), kWait);
+    auto transport = OpenTransport(Loopback(*server), Limits(kWait));
     ipp::Message response;
-    ASSERT_EQ(transport->Exchange("", Request(1), response), kOk);
-    ASSERT_EQ(transport->Exchange("", Request(2), response), kOk);
+    ASSERT_EQ(transport->Exchange("", Request(1), response, Soon()), kOk);
+    ASSERT_EQ(transport->Exchange("", Request(2), response, Soon()), kOk);
     EXPECT_EQ(response.requestId, 2);
     EXPECT_EQ(server->Connections(), 2);
     EXPECT_EQ(server->Requests().size(), 3u);
@@ -175,9 +166,9 @@ TEST(IppTransport, DoesNotRetryOnAFreshConnection) {
         return reply;
     });
     ASSERT_TRUE(server);
-    auto transport = OpenTransport(Loopback(*server), kWait);
+    auto transport = OpenTransport(Loopback(*server), Limits(kWait));
     ipp::Message response;
-    EXPECT_EQ(transport->Exchange("", Request(), response), kConnectionFailed);
+    EXPECT_EQ(transport->Exchange("", Request(), response, Soon()), kConnectionFailed);
     EXPECT_EQ(server->Requests().size(), 1u);
 }
 
@@ -188,10 +179,10 @@ TEST(IppTransport, BytesAfterTheReplyEndTheConnection) {
                              "HTTP/1.1 408 Request Timeout\r\nContent-Length: 0\r\n\r\n"};
     });
     ASSERT_TRUE(server);
-    auto transport = OpenTransport(Loopback(*server), kWait);
+    auto transport = OpenTransport(Loopback(*server), Limits(kWait));
     ipp::Message response;
-    ASSERT_EQ(transport->Exchange("", Request(1), response), kOk);
-    ASSERT_EQ(transport->Exchange("", Request(2), response), kOk);
+    ASSERT_EQ(transport->Exchange("", Request(1), response, Soon()), kOk);
+    ASSERT_EQ(transport->Exchange("", Request(2), response, Soon()), kOk);
     EXPECT_EQ(response.requestId, 2);
     EXPECT_EQ(server->Connections(), 2);
 }
@@ -201,10 +192,10 @@ TEST(IppTransport, HonoursConnectionClose) {
         return ScriptedReply{HttpReply(200, IppAnswer(r), "Connection: close\r\n"), true};
     });
     ASSERT_TRUE(server);
-    auto transport = OpenTransport(Loopback(*server), kWait);
+    auto transport = OpenTransport(Loopback(*server), Limits(kWait));
     ipp::Message response;
-    ASSERT_EQ(transport->Exchange("", Request(), response), kOk);
-    ASSERT_EQ(transport->Exchange("", Request(), response), kOk);
+    ASSERT_EQ(transport->Exchange("", Request(), response, Soon()), kOk);
+    ASSERT_EQ(transport->Exchange("", Request(), response, Soon()), kOk);
     EXPECT_EQ(server->Connections(), 2);
 }
 
@@ -214,9 +205,9 @@ TEST(IppTransport, ReadsAnHttp10ReplyUpToTheClose) {
                              true};
     });
     ASSERT_TRUE(server);
-    auto transport = OpenTransport(Loopback(*server), kWait);
+    auto transport = OpenTransport(Loopback(*server), Limits(kWait));
     ipp::Message response;
-    ASSERT_EQ(transport->Exchange("", Request(), response), kOk);
+    ASSERT_EQ(transport->Exchange("", Request(), response, Soon()), kOk);
     EXPECT_EQ(PrinterName(response), "old");
 }
 
@@ -225,26 +216,26 @@ TEST(IppTransport, SkipsAn100ContinueBeforeTheReply) {
         return ScriptedReply{"HTTP/1.1 100 Continue\r\n\r\n" + HttpReply(200, IppAnswer(r))};
     });
     ASSERT_TRUE(server);
-    auto transport = OpenTransport(Loopback(*server), kWait);
+    auto transport = OpenTransport(Loopback(*server), Limits(kWait));
     ipp::Message response;
-    EXPECT_EQ(transport->Exchange("", Request(), response), kOk);
+    EXPECT_EQ(transport->Exchange("", Request(), response, Soon()), kOk);
 }
 
 TEST(IppTransport, RefusedPortIsAConnectionFailure) {
     PrinterAddress address;
     address.host = "127.0.0.1";
     address.port = LoopbackServer::UnusedPort();
-    auto transport = OpenTransport(address, kWait);
+    auto transport = OpenTransport(address, Limits(kWait));
     ipp::Message response;
-    EXPECT_EQ(transport->Exchange("", Request(), response), kConnectionFailed);
+    EXPECT_EQ(transport->Exchange("", Request(), response, Soon()), kConnectionFailed);
 }
 
 TEST(IppTransport, UnknownHostIsHostNotFound) {
     PrinterAddress address;
     address.host = "no-such-printer.invalid";
-    auto transport = OpenTransport(address, kWait);
+    auto transport = OpenTransport(address, Limits(kWait));
     ipp::Message response;
-    EXPECT_EQ(transport->Exchange("", Request(), response), kHostNotFound);
+    EXPECT_EQ(transport->Exchange("", Request(), response, Soon()), kHostNotFound);
 }
 
 TEST(IppTransport, ServerThatNeverAnswersTimesOut) {
@@ -254,10 +245,10 @@ TEST(IppTransport, ServerThatNeverAnswersTimesOut) {
         return reply;
     });
     ASSERT_TRUE(server);
-    auto transport = OpenTransport(Loopback(*server), 300);
+    auto transport = OpenTransport(Loopback(*server), Limits(300));
     ipp::Message response;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(transport->Exchange("", Request(), response), kTimeout);
+    EXPECT_EQ(transport->Exchange("", Request(), response, Soon()), kTimeout);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(250));
     EXPECT_LT(elapsed, std::chrono::seconds(5));
@@ -270,9 +261,9 @@ TEST(IppTransport, ServerThatStopsMidReplyTimesOut) {
         return reply;
     });
     ASSERT_TRUE(server);
-    auto transport = OpenTransport(Loopback(*server), 300);
+    auto transport = OpenTransport(Loopback(*server), Limits(300));
     ipp::Message response;
-    EXPECT_EQ(transport->Exchange("", Request(), response), kTimeout);
+    EXPECT_EQ(transport->Exchange("", Request(), response, Soon()), kTimeout);
 }
 
 TEST(IppTransport, ConnectionNobodyAcceptsTimesOut) {
@@ -286,7 +277,8 @@ TEST(IppTransport, ConnectionNobodyAcceptsTimesOut) {
     for (int i = 0; i < 32 && !connectTimedOut; ++i) {
         std::unique_ptr<detail::Stream> stream;
         const auto start = std::chrono::steady_clock::now();
-        const int32_t code = detail::Connect("127.0.0.1", listener.Port(), 200, stream);
+        const int32_t code = detail::Connect("127.0.0.1", listener.Port(),
+                                             Clock::now() + std::chrono::milliseconds(200), stream);
         if (code == kOk) {
             queued.push_back(std::move(stream));
             continue;
@@ -300,7 +292,7 @@ TEST(IppTransport, ConnectionNobodyAcceptsTimesOut) {
     address.host = "127.0.0.1";
     address.port = listener.Port();
     ipp::Message response;
-    EXPECT_EQ(OpenTransport(address, 200)->Exchange("", Request(), response), kTimeout);
+    EXPECT_EQ(OpenTransport(address, Limits(200))->Exchange("", Request(), response, Soon()), kTimeout);
 }
 
 TEST(IppTransport, ReplyCutByTheServerIsAConnectionFailure) {
@@ -308,9 +300,9 @@ TEST(IppTransport, ReplyCutByTheServerIsAConnectionFailure) {
         return ScriptedReply{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly part", true};
     });
     ASSERT_TRUE(server);
-    auto transport = OpenTransport(Loopback(*server), kWait);
+    auto transport = OpenTransport(Loopback(*server), Limits(kWait));
     ipp::Message response;
-    EXPECT_EQ(transport->Exchange("", Request(), response), kConnectionFailed);
+    EXPECT_EQ(transport->Exchange("", Request(), response, Soon()), kConnectionFailed);
 }
 
 struct StatusCase {
@@ -355,9 +347,9 @@ TEST(IppTransport, MapsRepliesToResultCodes) {
             return ScriptedReply{c.reply, true};
         });
         ASSERT_TRUE(server);
-        auto transport = OpenTransport(Loopback(*server), kWait);
+        auto transport = OpenTransport(Loopback(*server), Limits(kWait));
         ipp::Message response;
-        EXPECT_EQ(transport->Exchange("", Request(), response), c.expected);
+        EXPECT_EQ(transport->Exchange("", Request(), response, Soon()), c.expected);
     }
 }
 
@@ -366,9 +358,9 @@ TEST(IppTransport, OversizeReplyWithoutFramingIsAProtocolError) {
         return ScriptedReply{"HTTP/1.0 200 OK\r\n\r\n" + std::string(16 * 1024 * 1024 + 1, 'x'), true};
     });
     ASSERT_TRUE(server);
-    auto transport = OpenTransport(Loopback(*server), 20000);
+    auto transport = OpenTransport(Loopback(*server), Limits(20000));
     ipp::Message response;
-    EXPECT_EQ(transport->Exchange("", Request(), response), kProtocolError);
+    EXPECT_EQ(transport->Exchange("", Request(), response, Soon()), kProtocolError);
 }
 
 TEST(IppTransport, TalksToAnIpv6LoopbackServer) {
@@ -377,9 +369,9 @@ TEST(IppTransport, TalksToAnIpv6LoopbackServer) {
     const std::optional<PrinterAddress> address =
         ParsePrinterAddress("ipp://[::1]:" + std::to_string(server->Port()) + "/ipp/print");
     ASSERT_TRUE(address);
-    auto transport = OpenTransport(*address, kWait);
+    auto transport = OpenTransport(*address, Limits(kWait));
     ipp::Message response;
-    ASSERT_EQ(transport->Exchange("", Request(), response), kOk);
+    ASSERT_EQ(transport->Exchange("", Request(), response, Soon()), kOk);
     EXPECT_EQ(PrinterName(response), "loopback");
     EXPECT_NE(
         server->Requests().at(0).head.find("\r\nHost: [::1]:" + std::to_string(server->Port()) + "\r\n"),
@@ -394,14 +386,14 @@ TEST(IppTransport, FetchesPathsAndAbsoluteUris) {
         return ScriptedReply{HttpReply(200, "strings of " + path)};
     });
     ASSERT_TRUE(server);
-    auto transport = OpenTransport(Loopback(*server), kWait);
+    auto transport = OpenTransport(Loopback(*server), Limits(kWait));
     std::string body;
-    ASSERT_EQ(transport->Fetch("/en.strings", body), kOk);
+    ASSERT_EQ(transport->Fetch("/en.strings", body, Soon()), kOk);
     EXPECT_EQ(body, "strings of /en.strings");
     const std::string port = std::to_string(server->Port());
-    ASSERT_EQ(transport->Fetch("http://127.0.0.1:" + port + "/de.strings", body), kOk);
+    ASSERT_EQ(transport->Fetch("http://127.0.0.1:" + port + "/de.strings", body, Soon()), kOk);
     EXPECT_EQ(body, "strings of /de.strings");
-    ASSERT_EQ(transport->Fetch("ipp://127.0.0.1:" + port + "/fr.strings", body), kOk);
+    ASSERT_EQ(transport->Fetch("ipp://127.0.0.1:" + port + "/fr.strings", body, Soon()), kOk);
     EXPECT_EQ(body, "strings of /fr.strings");
     EXPECT_EQ(server->Connections(), 1) << "the same server's connection is used again";
     EXPECT_EQ(server->Requests().at(0).head.rfind("GET /en.strings HTTP/1.1\r\n", 0), 0u);
@@ -410,21 +402,22 @@ TEST(IppTransport, FetchesPathsAndAbsoluteUris) {
     auto other = LoopbackServer::Start(
         false, [](const SeenRequest&) { return ScriptedReply{HttpReply(200, "other")}; });
     ASSERT_TRUE(other);
-    ASSERT_EQ(transport->Fetch("http://localhost:" + std::to_string(other->Port()) + "/it.strings", body),
-              kOk);
+    ASSERT_EQ(
+        transport->Fetch("http://localhost:" + std::to_string(other->Port()) + "/it.strings", body, Soon()),
+        kOk);
     EXPECT_EQ(body, "other");
     EXPECT_NE(
         other->Requests().at(0).head.find("\r\nHost: localhost:" + std::to_string(other->Port()) + "\r\n"),
         std::string::npos);
-    ASSERT_EQ(transport->Fetch("/en.strings", body), kOk);
+    ASSERT_EQ(transport->Fetch("/en.strings", body, Soon()), kOk);
     EXPECT_EQ(server->Connections(), 1);
 
-    EXPECT_EQ(transport->Fetch("/missing", body), kProtocolError);
-    EXPECT_EQ(transport->Fetch("/secret", body), kAccessDenied);
+    EXPECT_EQ(transport->Fetch("/missing", body, Soon()), kProtocolError);
+    EXPECT_EQ(transport->Fetch("/secret", body, Soon()), kAccessDenied);
     EXPECT_TRUE(body.empty());
-    EXPECT_EQ(transport->Fetch("https://127.0.0.1:" + port + "/x", body), kProtocolError);
-    EXPECT_EQ(transport->Fetch("ftp://127.0.0.1/x", body), kProtocolError);
-    EXPECT_EQ(transport->Fetch("", body), kProtocolError);
+    EXPECT_EQ(transport->Fetch("https://127.0.0.1:" + port + "/x", body, Soon()), kProtocolError);
+    EXPECT_EQ(transport->Fetch("ftp://127.0.0.1/x", body, Soon()), kProtocolError);
+    EXPECT_EQ(transport->Fetch("", body, Soon()), kProtocolError);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "loopback_server.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 
 #ifdef _WIN32
@@ -94,6 +96,23 @@ std::size_t ContentLength(const std::string& head) {
     return static_cast<std::size_t>(std::strtoul(lower.c_str() + at + 16, nullptr, 10));
 }
 
+// Sends `bytes` as `reply` paces them; false when the client has gone.
+bool SendPaced(SocketHandle client, const std::string& bytes, const ScriptedReply& reply) {
+    const std::size_t piece = reply.pieceSize == 0 ? bytes.size() : reply.pieceSize;
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (reply.pauseMilliseconds > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(reply.pauseMilliseconds));
+        const std::size_t end = std::min(bytes.size(), at + piece);
+        while (at < end) {
+            const int n =
+                static_cast<int>(::send(client, bytes.data() + at, static_cast<int>(end - at), kSendFlags));
+            if (n <= 0) return false;
+            at += static_cast<std::size_t>(n);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<LoopbackServer> LoopbackServer::Start(bool ipv6, Handler handler) {
@@ -182,12 +201,9 @@ void LoopbackServer::Serve(std::uintptr_t clientValue, int connection) {
             }
             return;
         }
-        std::size_t sent = 0;
-        while (sent < reply.bytes.size()) {
-            const int n = static_cast<int>(::send(client, reply.bytes.data() + sent,
-                                                  static_cast<int>(reply.bytes.size() - sent), kSendFlags));
-            if (n <= 0) return;
-            sent += static_cast<std::size_t>(n);
+        if (!SendPaced(client, reply.bytes, reply)) return;
+        while (!reply.repeatForever.empty()) {
+            if (stop_ || !SendPaced(client, reply.repeatForever, reply)) return;
         }
         if (reply.closeAfter) return;
     }

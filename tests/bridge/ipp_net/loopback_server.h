@@ -26,6 +26,9 @@ struct ScriptedReply {
     bool closeAfter = false;          // close the connection after sending
     bool closeWithoutAnswer = false;  // close at once, sending nothing
     bool neverAnswer = false;         // keep the connection, send nothing
+    std::size_t pieceSize = 0;        // send `bytes` in pieces of this size (0: at once) ...
+    int pauseMilliseconds = 0;        // ... with this pause before each
+    std::string repeatForever{};      // then send this again and again until the client goes
 };
 
 class LoopbackServer {
