@@ -1,0 +1,142 @@
+// The cryptography of crypto.h over CNG (bcrypt.dll).
+#include <windows.h>
+// windows.h first: bcrypt.h needs its types.
+#include <bcrypt.h>
+
+#include <vector>
+
+#include "security/crypto.h"
+
+namespace corvane::security {
+namespace {
+
+bool Succeeded(NTSTATUS status) {
+    return status >= 0;
+}
+
+const wchar_t* AlgorithmName(HashAlgorithm algorithm) {
+    switch (algorithm) {
+        case HashAlgorithm::Md5:
+            return BCRYPT_MD5_ALGORITHM;
+        case HashAlgorithm::Sha1:
+            return BCRYPT_SHA1_ALGORITHM;
+        case HashAlgorithm::Sha256:
+            return BCRYPT_SHA256_ALGORITHM;
+    }
+    return BCRYPT_SHA256_ALGORITHM;
+}
+
+// An algorithm provider, closed at the end of the scope.
+class Provider {
+public:
+    Provider(const wchar_t* name, ULONG flags) {
+        if (!Succeeded(BCryptOpenAlgorithmProvider(&handle_, name, nullptr, flags))) handle_ = nullptr;
+    }
+    ~Provider() {
+        if (handle_ != nullptr) BCryptCloseAlgorithmProvider(handle_, 0);
+    }
+    Provider(const Provider&) = delete;
+    Provider& operator=(const Provider&) = delete;
+    BCRYPT_ALG_HANDLE get() const { return handle_; }
+
+private:
+    BCRYPT_ALG_HANDLE handle_ = nullptr;
+};
+
+ULONG Size(std::string_view text) {
+    return static_cast<ULONG>(text.size());
+}
+
+PUCHAR Bytes(std::string_view text) {
+    return reinterpret_cast<PUCHAR>(const_cast<char*>(text.data()));
+}
+
+PUCHAR Bytes(std::string& text) {
+    return reinterpret_cast<PUCHAR>(text.data());
+}
+
+// A hash or (with a key) an HMAC of `data`.
+std::optional<std::string> Digest(HashAlgorithm algorithm, const std::string_view* key,
+                                  std::string_view data) {
+    if (data.size() > 0xFFFFFFFFu || (key != nullptr && key->size() > 0xFFFFFFFFu)) return std::nullopt;
+    const Provider provider(AlgorithmName(algorithm), key != nullptr ? BCRYPT_ALG_HANDLE_HMAC_FLAG : 0);
+    if (provider.get() == nullptr) return std::nullopt;
+    DWORD length = 0;
+    ULONG got = 0;
+    if (!Succeeded(BCryptGetProperty(provider.get(), BCRYPT_HASH_LENGTH, reinterpret_cast<PUCHAR>(&length),
+                                     sizeof length, &got, 0))) {
+        return std::nullopt;
+    }
+    BCRYPT_HASH_HANDLE hash = nullptr;
+    if (!Succeeded(BCryptCreateHash(provider.get(), &hash, nullptr, 0, key ? Bytes(*key) : nullptr,
+                                    key ? Size(*key) : 0, 0))) {
+        return std::nullopt;
+    }
+    std::string digest(length, '\0');
+    const bool done = Succeeded(BCryptHashData(hash, Bytes(data), Size(data), 0)) &&
+                      Succeeded(BCryptFinishHash(hash, Bytes(digest), length, 0));
+    BCryptDestroyHash(hash);
+    if (!done) return std::nullopt;
+    return digest;
+}
+
+}  // namespace
+
+std::optional<std::string> Hash(HashAlgorithm algorithm, std::string_view data) {
+    return Digest(algorithm, nullptr, data);
+}
+
+std::optional<std::string> Hmac(HashAlgorithm algorithm, std::string_view key, std::string_view data) {
+    return Digest(algorithm, &key, data);
+}
+
+// CNG takes only whole blocks in CFB mode: the data is padded to a whole
+// block and the output cut back. In CFB each output byte depends only on the
+// bytes before it, so the padding changes nothing that is kept.
+std::optional<std::string> Aes128Cfb(CipherDirection direction, std::string_view key, std::string_view iv,
+                                     std::string_view data) {
+    if (key.size() != 16 || iv.size() != 16 || data.size() > 0x7FFFFFF0u) return std::nullopt;
+    const Provider provider(BCRYPT_AES_ALGORITHM, 0);
+    if (provider.get() == nullptr) return std::nullopt;
+    DWORD feedback = 16;
+    if (!Succeeded(BCryptSetProperty(provider.get(), BCRYPT_CHAINING_MODE,
+                                     reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(BCRYPT_CHAIN_MODE_CFB)),
+                                     sizeof BCRYPT_CHAIN_MODE_CFB, 0))) {
+        return std::nullopt;
+    }
+    BCRYPT_KEY_HANDLE keyHandle = nullptr;
+    if (!Succeeded(
+            BCryptGenerateSymmetricKey(provider.get(), &keyHandle, nullptr, 0, Bytes(key), Size(key), 0))) {
+        return std::nullopt;
+    }
+    std::string buffer(data);
+    buffer.resize((data.size() + 15) / 16 * 16, '\0');
+    std::string out(buffer.size(), '\0');
+    std::string chain(iv);
+    ULONG written = 0;
+    bool done = Succeeded(BCryptSetProperty(keyHandle, BCRYPT_MESSAGE_BLOCK_LENGTH,
+                                            reinterpret_cast<PUCHAR>(&feedback), sizeof feedback, 0));
+    if (done) {
+        done = Succeeded(direction == CipherDirection::Encrypt
+                             ? BCryptEncrypt(keyHandle, Bytes(buffer), Size(buffer), nullptr, Bytes(chain),
+                                             Size(chain), Bytes(out), Size(out), &written, 0)
+                             : BCryptDecrypt(keyHandle, Bytes(buffer), Size(buffer), nullptr, Bytes(chain),
+                                             Size(chain), Bytes(out), Size(out), &written, 0));
+    }
+    BCryptDestroyKey(keyHandle);
+    if (!done || written != out.size()) return std::nullopt;
+    out.resize(data.size());
+    return out;
+}
+
+std::optional<std::string> RandomBytes(std::size_t count) {
+    if (count > 0xFFFFFFFFu) return std::nullopt;
+    std::string bytes(count, '\0');
+    if (!Succeeded(BCryptGenRandom(nullptr, Bytes(bytes), static_cast<ULONG>(count),
+                                   BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace corvane::security
