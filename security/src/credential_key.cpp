@@ -1,5 +1,7 @@
 #include "credential_key.h"
 
+#include "security/credential_store.h"
+
 namespace corvane::security::detail {
 namespace {
 
@@ -30,3 +32,11 @@ bool ValidUser(std::string_view user) {
 }
 
 }  // namespace corvane::security::detail
+
+namespace corvane::security {
+
+bool ValidCredentialNames(std::string_view host, std::string_view user) {
+    return detail::HostKey(host).has_value() && detail::ValidUser(user);
+}
+
+}  // namespace corvane::security

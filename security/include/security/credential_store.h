@@ -25,6 +25,10 @@ enum class StoreResult {
     Failed,       // the store could not be read or written
 };
 
+// Whether `host` and `user` can be stored (else BadArgument): not empty, at
+// most 255 bytes, no control characters, and no spaces in the host.
+bool ValidCredentialNames(std::string_view host, std::string_view user);
+
 // Stores `credentials` for `host` (a host name as the user writes it, without
 // port), replacing any stored before.
 StoreResult SaveCredentials(std::string_view host, const Credentials& credentials);
