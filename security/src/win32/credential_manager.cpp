@@ -9,20 +9,12 @@
 
 #include "credential_key.h"
 #include "security/credential_store.h"
+#include "security/wide_text.h"
 
 namespace corvane::security {
 namespace {
 
 constexpr std::size_t kMaxPassword = 2048;
-
-std::wstring Wide(std::string_view text) {
-    if (text.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-    if (size > 0)
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
-}
 
 std::string Narrow(const wchar_t* text) {
     if (text == nullptr) return {};
@@ -35,7 +27,7 @@ std::string Narrow(const wchar_t* text) {
 }
 
 std::wstring Target(const std::string& key) {
-    return Wide("VEZAVODI:" + key);
+    return WideFromUtf8("VEZAVODI:" + key);
 }
 
 StoreResult Failure() {
@@ -51,7 +43,7 @@ StoreResult SaveCredentials(std::string_view host, const Credentials& credential
         return StoreResult::BadArgument;
     }
     std::wstring target = Target(*key);
-    std::wstring user = Wide(credentials.user);
+    std::wstring user = WideFromUtf8(credentials.user);
     std::string blob(password);
     CREDENTIALW credential{};
     credential.Type = CRED_TYPE_GENERIC;

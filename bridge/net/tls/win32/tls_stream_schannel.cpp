@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "corvane/result_codes.h"
+#include "security/wide_text.h"
 #include "tls_stream.h"
 
 namespace ippbridge::net::tls {
@@ -27,15 +28,6 @@ using detail::Stream;
 // plus what came with it is far below this.
 constexpr std::size_t kMaxPending = 256 * 1024;
 constexpr std::size_t kChunk = 16 * 1024;
-
-std::wstring Wide(const std::string& text) {
-    if (text.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-    if (size > 0)
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
-}
 
 class SchannelStream final : public Stream {
 public:
@@ -50,7 +42,7 @@ public:
 
     int32_t Handshake(Clock::time_point deadline, PeerCertificate& peer) {
         if (!AcquireCredentials()) return corvane::kSystemError;
-        std::wstring target = Wide(host_);
+        std::wstring target = corvane::security::WideFromUtf8(host_);
         bool first = true;
         for (;;) {
             SecBuffer input[2] = {
@@ -221,7 +213,7 @@ private:
         if (CertGetCertificateChain(nullptr, certificate, nullptr, certificate->hCertStore, &chainSettings, 0,
                                     nullptr, &chain) &&
             chain != nullptr) {
-            std::wstring server = Wide(host_);
+            std::wstring server = corvane::security::WideFromUtf8(host_);
             SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl{};
             ssl.cbSize = sizeof ssl;
             ssl.dwAuthType = AUTHTYPE_SERVER;
