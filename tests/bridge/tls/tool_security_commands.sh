@@ -56,6 +56,7 @@ expect "No credentials stored for printer.example" credentials forget printer.ex
 
 # --- certificates ------------------------------------------------------------------
 port=$((20000 + RANDOM % 30000))
+while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((20000 + RANDOM % 30000)); done
 start_printer() {
   mkdir -p "$work/$1" "$work/spool"
   DBUS_SYSTEM_BUS_ADDRESS=$bus ippeveprinter -K "$work/$1" -d "$work/spool" -n localhost -r off -p "$port" \

@@ -91,6 +91,9 @@ public:
             const int error = SSL_get_error(ssl_, got);
             if (error == SSL_ERROR_ZERO_RETURN) return corvane::kOk;  // close_notify: the end
             const int32_t code = Continue(error, deadline);
+            // Closed between records without close_notify: the end as well
+            // (the HTTP layer tells a whole reply from a cut one).
+            if (code == corvane::kConnectionFailed && closedBetweenRecords_) return corvane::kOk;
             if (code != corvane::kOk) return code;
         }
     }
@@ -142,13 +145,17 @@ private:
             code != corvane::kOk) {
             return code;
         }
-        if (got == 0) return corvane::kConnectionFailed;  // closed in the middle of a record
+        if (got == 0) {
+            closedBetweenRecords_ = SSL_is_init_finished(ssl_) && BIO_ctrl_pending(SSL_get_rbio(ssl_)) == 0;
+            return corvane::kConnectionFailed;
+        }
         BIO_write(SSL_get_rbio(ssl_), bytes, static_cast<int>(got));
         return corvane::kOk;
     }
 
     std::unique_ptr<Stream> transport_;
     SSL* ssl_;
+    bool closedBetweenRecords_ = false;
 };
 
 std::string CertificateDer(X509* certificate) {
