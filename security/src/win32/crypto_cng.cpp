@@ -3,6 +3,7 @@
 // windows.h first: bcrypt.h needs its types.
 #include <bcrypt.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "security/crypto.h"
@@ -90,18 +91,18 @@ std::optional<std::string> Hmac(HashAlgorithm algorithm, std::string_view key, s
     return Digest(algorithm, &key, data);
 }
 
-// CNG takes only whole blocks in CFB mode: the data is padded to a whole
-// block and the output cut back. In CFB each output byte depends only on the
-// bytes before it, so the padding changes nothing that is kept.
+// CFB with 128-bit feedback built on single-block AES (ECB): each block of
+// key stream is the encryption of the previous ciphertext block (the IV
+// first). CNG's own CFB mode needs whole blocks and a block-length setting
+// that not every implementation of bcrypt offers.
 std::optional<std::string> Aes128Cfb(CipherDirection direction, std::string_view key, std::string_view iv,
                                      std::string_view data) {
     if (key.size() != 16 || iv.size() != 16 || data.size() > 0x7FFFFFF0u) return std::nullopt;
     const Provider provider(BCRYPT_AES_ALGORITHM, 0);
-    if (provider.get() == nullptr) return std::nullopt;
-    DWORD feedback = 16;
-    if (!Succeeded(BCryptSetProperty(provider.get(), BCRYPT_CHAINING_MODE,
-                                     reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(BCRYPT_CHAIN_MODE_CFB)),
-                                     sizeof BCRYPT_CHAIN_MODE_CFB, 0))) {
+    if (provider.get() == nullptr ||
+        !Succeeded(BCryptSetProperty(provider.get(), BCRYPT_CHAINING_MODE,
+                                     reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(BCRYPT_CHAIN_MODE_ECB)),
+                                     sizeof BCRYPT_CHAIN_MODE_ECB, 0))) {
         return std::nullopt;
     }
     BCRYPT_KEY_HANDLE keyHandle = nullptr;
@@ -109,23 +110,25 @@ std::optional<std::string> Aes128Cfb(CipherDirection direction, std::string_view
             BCryptGenerateSymmetricKey(provider.get(), &keyHandle, nullptr, 0, Bytes(key), Size(key), 0))) {
         return std::nullopt;
     }
-    std::string buffer(data);
-    buffer.resize((data.size() + 15) / 16 * 16, '\0');
-    std::string out(buffer.size(), '\0');
-    std::string chain(iv);
-    ULONG written = 0;
-    bool done = Succeeded(BCryptSetProperty(keyHandle, BCRYPT_MESSAGE_BLOCK_LENGTH,
-                                            reinterpret_cast<PUCHAR>(&feedback), sizeof feedback, 0));
-    if (done) {
-        done = Succeeded(direction == CipherDirection::Encrypt
-                             ? BCryptEncrypt(keyHandle, Bytes(buffer), Size(buffer), nullptr, Bytes(chain),
-                                             Size(chain), Bytes(out), Size(out), &written, 0)
-                             : BCryptDecrypt(keyHandle, Bytes(buffer), Size(buffer), nullptr, Bytes(chain),
-                                             Size(chain), Bytes(out), Size(out), &written, 0));
+    std::string feedback(iv);
+    std::string stream(16, '\0');
+    std::string out(data.size(), '\0');
+    bool done = true;
+    for (std::size_t offset = 0; done && offset < data.size(); offset += 16) {
+        ULONG written = 0;
+        done = Succeeded(BCryptEncrypt(keyHandle, Bytes(feedback), 16, nullptr, nullptr, 0, Bytes(stream), 16,
+                                       &written, 0)) &&
+               written == 16;
+        const std::size_t count = std::min<std::size_t>(16, data.size() - offset);
+        for (std::size_t i = 0; done && i < count; ++i) {
+            out[offset + i] = static_cast<char>(data[offset + i] ^ stream[i]);
+            // The next feedback is the ciphertext: what was produced when encrypting, the input when
+            // decrypting.
+            feedback[i] = direction == CipherDirection::Encrypt ? out[offset + i] : data[offset + i];
+        }
     }
     BCryptDestroyKey(keyHandle);
-    if (!done || written != out.size()) return std::nullopt;
-    out.resize(data.size());
+    if (!done) return std::nullopt;
     return out;
 }
 
