@@ -83,7 +83,7 @@ typedef struct VezAvodiQueryContext* VEZAVODI_HANDLE;
  * |---|---|
  * | 0 | success (::QUERY_RESULT_OK) |
  * | 0x80000001..0x80000004 | VEZAVODI's own codes below |
- * | 0x90000001..0x90000024 | a communication-library failure, mapped: ::VEZAVODI_LIBRARY_RESULT_BASE plus the row (from 1) of the library's code in its table (for example -18 becomes ::QUERY_RESULT_CORVANE_RESULT_KEY_NOT_FOUND, 0x90000012) |
+ * | 0x90000001..0x90000025 | a communication-library failure, mapped: ::VEZAVODI_LIBRARY_RESULT_BASE plus the row (from 1) of the library's code in its table (for example -18 becomes ::QUERY_RESULT_CORVANE_RESULT_KEY_NOT_FOUND, 0x90000012) |
  * | 0xA0000001..0xA0000009 | a color-defaults failure 1..9, mapped: ::VEZAVODI_COLOR_DEFAULT_RESULT_BASE plus the code |
  * | any other value | a communication-library code passed on unchanged: a code the tables do not hold, or any failure of the JobTPlate_* functions (named by the CORVANE_RESULT_* constants) |
  *

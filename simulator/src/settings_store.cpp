@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "library_kit/user_folders.h"
+
 #if defined(_WIN32)
 #include <io.h>
 #include <process.h>
@@ -24,12 +26,8 @@ namespace corvanesim {
 namespace {
 
 namespace fs = std::filesystem;
+namespace kit = corvane::kit;
 using nlohmann::json;
-
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 std::string Join(const std::string& folder, const std::string& name) {
     return (fs::u8path(folder) / fs::u8path(name)).u8string();
@@ -112,19 +110,7 @@ void RemoveAbandonedTemporaries(const std::string& folder, const std::string& st
 }  // namespace
 
 std::string DefaultStateFolder() {
-    if (std::string folder = Environment("CORVANE_SIM_STATE"); !folder.empty()) return folder;
-#if defined(_WIN32)
-    if (const std::string local = Environment("LOCALAPPDATA"); !local.empty())
-        return Join(local, "corvanesim");
-#else
-    if (const std::string xdg = Environment("XDG_STATE_HOME"); !xdg.empty() && xdg.front() == '/') {
-        return Join(xdg, "corvanesim");
-    }
-    if (const std::string home = Environment("HOME"); !home.empty()) {
-        return Join(home, ".local/state/corvanesim");
-    }
-#endif
-    return "";
+    return kit::UserFolder(kit::UserFolderKind::State, "CORVANE_SIM_STATE", "corvanesim");
 }
 
 std::string StateFilePath(const std::string& folder, const std::string& stateName) {

@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "common/bundled_samples.h"
 #include "query_error.h"
+#include "security_commands.h"
 #include "version.h"
 
 namespace {
@@ -92,6 +93,30 @@ int main(int argc, char** argv) {
     colorSet->add_option("OPTION", option, "option to select")->required();
     color->require_subcommand(0, 1);
 
+    auto* credentials =
+        app.add_subcommand("credentials", "the login the IPP bridge answers a server's request for one with");
+    auto* credentialsSet = credentials->add_subcommand(
+        "set", "store USER for HOST; the password is read from the terminal without echo");
+    auto* credentialsForget = credentials->add_subcommand("forget", "remove what is stored for HOST");
+    std::string host, user;
+    credentialsSet->add_option("HOST", host, "server host name or address")->required();
+    credentialsSet->add_option("USER", user, "user name")->required();
+    credentialsForget->add_option("HOST", host, "server host name or address")->required();
+    credentials->require_subcommand(1);
+
+    auto* certificate = app.add_subcommand(
+        "certificate", "the TLS certificate of an ipps server (SERVER: host, host:port or a URI; port 631)");
+    auto* certificateShow =
+        certificate->add_subcommand("show", "connect and show its fingerprint, system trust and pin");
+    auto* certificateTrust =
+        certificate->add_subcommand("trust", "pin the certificate it presents now (after a change)");
+    auto* certificateForget = certificate->add_subcommand("forget", "remove its pin");
+    std::string tlsServer;
+    for (auto* command : {certificateShow, certificateTrust, certificateForget}) {
+        command->add_option("SERVER", tlsServer, "server address")->required();
+    }
+    certificate->require_subcommand(1);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -114,6 +139,12 @@ int main(int argc, char** argv) {
             return kExitNoLibrary;
         }
     }
+
+    if (credentialsSet->parsed()) return RunCredentialsSet(host, user, std::cout);
+    if (credentialsForget->parsed()) return RunCredentialsForget(host, std::cout);
+    if (certificateShow->parsed()) return RunCertificateShow(tlsServer, std::cout);
+    if (certificateTrust->parsed()) return RunCertificateTrust(tlsServer, std::cout);
+    if (certificateForget->parsed()) return RunCertificateForget(tlsServer, std::cout);
 
     try {
         if (trays->parsed()) {

@@ -47,7 +47,8 @@
     X(FunctionNotAvailable,        "CORVANE_RESULT_FUNCTION_NOT_AVAILABLE", -100) \
     X(Pending,                     "CORVANE_RESULT_PENDING",               -101) \
     X(Timeout,                     "CORVANE_RESULT_TIMEOUT",               -102) \
-    X(Canceled,                    "CORVANE_RESULT_CANCELED",              -103)
+    X(Canceled,                    "CORVANE_RESULT_CANCELED",              -103) \
+    X(CertificateChanged,          "CORVANE_RESULT_CERTIFICATE_CHANGED",   -104)
 
 // CLDF_* entry points (color defaults).
 #define CORVANE_COLOR_DEFAULT_RESULTS(X) \

@@ -1,0 +1,55 @@
+// Trust on first use for printers' own certificates: the fingerprint of a
+// certificate the system does not trust is pinned per server ("host:port")
+// the first time it is seen, and a different one is refused until the user
+// trusts it (Pin) or forgets the server. The pins are the file
+// "pinned-certificates" in the bridge's state folder, one line per server:
+// "<host:port> <fingerprint>".
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tls_stream.h"
+
+namespace ippbridge::net::tls {
+
+enum class Trust {
+    SystemTrusted,  // the system trusts the certificate: accepted, nothing pinned
+    Pinned,         // the pinned fingerprint
+    FirstUse,       // not seen before: pinned now
+    Changed,        // differs from the pinned one: refused
+    NotRecorded,    // first use, but the pin could not be written: refused
+};
+
+// The transport result of a trust decision: kOk, or kCertificateChanged for
+// a changed certificate, kSystemError when the pin could not be written.
+int32_t TrustResult(Trust trust);
+
+class PinStore {
+public:
+    // The store in `folder` (created when the first pin is written).
+    explicit PinStore(std::string folder);
+
+    // The bridge's state folder: $IPPBRIDGE_STATE, else %LOCALAPPDATA%\ippbridge
+    // on Windows, $XDG_STATE_HOME/ippbridge or ~/.local/state/ippbridge.
+    static std::string DefaultFolder();
+
+    // The fingerprint pinned for `server` ("host:port", the host any case).
+    std::optional<std::string> Pinned(std::string_view server) const;
+    // Pins `fingerprint` for `server`, replacing any pin; false when not written.
+    bool Pin(std::string_view server, std::string_view fingerprint);
+    // Removes the pin of `server`; false when there was none or it could not be written.
+    bool Forget(std::string_view server);
+
+    // Judges `peer` as presented by `server`, pinning it on first use.
+    Trust Judge(std::string_view server, const PeerCertificate& peer);
+
+    std::string FilePath() const;
+
+private:
+    std::string folder_;
+};
+
+}  // namespace ippbridge::net::tls

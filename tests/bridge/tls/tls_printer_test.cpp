@@ -1,0 +1,268 @@
+// TLS against ippeveprinter on loopback (its self-signed certificate made in
+// a key folder of the test's own; a second folder gives a changed one), and
+// against loopback peers that do not speak TLS. The printers are started and
+// stopped here; the D-Bus bus they need is the IPP servers fixture's.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "corvane/result_codes.h"
+#include "pin_store.h"
+#include "tls_stream.h"
+
+namespace ippbridge::net::tls {
+namespace {
+
+namespace fs = std::filesystem;
+using detail::Clock;
+
+// Printed when the servers are not there (the CTest skip pattern).
+constexpr char kSkipped[] = "IPP servers skipped";
+
+std::string ServersVariable(const std::string& name) {
+    const char* file = std::getenv("IPP_SERVERS_ENV");
+    std::ifstream in(file ? file : "");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(name + "=", 0) == 0) return line.substr(name.size() + 1);
+    }
+    return "";
+}
+
+uint16_t FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+// ippeveprinter on `port` with its keys in `keys`, ended with the object.
+class Printer {
+public:
+    Printer(const fs::path& keys, const fs::path& spool, uint16_t port, const std::string& bus)
+        : port_(port) {
+        fs::create_directories(keys);
+        fs::create_directories(spool);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setenv("DBUS_SYSTEM_BUS_ADDRESS", bus.c_str(), 1);
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            const std::string portText = std::to_string(port);
+            ::execlp("ippeveprinter", "ippeveprinter", "-K", keys.c_str(), "-d", spool.c_str(), "-n",
+                     "localhost", "-r", "off", "-p", portText.c_str(), "TLS Loopback",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~Printer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        for (int i = 0; i < 50 && ::waitpid(pid_, nullptr, WNOHANG) == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
+
+    // Waits (at most 15 s) until the printer accepts connections.
+    bool Ready() const {
+        for (int i = 0; i < 150; ++i) {
+            std::unique_ptr<detail::Stream> probe;
+            if (detail::Connect("127.0.0.1", port_, 1000, probe) == corvane::kOk) return true;
+            if (::waitpid(pid_, nullptr, WNOHANG) != 0) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+private:
+    pid_t pid_ = -1;
+    uint16_t port_;
+};
+
+// The fingerprint of the PEM certificate ippeveprinter wrote.
+std::string FingerprintOfFile(const fs::path& pem) {
+    std::FILE* file = std::fopen(pem.c_str(), "r");
+    if (file == nullptr) return "";
+    X509* certificate = PEM_read_X509(file, nullptr, nullptr, nullptr);
+    std::fclose(file);
+    if (certificate == nullptr) return "";
+    unsigned char* der = nullptr;
+    const int size = i2d_X509(certificate, &der);
+    std::string text =
+        FingerprintText(std::string_view(reinterpret_cast<char*>(der), static_cast<std::size_t>(size)));
+    OPENSSL_free(der);
+    X509_free(certificate);
+    return text;
+}
+
+int32_t Handshake(uint16_t port, const std::string& host, std::unique_ptr<detail::Stream>& secured,
+                  PeerCertificate& peer, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    std::unique_ptr<detail::Stream> plain;
+    if (const int32_t code = detail::Connect(host, port, 5000, plain); code != corvane::kOk) return code;
+    return StartTls(std::move(plain), host, Clock::now() + limit, secured, peer);
+}
+
+class TlsPrinter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bus_ = ServersVariable("DBUS_SYSTEM_BUS_ADDRESS");
+        if (bus_.empty() || std::system("command -v ippeveprinter >/dev/null") != 0) {
+            GTEST_SKIP() << kSkipped << ": no IPP servers fixture or no ippeveprinter";
+        }
+        folder_ = fs::temp_directory_path() / ("tls-printer-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        port_ = FreePort();
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::unique_ptr<Printer> StartPrinter(const std::string& keys) {
+        auto printer = std::make_unique<Printer>(folder_ / keys, folder_ / "spool", port_, bus_);
+        EXPECT_TRUE(printer->Ready()) << "ippeveprinter did not start on port " << port_;
+        return printer;
+    }
+    std::string Server() const { return "localhost:" + std::to_string(port_); }
+
+    std::string bus_;
+    fs::path folder_;
+    uint16_t port_ = 0;
+};
+
+TEST_F(TlsPrinter, HandshakeGivesTheCertificatesFingerprintAndCarriesHttp) {
+    const auto printer = StartPrinter("keys-a");
+    std::unique_ptr<detail::Stream> secured;
+    PeerCertificate peer;
+    ASSERT_EQ(Handshake(port_, "localhost", secured, peer), corvane::kOk);
+    EXPECT_EQ(peer.fingerprint, FingerprintOfFile(folder_ / "keys-a" / "localhost.crt"));
+    EXPECT_EQ(peer.fingerprint.size(), 95u);
+    EXPECT_FALSE(peer.systemTrusted) << "a self-signed certificate";
+    EXPECT_FALSE(secured->Stale());
+
+    const std::string request = "GET / HTTP/1.1\r\nHost: localhost\r\n\r\n";
+    ASSERT_EQ(secured->Send(request.data(), request.size(), Clock::now() + std::chrono::seconds(10)),
+              corvane::kOk);
+    char reply[64] = {};
+    std::size_t got = 0;
+    ASSERT_EQ(secured->Receive(reply, sizeof reply - 1, got, Clock::now() + std::chrono::seconds(10)),
+              corvane::kOk);
+    EXPECT_EQ(std::string(reply, got).rfind("HTTP/1.1 ", 0), 0u) << std::string(reply, got);
+
+    // By address, the same certificate.
+    PeerCertificate byAddress;
+    std::unique_ptr<detail::Stream> second;
+    ASSERT_EQ(Handshake(port_, "127.0.0.1", second, byAddress), corvane::kOk);
+    EXPECT_EQ(byAddress.fingerprint, peer.fingerprint);
+}
+
+TEST_F(TlsPrinter, FirstUsePinnedSameAcceptedChangedRefusedAndTrustedAgain) {
+    PinStore pins((folder_ / "state").u8string());
+    PeerCertificate first;
+    {
+        const auto printer = StartPrinter("keys-a");
+        std::unique_ptr<detail::Stream> secured;
+        ASSERT_EQ(Handshake(port_, "localhost", secured, first), corvane::kOk);
+        EXPECT_EQ(pins.Judge(Server(), first), Trust::FirstUse);
+        PeerCertificate again;
+        ASSERT_EQ(Handshake(port_, "localhost", secured, again), corvane::kOk);
+        EXPECT_EQ(pins.Judge(Server(), again), Trust::Pinned);
+    }
+    // The printer comes back with another key: refused until the user accepts it.
+    const auto printer = StartPrinter("keys-b");
+    std::unique_ptr<detail::Stream> secured;
+    PeerCertificate changed;
+    ASSERT_EQ(Handshake(port_, "localhost", secured, changed), corvane::kOk);
+    EXPECT_NE(changed.fingerprint, first.fingerprint);
+    const Trust verdict = pins.Judge(Server(), changed);
+    EXPECT_EQ(verdict, Trust::Changed);
+    EXPECT_EQ(TrustResult(verdict), corvane::kCertificateChanged);
+    EXPECT_EQ(pins.Pinned(Server()), first.fingerprint);
+
+    ASSERT_TRUE(pins.Pin(Server(), changed.fingerprint));
+    PeerCertificate accepted;
+    ASSERT_EQ(Handshake(port_, "localhost", secured, accepted), corvane::kOk);
+    EXPECT_EQ(pins.Judge(Server(), accepted), Trust::Pinned);
+}
+
+// A loopback peer that accepts one connection and then does `behaviour`.
+class Peer {
+public:
+    enum class Behaviour { SpeakHttp, Close, Silent };
+
+    explicit Peer(Behaviour behaviour) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 1);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this, behaviour] {
+            const int client = ::accept(listener_, nullptr, nullptr);
+            if (client < 0) return;
+            if (behaviour == Behaviour::SpeakHttp) {
+                const char reply[] = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n";
+                ::send(client, reply, sizeof reply - 1, MSG_NOSIGNAL);
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            } else if (behaviour == Behaviour::Silent) {
+                std::this_thread::sleep_for(std::chrono::seconds(2));
+            }
+            ::close(client);
+        });
+    }
+    ~Peer() {
+        thread_.join();
+        ::close(listener_);
+    }
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+    uint16_t Port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    uint16_t port_ = 0;
+    std::thread thread_;
+};
+
+TEST(TlsPeer, PeersThatDoNotSpeakTlsGetClearResults) {
+    struct Case {
+        Peer::Behaviour behaviour;
+        int32_t expected;
+    };
+    for (const Case test : {Case{Peer::Behaviour::SpeakHttp, corvane::kProtocolError},
+                            Case{Peer::Behaviour::Close, corvane::kConnectionFailed},
+                            Case{Peer::Behaviour::Silent, corvane::kTimeout}}) {
+        Peer peer(test.behaviour);
+        std::unique_ptr<detail::Stream> secured;
+        PeerCertificate certificate;
+        EXPECT_EQ(Handshake(peer.Port(), "127.0.0.1", secured, certificate, std::chrono::milliseconds(500)),
+                  test.expected)
+            << static_cast<int>(test.behaviour);
+        EXPECT_EQ(secured, nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace ippbridge::net::tls

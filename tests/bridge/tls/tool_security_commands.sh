@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# vezavodi-query's credentials and certificate commands as a user runs them:
+# credentials stored from a pipe into a private file and forgotten again; a
+# printer's certificate (ippeveprinter on loopback, started and stopped here,
+# on the IPP servers fixture's D-Bus bus) shown, pinned, changed and refused,
+# trusted again and forgotten.
+#
+#   tool_security_commands.sh TOOL SERVERS_ENV WORK_DIR
+set -euo pipefail
+tool=$1 servers_env=$2 work=$3
+
+bus=$(sed -n 's/^DBUS_SYSTEM_BUS_ADDRESS=//p' "$servers_env" 2>/dev/null || true)
+if [[ -z $bus ]] || ! command -v ippeveprinter >/dev/null; then
+  echo "IPP servers skipped: no fixture or no ippeveprinter"
+  exit 0
+fi
+
+rm -rf "$work"
+mkdir -p "$work"
+export VEZAVODI_CONFIG=$work/config IPPBRIDGE_STATE=$work/state
+printer_pid=
+stop_printer() {
+  if [[ -n $printer_pid ]]; then
+    kill "$printer_pid" 2>/dev/null || true
+    wait "$printer_pid" 2>/dev/null || true
+    printer_pid=
+  fi
+}
+trap stop_printer EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+# expect REGEX COMMAND...: runs the tool, which must succeed and print REGEX.
+expect() {
+  local pattern=$1 output
+  shift
+  output=$("$tool" "$@" 2>&1) || fail "vezavodi-query $* exited $?: $output"
+  grep -qE -- "$pattern" <<<"$(tr '\n' ' ' <<<"$output")" || fail "vezavodi-query $* printed: $output (expected $pattern)"
+}
+
+# --- credentials -----------------------------------------------------------------
+output=$(printf 'pass word%%\n' | "$tool" credentials set Printer.Example alice 2>&1) || fail "set: $output"
+grep -q "Stored the credentials of alice for Printer.Example ($work/config/credentials)" <<<"$output" || fail "$output"
+grep -qv "pass word" <<<"$output" || fail "the password was shown"
+[[ $(stat -c %a "$work/config/credentials") == 600 && $(stat -c %a "$work/config") == 700 ]] || fail "modes"
+chmod 644 "$work/config/credentials"
+if output=$(printf 'x\n' | "$tool" credentials set printer.example bob 2>&1); then fail "a readable file was used"; fi
+grep -q "may be read by others" <<<"$output" || fail "$output"
+chmod 600 "$work/config/credentials"
+if "$tool" credentials set printer.example 2>/dev/null; then fail "no user: not a usage error"; fi
+if "$tool" credentials set printer.example bob secret 2>/dev/null; then fail "a password argument was taken"; fi
+expect "Forgot the credentials for printer.example" credentials forget printer.example
+expect "No credentials stored for printer.example" credentials forget printer.example
+
+# --- certificates ------------------------------------------------------------------
+port=$((20000 + RANDOM % 30000))
+while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((20000 + RANDOM % 30000)); done
+start_printer() {
+  mkdir -p "$work/$1" "$work/spool"
+  DBUS_SYSTEM_BUS_ADDRESS=$bus ippeveprinter -K "$work/$1" -d "$work/spool" -n localhost -r off -p "$port" \
+    "Tool TLS" >"$work/printer.log" 2>&1 &
+  printer_pid=$!
+  for _ in $(seq 150); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && return 0
+    kill -0 "$printer_pid" 2>/dev/null || fail "ippeveprinter ended: $(cat "$work/printer.log")"
+    sleep 0.1
+  done
+  fail "ippeveprinter did not start on $port"
+}
+fingerprint() {
+  openssl x509 -in "$work/$1/localhost.crt" -noout -fingerprint -sha256 | sed 's/.*=//'
+}
+
+# ippeveprinter makes its certificate at the first TLS connection.
+start_printer keys-a
+expect "System trust  no.*Pinned        nothing yet" certificate show "localhost:$port"
+first=$(fingerprint keys-a)
+expect "Fingerprint   $first .*Pinned        nothing yet" certificate show "localhost:$port"
+expect "Trusted localhost:$port: $first" certificate trust "ipps://localhost:$port/ipp/print"
+expect "Pinned        this certificate" certificate show "localhost:$port"
+stop_printer
+
+start_printer keys-b
+expect "Pinned        another certificate: $first" certificate show "localhost:$port"
+second=$(fingerprint keys-b)
+expect "Fingerprint   $second.*Pinned        another certificate: $first.*certificate trust localhost:$port" \
+  certificate show "localhost:$port"
+expect "Trusted localhost:$port: $second" certificate trust "localhost:$port"
+expect "Pinned        this certificate" certificate show "localhost:$port"
+expect "Forgot the certificate of localhost:$port" certificate forget "localhost:$port"
+expect "Pinned        nothing yet" certificate show "localhost:$port"
+stop_printer
+
+if output=$("$tool" certificate show "localhost:$port" 2>&1); then fail "no server, yet: $output"; fi
+grep -q "no TLS connection to localhost:$port" <<<"$output" || fail "$output"
+echo "security commands: all checks passed"

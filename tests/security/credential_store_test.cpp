@@ -1,0 +1,121 @@
+#include "security/credential_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+using namespace corvane::security;
+namespace fs = std::filesystem;
+
+// A config folder of the test's own (the Windows store is the Credential
+// Manager: the hosts are the test's own there).
+class CredentialStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ =
+            fs::temp_directory_path() /
+            ("vezavodi-credentials-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+#if defined(_WIN32)
+        _putenv_s("VEZAVODI_CONFIG", folder_.string().c_str());
+#else
+        setenv("VEZAVODI_CONFIG", folder_.c_str(), 1);
+#endif
+        ForgetCredentials(host_);
+    }
+    void TearDown() override {
+        ForgetCredentials(host_);
+        fs::remove_all(folder_);
+    }
+
+    fs::path folder_;
+    const std::string host_ = "store-test.printer.invalid";
+};
+
+TEST_F(CredentialStore, KeepsReplacesAndForgetsPerHost) {
+    Credentials loaded;
+    EXPECT_EQ(LoadCredentials(host_, loaded), StoreResult::NotFound);
+    EXPECT_EQ(ForgetCredentials(host_), StoreResult::NotFound);
+
+    // Spaces, percent signs, a line break and UTF-8 in the password survive.
+    const std::string password = "p w%d\n\xC3\xA4 end";
+    ASSERT_EQ(SaveCredentials(host_, {"alice", Secret(password)}), StoreResult::Ok);
+    ASSERT_EQ(SaveCredentials("other.printer.invalid", {"bob smith", Secret("x")}), StoreResult::Ok);
+    ASSERT_EQ(LoadCredentials("STORE-Test.Printer.invalid", loaded), StoreResult::Ok);
+    EXPECT_EQ(loaded.user, "alice");
+    EXPECT_EQ(loaded.password.Reveal(), password);
+
+    ASSERT_EQ(SaveCredentials(host_, {"carol", Secret("new")}), StoreResult::Ok);
+    ASSERT_EQ(LoadCredentials(host_, loaded), StoreResult::Ok);
+    EXPECT_EQ(loaded.user, "carol");
+    EXPECT_EQ(loaded.password.Reveal(), "new");
+
+    EXPECT_EQ(ForgetCredentials(host_), StoreResult::Ok);
+    EXPECT_EQ(LoadCredentials(host_, loaded), StoreResult::NotFound);
+    ASSERT_EQ(LoadCredentials("other.printer.invalid", loaded), StoreResult::Ok);
+    EXPECT_EQ(loaded.user, "bob smith");
+    EXPECT_EQ(ForgetCredentials("other.printer.invalid"), StoreResult::Ok);
+}
+
+TEST_F(CredentialStore, RefusesHostsAndUsersThatCannotBeKeys) {
+    Credentials loaded;
+    EXPECT_EQ(SaveCredentials("", {"u", Secret("p")}), StoreResult::BadArgument);
+    EXPECT_EQ(SaveCredentials("a host", {"u", Secret("p")}), StoreResult::BadArgument);
+    EXPECT_EQ(SaveCredentials(host_, {"", Secret("p")}), StoreResult::BadArgument);
+    EXPECT_EQ(SaveCredentials(host_, {"u\nx", Secret("p")}), StoreResult::BadArgument);
+    EXPECT_EQ(LoadCredentials("bad\thost", loaded), StoreResult::BadArgument);
+    EXPECT_EQ(ForgetCredentials(std::string(256, 'h')), StoreResult::BadArgument);
+}
+
+#if !defined(_WIN32)
+mode_t ModeOf(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 0777;
+}
+
+TEST_F(CredentialStore, FileIsPrivateAndRefusedOnceOthersMayReadIt) {
+    ASSERT_EQ(SaveCredentials(host_, {"alice", Secret("secret")}), StoreResult::Ok);
+    const fs::path file = folder_ / "credentials";
+    EXPECT_EQ(CredentialStoreLocation(), file.string());
+    EXPECT_EQ(ModeOf(folder_), 0700u);
+    EXPECT_EQ(ModeOf(file), 0600u);
+
+    Credentials loaded;
+    for (const mode_t loose : {0640, 0604, 0660}) {
+        ASSERT_EQ(::chmod(file.c_str(), loose), 0);
+        EXPECT_EQ(LoadCredentials(host_, loaded), StoreResult::Unprotected) << std::oct << loose;
+        EXPECT_EQ(SaveCredentials(host_, {"alice", Secret("other")}), StoreResult::Unprotected);
+    }
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+
+    // A link in the file's place is not followed.
+    fs::rename(file, folder_ / "elsewhere");
+    fs::create_symlink(folder_ / "elsewhere", file);
+    EXPECT_EQ(LoadCredentials(host_, loaded), StoreResult::Unprotected);
+    EXPECT_EQ(ForgetCredentials(host_), StoreResult::Unprotected);
+}
+
+TEST_F(CredentialStore, SkipsLinesThatAreNotEntries) {
+    fs::create_directories(folder_);
+    const fs::path file = folder_ / "credentials";
+    std::ofstream(file) << "garbage\nstore-test.printer.invalid alice s%41id\nbad %zz x\n";
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    Credentials loaded;
+    ASSERT_EQ(LoadCredentials(host_, loaded), StoreResult::Ok);
+    EXPECT_EQ(loaded.password.Reveal(), "sAid");
+}
+#endif
+
+}  // namespace
