@@ -50,18 +50,26 @@ pick_port() {
   die "no free port found"
 }
 
-# Waits until PID listens on PORT; fails when PID ends or after 15 s. A server
-# that lost the port to another process ends at once, hence the second look.
+# Whether PID itself has a TCP socket listening on PORT (IPv4 or IPv6): a port
+# another process holds does not count, so a server that lost its port to
+# someone else is never taken for ready.
+listens_on() {
+  local pid=$1 port=$2 inodes
+  inodes=$(find "/proc/$pid/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null | tr -dc '0-9\n')
+  [[ -n $inodes ]] || return 1
+  awk -v port="$(printf ':%04X' "$port")" -v inodes="$inodes" '
+    BEGIN { split(inodes, list, "\n"); for (i in list) ours[list[i]] = 1 }
+    $4 == "0A" && substr($2, length($2) - 4) == port && ($10 in ours) { found = 1; exit }
+    END { exit !found }' /proc/net/tcp /proc/net/tcp6
+}
+
+# Waits until PID listens on PORT; fails when PID ends or after 15 s.
 wait_for_port() {
   local pid=$1 port=$2
-  for _ in $(seq 150); do
+  for _ in $(seq 300); do
     kill -0 "$pid" 2>/dev/null || return 1
-    if port_in_use "$port"; then
-      sleep 0.2
-      kill -0 "$pid" 2>/dev/null
-      return
-    fi
-    sleep 0.1
+    listens_on "$pid" "$port" && return 0
+    sleep 0.05
   done
   return 1
 }
@@ -218,13 +226,38 @@ EOF
 }
 
 # Stops the servers when the watched process (the test driver) is gone, so an
-# interrupted test run leaves nothing behind.
+# interrupted test run leaves nothing behind. tail notices the end of PID
+# within 0.1 s; its command line names the runtime folder, so stop ends it
+# with the rest. Ended by stop while PID lives, the watcher leaves the
+# stopping to stop.
 watch() {
   local pid=$1 dir=$2
-  while kill -0 "$pid" 2>/dev/null && [[ -d $dir ]]; do
-    sleep 1
-  done
-  stop_runtime "$dir"
+  tail --pid="$pid" -s 0.1 -f "$dir/pids" >/dev/null &
+  echo $! >>"$dir/pids"
+  wait $! || true
+  kill -0 "$pid" 2>/dev/null || stop_runtime "$dir"
+}
+
+# For the cleanup test: with IPP_SERVERS_HOLD_AT=STAGE, start writes STAGE
+# into the fifo STATE_DIR/hold once that stage is done and then blocks for
+# good, so the test can kill it at a known point.
+readonly stages=(bus printer cupsd queue)
+
+check_hold() {
+  local hold=${IPP_SERVERS_HOLD_AT:-}
+  [[ -z $hold ]] && return 0
+  [[ " ${stages[*]} " == *" $hold "* ]] || die "IPP_SERVERS_HOLD_AT: no stage '$hold' (${stages[*]})"
+  [[ -p $state_dir/hold ]] || die "IPP_SERVERS_HOLD_AT needs the fifo $state_dir/hold"
+}
+
+reached() {
+  local stage=$1 hold=$state_dir/hold
+  [[ ${IPP_SERVERS_HOLD_AT:-} == "$stage" ]] || return 0
+  echo "$stage" >"$hold"
+  # Holding both ends of a fifo of its own, nobody else ever writes to it.
+  mkfifo "$runtime/held"
+  read -r _ <>"$runtime/held"
+  die "held start resumed"
 }
 
 # --- commands -----------------------------------------------------------------
@@ -254,6 +287,7 @@ start_servers() {
     exit "$skip_code"
   fi
 
+  check_hold
   runtime=$(mktemp -d "${TMPDIR:-/tmp}/vezavodi-ipp.XXXXXX")
   chmod 0755 "$runtime"
   mkdir -p "$runtime"/{bus,log,printer} "$runtime"/cups/{etc,spool,cache,state,log,temp,doc/texts}
@@ -269,9 +303,13 @@ start_servers() {
   fi
 
   start_bus
+  reached bus
   start_printer
+  reached printer
   start_cupsd
+  reached cupsd
   create_queue
+  reached queue
   write_env
   trap - EXIT INT TERM HUP
   cat "$state_dir/servers.env"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The loopback servers leave nothing behind: after `ipp-servers.sh run` (whose
 # command fails), after the process watched by `start --watch` is killed,
-# after `stop`, and after `stop` of a start that was killed half-way, no
-# server process, port or runtime folder remains.
+# after `stop`, and after `stop` of a start that was killed after any of its
+# stages, no server process, port or runtime folder remains.
 #
 #   harness_cleanup.sh SCRATCH_DIR
 set -euo pipefail
@@ -75,19 +75,31 @@ expect_gone "$scratch/stop-env" stop
 "$servers" stop "$scratch/stop"
 
 # A start killed outright (as a test driver's time-out would) is cleaned up by
-# the next stop, whatever it had started by then.
-"$servers" start "$scratch/killed" >/dev/null 2>&1 &
-starter=$!
-for _ in $(seq 100); do
-  grep -q '^IPP_SERVERS_RUNTIME=' "$scratch/killed/servers.env" 2>/dev/null && break
-  sleep 0.05
+# the next stop, whatever it had started by then: killed right after each
+# stage, which the start announces through the fifo it then blocks on.
+for stage in bus printer cupsd queue; do
+  state=$scratch/killed-$stage
+  mkdir -p "$state"
+  mkfifo "$state/hold"
+  exec 3<>"$state/hold"
+  IPP_SERVERS_HOLD_AT=$stage "$servers" start "$state" >/dev/null 2>&1 &
+  starter=$!
+  until read -r -t 1 -u 3 reached; do
+    kill -0 "$starter" 2>/dev/null || {
+      "$servers" stop "$state"
+      fail "killed start: it ended before reaching $stage"
+    }
+  done
+  kill -KILL "$starter"
+  wait "$starter" 2>/dev/null || true
+  exec 3<&-
+  [[ $reached == "$stage" ]] || fail "killed start: held at '$reached', expected $stage"
+  cp "$state/servers.env" "$scratch/killed-env" || fail "killed at $stage: no env file"
+  runtime=$(sed -n 's/^IPP_SERVERS_RUNTIME=//p' "$scratch/killed-env")
+  pgrep -f -- "$runtime" >/dev/null || fail "killed at $stage: no server was running"
+  "$servers" stop "$state"
+  expect_gone "$scratch/killed-env" "stop after a start killed at $stage"
 done
-sleep 0.3
-kill -KILL "$starter" 2>/dev/null || true
-wait "$starter" 2>/dev/null || true
-cp "$scratch/killed/servers.env" "$scratch/killed-env" || fail "killed start: no env file"
-"$servers" stop "$scratch/killed"
-expect_gone "$scratch/killed-env" "stop after a killed start"
 
 rm -rf "$scratch"
-echo "servers stopped and removed in all four ways"
+echo "servers stopped and removed in all ways"
