@@ -3,32 +3,16 @@
 // the agent's work counts, and so does starting snmpbulkwalk once per table.
 #include <benchmark/benchmark.h>
 
-#include "allocations_per_iteration.h"
-#include "full_report.h"
+#include "full_report_benchmark.h"
 #include "snmp_world.h"
 
 namespace vezavodi::bench {
 namespace {
 
-void SetRequestCounter(benchmark::State& state, int64_t requests) {
-    state.counters["snmp_requests"] = benchmark::Counter(static_cast<double>(requests));
-}
-
 void FullReport_snmp_bridge(benchmark::State& state) {
     SnmpWorld& world = *Snmp();
-    ReportTotals totals;
-    if (ReadFullReport(world.handle, totals) != QUERY_RESULT_OK || totals.trays + totals.colorants == 0) {
-        state.SkipWithError("the full report through the SNMP bridge");
-        return;
-    }
-    {
-        AllocationsPerIteration allocations(state);
-        for (auto _ : state) {
-            benchmark::DoNotOptimize(ReadFullReport(world.handle, totals));
-            benchmark::ClobberMemory();
-        }
-    }
-    SetRequestCounter(state, world.bridgeRequestsPerReport);
+    TimeFullReports(state, world.handle, "the full report through the SNMP bridge", "snmp_requests",
+                    world.bridgeRequestsPerReport);
 }
 
 void FullReport_snmpbulkwalk(benchmark::State& state) {
@@ -38,7 +22,7 @@ void FullReport_snmpbulkwalk(benchmark::State& state) {
         return;
     }
     for (auto _ : state) benchmark::DoNotOptimize(BulkWalks(world, world.agentPort));
-    SetRequestCounter(state, world.bulkwalkRequestsPerReport);
+    SetRequestCounter(state, "snmp_requests", world.bulkwalkRequestsPerReport);
 }
 
 }  // namespace
