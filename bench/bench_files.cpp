@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -68,6 +69,13 @@ std::string PageSizeFileText(int entries, const std::string& mediaName, const st
         text += "Media " + std::to_string(i) + "=Size " + std::to_string(i) + "\r\n";
     }
     return text + mediaName + "=" + pageSize + "\r\n";
+}
+
+std::string ReadTextFile(const char* path) {
+    std::ifstream stream(path, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
 }
 
 }  // namespace vezavodi::bench

@@ -41,4 +41,7 @@ private:
 // maps `mediaName` to `pageSize`, so a lookup reads through all of them.
 std::string PageSizeFileText(int entries, const std::string& mediaName, const std::string& pageSize);
 
+// The whole content of the file at `path` (empty when it cannot be read).
+std::string ReadTextFile(const char* path);
+
 }  // namespace vezavodi::bench

@@ -18,29 +18,15 @@
 #include "allocations_per_iteration.h"
 #include "full_report.h"
 #include "bridge_world.h"
+#include "full_report_benchmark.h"
 
 namespace vezavodi::bench {
 namespace {
 
-void SetRequestCounter(benchmark::State& state, int64_t requests) {
-    state.counters["ipp_requests"] = benchmark::Counter(static_cast<double>(requests));
-}
-
 void FullReport_bridge(benchmark::State& state) {
     BridgeWorld& world = *Bridge();
-    ReportTotals totals;
-    if (ReadFullReport(world.handle, totals) != QUERY_RESULT_OK || totals.trays + totals.colorants == 0) {
-        state.SkipWithError("the full report through the bridge");
-        return;
-    }
-    {
-        AllocationsPerIteration allocations(state);
-        for (auto _ : state) {
-            benchmark::DoNotOptimize(ReadFullReport(world.handle, totals));
-            benchmark::ClobberMemory();
-        }
-    }
-    SetRequestCounter(state, world.bridgeRequestsPerReport);
+    TimeFullReports(state, world.handle, "the full report through the bridge", "ipp_requests",
+                    world.bridgeRequestsPerReport);
 }
 
 void FullReport_libcups(benchmark::State& state) {
@@ -54,7 +40,7 @@ void FullReport_libcups(benchmark::State& state) {
         for (auto _ : state)
             benchmark::DoNotOptimize(world.cups->GetPrinterAttributes(world.requestedAttributes));
     }
-    SetRequestCounter(state, world.cupsRequestsPerReport);
+    SetRequestCounter(state, "ipp_requests", world.cupsRequestsPerReport);
 }
 
 // The `fraction` quantile of `micros`, sorted.

@@ -3,12 +3,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "attribute_map.h"
-#include "full_report.h"
 #include "counting_proxy.h"
+#include "full_report.h"
 
 namespace vezavodi::bench {
 namespace {
@@ -19,13 +17,6 @@ bool Expect(int32_t result, const char* what) {
     if (result == QUERY_RESULT_OK) return true;
     std::fprintf(stderr, "bridge rows: %s failed: 0x%08x\n", what, static_cast<unsigned>(result));
     return false;
-}
-
-std::string ReadText(const char* path) {
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
 }
 
 // The port of "ipp://host:port/..." (0 when there is none), and the URI with
@@ -106,7 +97,7 @@ BridgeSetUp SetUpBridgeWorld(BenchFiles& files) {
     BridgeWorld& world = *g_bridge;
     world.printerUri = uri;
     world.ppdPath = files.AddLibraryCopy("libippbridge.so", kBridgeBase);
-    files.WritePageSizeFile(kBridgeBase, ReadText(VEZAVODI_BENCH_BRIDGE_PAGE_SIZES));
+    files.WritePageSizeFile(kBridgeBase, ReadTextFile(VEZAVODI_BENCH_BRIDGE_PAGE_SIZES));
     world.requestedAttributes = ippbridge::SessionAttributes();
     world.cups = std::make_unique<CupsPrinter>(world.printerUri);
     if (!world.cups->connected()) {

@@ -6,10 +6,13 @@
 # and 32 threads each on its own handle. For the IPP bridge rows it starts the
 # loopback IPP servers (scripts/ipp-servers.sh) around the run and passes the
 # printer's URI in VEZAVODI_BENCH_PRINTER_URI; without the server programs
-# those rows are left out. Then it runs vezavodi-query --ipp against two
-# misbehaving loopback printers (scripts/lib/hostile_printer.py): how long a
-# silent one holds the tool, and the tool's peak memory against a chunked reply
-# trickled in pieces that end inside its chunk-size lines.
+# those rows are left out. For the SNMP bridge rows it starts snmpd serving the
+# test printer model (scripts/snmp-agent.sh) and passes its agent.env in
+# VEZAVODI_BENCH_SNMP_AGENT; without snmpd those rows are left out. Then it
+# runs vezavodi-query --ipp against two misbehaving loopback printers
+# (scripts/lib/hostile_printer.py): how long a silent one holds the tool, and
+# the tool's peak memory against a chunked reply trickled in pieces that end
+# inside its chunk-size lines.
 #
 #   scripts/bench.sh [extra Google Benchmark arguments]
 #
@@ -22,7 +25,10 @@ cmake --preset native >/dev/null
 cmake --build build/native -j2 --target vezavodi_bench vezavodi-query ippbridge
 
 servers=build/native/bench-servers
-trap 'scripts/ipp-servers.sh stop "$servers"' EXIT
+agent=build/native/bench-snmp
+trap 'scripts/ipp-servers.sh stop "$servers"; scripts/snmp-agent.sh stop "$agent"' EXIT
+scripts/snmp-agent.sh start "$agent"
+export VEZAVODI_BENCH_SNMP_AGENT=$agent/agent.env
 status=0
 scripts/ipp-servers.sh start "$servers" --watch $$ >/dev/null || status=$?
 if ((status == 0)); then

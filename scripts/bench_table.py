@@ -7,7 +7,10 @@ the heap allocations per call of both. "PageSize/entries/<n>" rows show how
 the lookup grows with the page-size file. The "FullReport" pair (only in runs
 against an IPP printer) compares a full report through the IPP bridge with one
 Get-Printer-Attributes request made with libcups: wall-clock medians, both
-ratios, and the IPP requests each side made per report. "Threads/<library>"
+ratios, and the IPP requests each side made per report; "FullReport/snmp_bridge"
+and "FullReport/snmpbulkwalk" (only against an SNMP agent) the same for the SNMP
+bridge and snmpbulkwalk of the same tables, wall clock only (snmpbulkwalk runs
+in processes of its own). "Threads/<library>"
 rows show full-report cycles per second of all threads together, with 1, 2, 8
 and 32 threads each on its own handle, against the simulator and (against an
 IPP printer) through the bridge. The "HealthyCall"
@@ -63,8 +66,8 @@ def pair_row(rows, family, label, first, second):
             f"| {a.get('allocs', 0):.0f} / {b.get('allocs', 0):.0f} |")
 
 
-def requests_text(entry):
-    count = entry.get("ipp_requests", -1)
+def requests_text(entry, counter="ipp_requests"):
+    count = entry.get(counter, -1)
     return "?" if count < 0 else f"{count:.0f}"
 
 
@@ -77,6 +80,15 @@ def bridge_row(rows):
     cpu_a, cpu_b = nanoseconds(a), nanoseconds(b)
     return (f"| full report / one Get-Printer-Attributes | {time_text(wall_a)} | {time_text(wall_b)} "
             f"| {wall_a / wall_b:.2f} | {cpu_a / cpu_b:.2f} | {requests_text(a)} / {requests_text(b)} |")
+
+
+def snmp_row(rows):
+    a, b = rows.get("FullReport/snmp_bridge/real_time"), rows.get("FullReport/snmpbulkwalk/real_time")
+    if a is None or b is None:
+        return None
+    wall_a, wall_b = nanoseconds(a, "real_time"), nanoseconds(b, "real_time")
+    return (f"| full report / snmpbulkwalk of its tables | {time_text(wall_a)} | {time_text(wall_b)} "
+            f"| {wall_a / wall_b:.2f} | {requests_text(a, 'snmp_requests')} / {requests_text(b, 'snmp_requests')} |")
 
 
 THREAD_COUNTS = (1, 2, 8, 32)
@@ -142,6 +154,13 @@ def main():
         print("| IPP printer on loopback | bridge (wall clock) | libcups (wall clock) | ratio "
               "| ratio of client CPU | IPP requests (bridge / libcups) |")
         print("|---|---|---|---|---|---|")
+        print(line)
+    line = snmp_row(rows)
+    if line:
+        print()
+        print("| SNMP agent on loopback | SNMP bridge (wall clock) | snmpbulkwalk (wall clock) | ratio "
+              "| SNMP requests (bridge / snmpbulkwalk) |")
+        print("|---|---|---|---|---|")
         print(line)
     table = thread_table(rows)
     if table:

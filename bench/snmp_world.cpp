@@ -1,0 +1,144 @@
+#include "snmp_world.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "agent_requester.h"
+#include "full_report.h"
+#include "printer_mib.h"
+#include "udp_loopback.h"
+
+extern char** environ;
+
+namespace vezavodi::bench {
+namespace {
+
+std::unique_ptr<SnmpWorld> g_snmp;
+
+bool Expect(int32_t result, const char* what) {
+    if (result == QUERY_RESULT_OK) return true;
+    std::fprintf(stderr, "SNMP rows: %s failed: 0x%08x\n", what, static_cast<unsigned>(result));
+    return false;
+}
+
+// The value of `name` in an agent.env file ("NAME=value" lines).
+std::string EnvValue(const char* path, const std::string& name) {
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line))
+        if (line.rfind(name + "=", 0) == 0) return line.substr(name.size() + 1);
+    return {};
+}
+
+std::string Address(uint16_t port) {
+    return "snmp://127.0.0.1:" + std::to_string(port);
+}
+
+bool Connect(const SnmpWorld& world, uint16_t port, VEZAVODI_HANDLE& handle) {
+    return Expect(VezAvodi_Initialize(&handle, world.ppdPath.c_str()), "VezAvodi_Initialize") &&
+           Expect(VezAvodi_Connect(&handle, Address(port).c_str(), nullptr), "VezAvodi_Connect");
+}
+
+void Close(VEZAVODI_HANDLE& handle) {
+    if (handle == nullptr) return;
+    VezAvodi_Disconnect(&handle);
+    VezAvodi_Terminate(&handle);
+    handle = nullptr;
+}
+
+// snmpbulkwalk of `table` on the agent at `port`, output discarded; whether
+// it ended well. v2c, as many repetitions per GetBulk as the bridge asks for.
+bool BulkWalk(uint16_t port, const std::string& table) {
+    const std::string repetitions = "-Cr" + std::to_string(snmpbridge::net::kBulkRepetitions);
+    const std::string agent = "127.0.0.1:" + std::to_string(port);
+    const char* argv[] = {"snmpbulkwalk",      "-v2c",        "-c",          "public", "-On",
+                          repetitions.c_str(), agent.c_str(), table.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The SNMP requests of one report on either side, through a relay.
+bool CountRequests(SnmpWorld& world) {
+    snmpbridge::testing::Relay relay(world.agentPort);
+    VEZAVODI_HANDLE handle = nullptr;
+    bool ok = Connect(world, relay.Port(), handle);
+    const int64_t beforeReport = relay.requests.load();
+    ReportTotals totals;
+    ok = ok && Expect(ReadFullReport(handle, totals), "the report through the relay");
+    const int64_t afterReport = relay.requests.load();
+    Close(handle);
+    ok = ok && BulkWalks(world, relay.Port());
+    if (!ok) {
+        std::fprintf(stderr, "SNMP rows: the requests could not be counted\n");
+        return false;
+    }
+    world.bridgeRequestsPerReport = afterReport - beforeReport;
+    world.bulkwalkRequestsPerReport = relay.requests.load() - afterReport;
+    return true;
+}
+
+}  // namespace
+
+bool BulkWalks(const SnmpWorld& world, uint16_t port) {
+    for (const std::string& table : world.tables)
+        if (!BulkWalk(port, table)) return false;
+    return true;
+}
+
+SnmpSetUp SetUpSnmpWorld(BenchFiles& files) {
+    const char* env = std::getenv(kSnmpAgentVariable);
+    if (env == nullptr || *env == '\0') {
+        std::fprintf(stderr,
+                     "vezavodi_bench: %s is not set: the SNMP bridge rows are skipped "
+                     "(scripts/bench.sh starts an agent on loopback and sets it)\n",
+                     kSnmpAgentVariable);
+        return SnmpSetUp::Absent;
+    }
+    const std::string state = EnvValue(env, "SNMP_AGENT");
+    if (state != "running") {
+        std::fprintf(stderr, "vezavodi_bench: SNMP agent %s: the SNMP bridge rows are skipped\n",
+                     state.empty() ? "not started" : state.c_str());
+        return SnmpSetUp::Absent;
+    }
+    g_snmp = std::make_unique<SnmpWorld>();
+    SnmpWorld& world = *g_snmp;
+    world.agentPort = static_cast<uint16_t>(std::atoi(EnvValue(env, "SNMP_PORT").c_str()));
+    world.ppdPath = files.AddLibraryCopy("libsnmpbridge.so", kSnmpBridgeBase);
+    files.WritePageSizeFile(kSnmpBridgeBase, ReadTextFile(VEZAVODI_BENCH_SNMP_PAGE_SIZES));
+    namespace mib = snmpbridge::mib;
+    for (const snmpbridge::snmp::Oid* entry :
+         {&mib::kPrtInputEntry, &mib::kPrtOutputEntry, &mib::kPrtMarkerSuppliesEntry,
+          &mib::kPrtMarkerColorantEntry, &mib::kPrtMediaPathEntry, &mib::kFinDeviceEntry})
+        world.tables.push_back(snmpbridge::snmp::OidText(*entry));
+    // snmpbulkwalk loads no MIB files: names stay numeric, as the bridge reads them.
+    setenv("MIBS", "", 1);
+    setenv("MIBDIRS", "/nonexistent", 1);
+    return world.agentPort != 0 && Connect(world, world.agentPort, world.handle) && CountRequests(world)
+               ? SnmpSetUp::Ready
+               : SnmpSetUp::Failed;
+}
+
+void TearDownSnmpWorld() {
+    if (g_snmp) Close(g_snmp->handle);
+    g_snmp.reset();
+}
+
+SnmpWorld* Snmp() {
+    return g_snmp.get();
+}
+
+}  // namespace vezavodi::bench
