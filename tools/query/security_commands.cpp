@@ -10,6 +10,7 @@
 #include "printer_address.h"
 #include "query_error.h"
 #include "security/credential_store.h"
+#include "timeouts.h"
 #include "tls_stream.h"
 
 namespace vezavodi::query {
@@ -17,8 +18,6 @@ namespace {
 
 namespace security = corvane::security;
 namespace tls = ippbridge::net::tls;
-
-constexpr int kConnectMilliseconds = 30000;
 
 int StoreFailure(security::StoreResult result) {
     std::cerr << "vezavodi-query: " << security::StoreResultText(result) << " ("
@@ -41,9 +40,10 @@ std::optional<ippbridge::net::PrinterAddress> ServerAddress(std::string text) {
 int Fetch(const ippbridge::net::PrinterAddress& address, tls::PeerCertificate& peer) {
     std::unique_ptr<ippbridge::net::detail::Stream> plain;
     std::unique_ptr<ippbridge::net::detail::Stream> secured;
-    const auto deadline =
-        ippbridge::net::detail::Clock::now() + std::chrono::milliseconds(kConnectMilliseconds);
-    int32_t code = ippbridge::net::detail::Connect(address.host, address.port, kConnectMilliseconds, plain);
+    constexpr ippbridge::net::Timeouts limits = ippbridge::net::kDefaultTimeouts;
+    const auto deadline = ippbridge::net::Clock::now() + limits.call;
+    int32_t code = ippbridge::net::detail::Connect(address.host, address.port,
+                                                   ippbridge::net::Within(deadline, limits.connect), plain);
     if (code == corvane::kOk) code = tls::StartTls(std::move(plain), address.host, deadline, secured, peer);
     if (code == corvane::kOk) return kExitOk;
     std::cerr << "vezavodi-query: no TLS connection to " << address.HostHeader() << ": " << ResultName(code)

@@ -89,7 +89,9 @@ public:
     bool Ready() const {
         for (int i = 0; i < 150; ++i) {
             std::unique_ptr<detail::Stream> probe;
-            if (detail::Connect("127.0.0.1", port_, 1000, probe) == corvane::kOk) return true;
+            if (detail::Connect("127.0.0.1", port_, detail::Clock::now() + std::chrono::milliseconds(1000),
+                                probe) == corvane::kOk)
+                return true;
             if (::waitpid(pid_, nullptr, WNOHANG) != 0) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -120,7 +122,10 @@ std::string FingerprintOfFile(const fs::path& pem) {
 int32_t Handshake(uint16_t port, const std::string& host, std::unique_ptr<detail::Stream>& secured,
                   PeerCertificate& peer, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     std::unique_ptr<detail::Stream> plain;
-    if (const int32_t code = detail::Connect(host, port, 5000, plain); code != corvane::kOk) return code;
+    if (const int32_t code =
+            detail::Connect(host, port, detail::Clock::now() + std::chrono::milliseconds(5000), plain);
+        code != corvane::kOk)
+        return code;
     return StartTls(std::move(plain), host, Clock::now() + limit, secured, peer);
 }
 
