@@ -1,38 +1,22 @@
 #include "ipp_transport.h"
 
-#include <cctype>
 #include <utility>
 
 #include "http_client.h"
 #include "ipp_codec.h"
+#include "library_kit/ascii_case.h"
 
 namespace ippbridge::net {
 
 namespace {
 
+using corvane::kit::EqualsIgnoringCase;
+using corvane::kit::StartsWithIgnoringCase;
+
 int32_t FromHttpStatus(int status) {
     if (status == 200) return kOk;
     if (status == 401 || status == 403) return kAccessDenied;
     return kProtocolError;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
-
-bool SameHost(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Whether the authority after "scheme://" names a port.
@@ -68,13 +52,14 @@ public:
         if (!uri.empty() && uri.front() == '/') {
             code = client_.Request("GET", uri, {}, {}, reply, deadline);
         } else {
-            const bool http = StartsWithNoCase(uri, "http://");
-            if (!http && !StartsWithNoCase(uri, "ipp://")) return kProtocolError;  // https:// and the rest
+            const bool http = StartsWithIgnoringCase(uri, "http://");
+            if (!http && !StartsWithIgnoringCase(uri, "ipp://"))
+                return kProtocolError;  // https:// and the rest
             std::optional<PrinterAddress> target = ParsePrinterAddress(uri);
             if (!target) return kProtocolError;
             if (http && !NamesPort(uri.substr(7))) target->port = 80;
             const std::string path = target->pathGiven ? target->path : "/";
-            if (SameHost(target->host, address_.host) && target->port == address_.port) {
+            if (EqualsIgnoringCase(target->host, address_.host) && target->port == address_.port) {
                 code = client_.Request("GET", path, {}, {}, reply, deadline);
             } else {
                 detail::HttpClient other(detail::TcpConnector(target->host, target->port),

@@ -2,17 +2,13 @@
 
 #include <cctype>
 
+#include "library_kit/ascii_case.h"
+
 namespace ippbridge::net {
 
 namespace {
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
+using corvane::kit::StartsWithIgnoringCase;
 
 bool IsHostNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_';
@@ -114,9 +110,9 @@ std::optional<PrinterAddress> ParsePrinterAddress(std::string_view text) {
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return std::nullopt;
     }
     std::string_view rest;
-    if (StartsWithNoCase(text, "ipp://")) {
+    if (StartsWithIgnoringCase(text, "ipp://")) {
         rest = text.substr(6);
-    } else if (StartsWithNoCase(text, "http://")) {
+    } else if (StartsWithIgnoringCase(text, "http://")) {
         rest = text.substr(7);
     } else {
         if (text.find("://") != std::string_view::npos) return std::nullopt;  // another scheme

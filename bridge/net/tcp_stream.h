@@ -16,9 +16,6 @@ namespace ippbridge::net::detail {
 
 using net::Clock;
 
-// Milliseconds left until `deadline`, at least 0.
-int MillisecondsLeft(Clock::time_point deadline);
-
 // A connected stream (non-blocking underneath; every wait is bounded by a deadline).
 class Stream {
 public:

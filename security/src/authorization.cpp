@@ -1,12 +1,14 @@
 // The Authorization header values of Basic and Digest (qop=auth).
-#include <cctype>
 #include <cstdio>
 
+#include "library_kit/ascii_case.h"
 #include "security/crypto.h"
 #include "security/http_auth.h"
 
 namespace corvane::security {
 namespace {
+
+using corvane::kit::EqualsIgnoringCase;
 
 bool HasControl(std::string_view text) {
     for (const char c : text) {
@@ -14,17 +16,6 @@ bool HasControl(std::string_view text) {
         if (byte < 0x20 || byte == 0x7F) return true;
     }
     return false;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string Base64(std::string_view bytes) {

@@ -4,8 +4,12 @@
 #include <array>
 #include <cctype>
 
+#include "library_kit/ascii_case.h"
+
 namespace snmpbridge::net {
 namespace {
+
+using corvane::kit::StartsWithIgnoringCase;
 
 struct Scheme {
     std::string_view prefix;
@@ -15,14 +19,6 @@ constexpr std::array<Scheme, 2> kSchemes = {{
     {"snmp://", snmp::Version::V2c},
     {"snmpv1://", snmp::Version::V1},
 }};
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -119,7 +115,7 @@ std::optional<AgentAddress> ParseAgentAddress(std::string_view text) {
     std::string_view authority = text;
     bool schemeGiven = false;
     for (const Scheme& scheme : kSchemes) {
-        if (StartsWithNoCase(text, scheme.prefix)) {
+        if (StartsWithIgnoringCase(text, scheme.prefix)) {
             authority = text.substr(scheme.prefix.size());
             address.version = scheme.version;
             schemeGiven = true;

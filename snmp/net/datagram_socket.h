@@ -42,7 +42,4 @@ public:
 // for the agent at `port`.
 int32_t OpenDatagramSocket(const std::string& host, uint16_t port, std::unique_ptr<DatagramSocket>& socket);
 
-// Milliseconds left until `deadline`, at least 0.
-int MillisecondsLeft(Clock::time_point deadline);
-
 }  // namespace snmpbridge::net

@@ -15,16 +15,13 @@
 
 #include "../tcp_stream.h"
 #include "ipp_transport.h"
+#include "netbase/socket_basics.h"
 
 namespace ippbridge::net::detail {
 
-int MillisecondsLeft(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return 0;
-    return left > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(left);
-}
-
 namespace {
+
+using corvane::net::MillisecondsLeft;
 
 #ifdef MSG_NOSIGNAL
 constexpr int kSendFlags = MSG_NOSIGNAL;
@@ -32,19 +29,7 @@ constexpr int kSendFlags = MSG_NOSIGNAL;
 constexpr int kSendFlags = 0;
 #endif
 
-int32_t FromErrno(int error) {
-    switch (error) {
-        case ENETUNREACH:
-        case EHOSTUNREACH:
-        case ENETDOWN:
-        case EHOSTDOWN:
-            return kHostUnreachable;
-        case ETIMEDOUT:
-            return kTimeout;
-        default:  // ECONNREFUSED, ECONNRESET, EPIPE, ...
-            return kConnectionFailed;
-    }
-}
+using corvane::net::ResultOfSocketError;
 
 // Waits until `fd` is ready for `events` or the deadline passes.
 int32_t Wait(int fd, short events, Clock::time_point deadline) {
@@ -77,7 +62,7 @@ public:
                 if (const int32_t waited = Wait(fd_, POLLOUT, deadline); waited != kOk) return waited;
                 continue;
             }
-            return sent < 0 ? FromErrno(errno) : kConnectionFailed;
+            return sent < 0 ? ResultOfSocketError(errno) : kConnectionFailed;
         }
         return kOk;
     }
@@ -96,7 +81,7 @@ public:
                 if (const int32_t waited = Wait(fd_, POLLIN, deadline); waited != kOk) return waited;
                 continue;
             }
-            return FromErrno(errno);
+            return ResultOfSocketError(errno);
         }
     }
 
@@ -221,7 +206,7 @@ int32_t ConnectOne(const addrinfo& address, Clock::time_point deadline, int& fdO
 #else
     const int fd = ::socket(address.ai_family, address.ai_socktype, address.ai_protocol);
 #endif
-    if (fd < 0) return FromErrno(errno);
+    if (fd < 0) return ResultOfSocketError(errno);
     const int flags = ::fcntl(fd, F_GETFL, 0);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
         ::close(fd);
@@ -231,7 +216,7 @@ int32_t ConnectOne(const addrinfo& address, Clock::time_point deadline, int& fdO
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     if (::connect(fd, address.ai_addr, address.ai_addrlen) != 0) {
         if (errno != EINPROGRESS && errno != EINTR) {
-            const int32_t code = FromErrno(errno);
+            const int32_t code = ResultOfSocketError(errno);
             ::close(fd);
             return code;
         }
@@ -244,7 +229,7 @@ int32_t ConnectOne(const addrinfo& address, Clock::time_point deadline, int& fdO
         if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
         if (error != 0) {
             ::close(fd);
-            return FromErrno(error);
+            return ResultOfSocketError(error);
         }
     }
     fdOut = fd;

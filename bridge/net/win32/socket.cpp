@@ -3,46 +3,19 @@
 #include <ws2tcpip.h>
 
 #include <atomic>
-#include <mutex>
 #include <string>
 
 #include "../tcp_stream.h"
 #include "ipp_transport.h"
+#include "netbase/socket_basics.h"
 
 namespace ippbridge::net::detail {
 
-int MillisecondsLeft(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return 0;
-    return left > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(left);
-}
-
 namespace {
 
-// Winsock is started once per process and left running (the process's end cleans it up).
-bool StartWinsock() {
-    static std::once_flag once;
-    static bool started = false;
-    std::call_once(once, [] {
-        WSADATA data;
-        started = ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
-    });
-    return started;
-}
+using corvane::net::MillisecondsLeft;
 
-int32_t FromError(int error) {
-    switch (error) {
-        case WSAENETUNREACH:
-        case WSAEHOSTUNREACH:
-        case WSAENETDOWN:
-        case WSAEHOSTDOWN:
-            return kHostUnreachable;
-        case WSAETIMEDOUT:
-            return kTimeout;
-        default:  // WSAECONNREFUSED, WSAECONNRESET, WSAECONNABORTED, ...
-            return kConnectionFailed;
-    }
-}
+using corvane::net::ResultOfSocketError;
 
 enum class Readiness { Read, Write };
 
@@ -60,7 +33,7 @@ int32_t Wait(SOCKET s, Readiness readiness, Clock::time_point deadline, bool* fa
     const int count = ::select(0, readiness == Readiness::Read ? &ready : nullptr,
                                readiness == Readiness::Write ? &ready : nullptr, &failures, &wait);
     if (count == 0) return kTimeout;
-    if (count < 0) return FromError(::WSAGetLastError());
+    if (count < 0) return ResultOfSocketError(::WSAGetLastError());
     if (failed) *failed = FD_ISSET(s, &failures) != 0;
     return kOk;
 }
@@ -87,7 +60,7 @@ public:
                     return waited;
                 continue;
             }
-            return FromError(error);
+            return ResultOfSocketError(error);
         }
         return kOk;
     }
@@ -108,7 +81,7 @@ public:
                     return waited;
                 continue;
             }
-            return FromError(error);
+            return ResultOfSocketError(error);
         }
     }
 
@@ -215,7 +188,7 @@ int Resolve(const std::string& host, const std::string& service, Clock::time_poi
 
 int32_t ConnectOne(const addrinfo& address, Clock::time_point deadline, SOCKET& out) {
     const SOCKET s = ::socket(address.ai_family, address.ai_socktype, address.ai_protocol);
-    if (s == INVALID_SOCKET) return FromError(::WSAGetLastError());
+    if (s == INVALID_SOCKET) return ResultOfSocketError(::WSAGetLastError());
     u_long nonBlocking = 1;
     if (::ioctlsocket(s, FIONBIO, &nonBlocking) != 0) {
         ::closesocket(s);
@@ -227,7 +200,7 @@ int32_t ConnectOne(const addrinfo& address, Clock::time_point deadline, SOCKET& 
         const int error = ::WSAGetLastError();
         if (error != WSAEWOULDBLOCK && error != WSAEINPROGRESS) {
             ::closesocket(s);
-            return FromError(error);
+            return ResultOfSocketError(error);
         }
         bool failed = false;
         if (const int32_t waited = Wait(s, Readiness::Write, deadline, &failed); waited != kOk) {
@@ -239,7 +212,7 @@ int32_t ConnectOne(const addrinfo& address, Clock::time_point deadline, SOCKET& 
         ::getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&socketError), &length);
         if (failed || socketError != 0) {
             ::closesocket(s);
-            return socketError != 0 ? FromError(socketError) : kConnectionFailed;
+            return socketError != 0 ? ResultOfSocketError(socketError) : kConnectionFailed;
         }
     }
     out = s;
@@ -251,7 +224,7 @@ int32_t ConnectOne(const addrinfo& address, Clock::time_point deadline, SOCKET& 
 int32_t Connect(const std::string& host, uint16_t port, Clock::time_point deadline,
                 std::unique_ptr<Stream>& stream) {
     stream.reset();
-    if (!StartWinsock()) return kConnectionFailed;
+    if (!corvane::net::StartSockets()) return kConnectionFailed;
     addrinfo* found = nullptr;
     bool timedOut = false;
     const int resolved = Resolve(host, std::to_string(port), deadline, found, timedOut);

@@ -12,22 +12,14 @@
 #include <cstring>
 
 #include "../peer_address.h"
+#include "netbase/socket_basics.h"
 
 namespace snmpbridge::net {
 
 namespace {
 
-int32_t FromErrno(int error) {
-    switch (error) {
-        case ENETUNREACH:
-        case EHOSTUNREACH:
-        case ENETDOWN:
-        case EHOSTDOWN:
-            return kHostUnreachable;
-        default:  // ECONNREFUSED: nothing listens at the port
-            return kConnectionFailed;
-    }
-}
+using corvane::net::MillisecondsLeft;
+using corvane::net::ResultOfSocketError;
 
 class PosixDatagramSocket final : public DatagramSocket {
 public:
@@ -39,7 +31,7 @@ public:
     int32_t Send(std::string_view datagram) override {
         for (;;) {
             if (::send(fd_, datagram.data(), datagram.size(), 0) >= 0) return kOk;
-            if (errno != EINTR) return FromErrno(errno);
+            if (errno != EINTR) return ResultOfSocketError(errno);
         }
     }
 
@@ -58,7 +50,7 @@ public:
                                                 reinterpret_cast<sockaddr*>(&from), &fromLength);
             if (received < 0) {
                 if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-                return FromErrno(errno);
+                return ResultOfSocketError(errno);
             }
             if (!SamePeer(from, peer_)) continue;  // not the agent's
             datagram.assign(buffer_.data(), static_cast<std::size_t>(received));
@@ -83,7 +75,7 @@ int32_t OpenDatagramSocket(const std::string& host, uint16_t port, std::unique_p
     // Connected: the system reports an agent port that refuses (ICMP) and
     // delivers only the agent's datagrams; Receive checks the sender as well.
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), static_cast<socklen_t>(peerLength)) != 0) {
-        const int32_t failure = FromErrno(errno);
+        const int32_t failure = ResultOfSocketError(errno);
         ::close(fd);
         return failure;
     }

@@ -6,36 +6,16 @@
 
 #include <array>
 #include <cstring>
-#include <mutex>
 
 #include "../peer_address.h"
+#include "netbase/socket_basics.h"
 
 namespace snmpbridge::net {
 
 namespace {
 
-// Winsock is started once per process and left running (the process's end cleans it up).
-bool StartWinsock() {
-    static std::once_flag once;
-    static bool started = false;
-    std::call_once(once, [] {
-        WSADATA data;
-        started = ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
-    });
-    return started;
-}
-
-int32_t FromError(int error) {
-    switch (error) {
-        case WSAENETUNREACH:
-        case WSAEHOSTUNREACH:
-        case WSAENETDOWN:
-        case WSAEHOSTDOWN:
-            return kHostUnreachable;
-        default:  // WSAECONNRESET on a datagram socket: the agent's port refused (ICMP)
-            return kConnectionFailed;
-    }
-}
+using corvane::net::MillisecondsLeft;
+using corvane::net::ResultOfSocketError;
 
 class WinsockDatagramSocket final : public DatagramSocket {
 public:
@@ -46,7 +26,7 @@ public:
 
     int32_t Send(std::string_view datagram) override {
         if (::send(socket_, datagram.data(), static_cast<int>(datagram.size()), 0) == SOCKET_ERROR)
-            return FromError(::WSAGetLastError());
+            return ResultOfSocketError(::WSAGetLastError());
         return kOk;
     }
 
@@ -67,7 +47,7 @@ public:
             if (received == SOCKET_ERROR) {
                 const int error = ::WSAGetLastError();
                 if (error == WSAEWOULDBLOCK || error == WSAEMSGSIZE) continue;
-                return FromError(error);
+                return ResultOfSocketError(error);
             }
             if (!SamePeer(from, peer_)) continue;  // not the agent's
             datagram.assign(buffer_.data(), static_cast<std::size_t>(received));
@@ -84,7 +64,7 @@ private:
 }  // namespace
 
 int32_t OpenDatagramSocket(const std::string& host, uint16_t port, std::unique_ptr<DatagramSocket>& socket) {
-    if (!StartWinsock()) return kConnectionFailed;
+    if (!corvane::net::StartSockets()) return kConnectionFailed;
     sockaddr_storage peer{};
     int peerLength = 0;
     if (!ResolvePeer(host, port, peer, peerLength)) return kHostNotFound;
@@ -93,7 +73,7 @@ int32_t OpenDatagramSocket(const std::string& host, uint16_t port, std::unique_p
     // Connected: Winsock reports an agent port that refuses (ICMP) and
     // delivers only the agent's datagrams; Receive checks the sender as well.
     if (::connect(s, reinterpret_cast<const sockaddr*>(&peer), peerLength) == SOCKET_ERROR) {
-        const int32_t failure = FromError(::WSAGetLastError());
+        const int32_t failure = ResultOfSocketError(::WSAGetLastError());
         ::closesocket(s);
         return failure;
     }

@@ -2,6 +2,7 @@
 // would be many times its size is refused with the protocol error, not held.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "ipp_codec.h"
@@ -32,10 +33,12 @@ int32_t ExchangeWith(const std::string& body) {
     PrinterAddress address;
     address.host = "127.0.0.1";
     address.port = server->Port();
-    auto transport = OpenTransport(address, 20000);
+    constexpr std::chrono::milliseconds kWait(20000);
+    auto transport = OpenTransport(address, UniformTimeouts(kWait));
     ipp::Message response;
     const int32_t result = transport->Exchange(
-        "", ipp::MakeRequest(ipp::Operation::GetPrinterAttributes, 1, "ipp://127.0.0.1/ipp/print"), response);
+        "", ipp::MakeRequest(ipp::Operation::GetPrinterAttributes, 1, "ipp://127.0.0.1/ipp/print"), response,
+        Clock::now() + kWait);
     if (result != kOk) {
         EXPECT_TRUE(response.groups.empty());
     }

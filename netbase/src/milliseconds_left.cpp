@@ -1,11 +1,13 @@
-#include "datagram_socket.h"
+#include <cstdint>
 
-namespace snmpbridge::net {
+#include "netbase/socket_basics.h"
+
+namespace corvane::net {
 
 int MillisecondsLeft(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return 0;
-    return left > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(left);
+    return left > INT32_MAX ? INT32_MAX : static_cast<int>(left);
 }
 
-}  // namespace snmpbridge::net
+}  // namespace corvane::net
