@@ -168,9 +168,17 @@ TEST(Win32LogWindow, ListBoxShowsBothRecordsOfACallInCourier) {
         platform::ScopedServices scope(SwitchedOn());
         TraceOneCall();
     }
-    HWND window = FindWindowA("LISTBOX", "RiZo Log Window");
+    // The window this process made, checked by class and title: other test
+    // processes on the same desktop may have log windows of their own open.
+    HWND window = static_cast<HWND>(LogWindowForTesting());
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(static_cast<HWND>(LogWindowForTesting()), window);
+    char className[32] = {};
+    char title[64] = {};
+    GetClassNameA(window, className, sizeof className);
+    GetWindowTextA(window, title, sizeof title);
+    EXPECT_STRCASEEQ(className, "LISTBOX");
+    EXPECT_STREQ(title, "RiZo Log Window");
+    EXPECT_EQ(GetAncestor(window, GA_PARENT), GetDesktopWindow());
 
     // Wine reads the style back without WS_VSCROLL and with WS_CLIPSIBLINGS.
     const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
