@@ -40,13 +40,14 @@ class ReplayTransport final : public net::IppTransport {
 public:
     ReplayTransport(const BridgeReplay& replay, const std::optional<ipp::Message>& decoded)
         : replay_(replay), decoded_(decoded) {}
-    int32_t Exchange(std::string_view, const ipp::Message&, ipp::Message& response) override {
+    int32_t Exchange(std::string_view, const ipp::Message&, ipp::Message& response,
+                     net::Clock::time_point) override {
         if (!decoded_) return code::kProtocolError;  // as the HTTP transport answers an undecodable body
         response = *decoded_;
         return code::kOk;
     }
     // The HTTP transport connects to the host the URI names: it must be the printer's.
-    int32_t Fetch(std::string_view uri, std::string& body) override {
+    int32_t Fetch(std::string_view uri, std::string& body, net::Clock::time_point) override {
         if (uri.empty() || uri.front() != '/') {
             const auto target = net::ParsePrinterAddress(uri);
             std::string host = target ? target->host : std::string(kHost);
@@ -64,16 +65,17 @@ private:
 };
 
 void Install(const BridgeReplay& replay, const std::optional<ipp::Message>& decoded) {
-    SetTransportFactory(TransportFactory{[&replay](std::string_view) -> std::optional<net::PrinterAddress> {
-                                             net::PrinterAddress address;
-                                             address.host = std::string(kHost);
-                                             address.pathGiven = replay.addressNamesPath;
-                                             if (!replay.addressNamesPath) address.path.clear();
-                                             return address;
-                                         },
-                                         [&replay, &decoded](const net::PrinterAddress&, int) {
-                                             return std::make_unique<ReplayTransport>(replay, decoded);
-                                         }});
+    SetTransportFactory(
+        TransportFactory{[&replay](std::string_view) -> std::optional<net::PrinterAddress> {
+                             net::PrinterAddress address;
+                             address.host = std::string(kHost);
+                             address.pathGiven = replay.addressNamesPath;
+                             if (!replay.addressNamesPath) address.path.clear();
+                             return address;
+                         },
+                         [&replay, &decoded](const net::PrinterAddress&, const net::Timeouts&) {
+                             return std::make_unique<ReplayTransport>(replay, decoded);
+                         }});
 }
 
 std::string Indexed(const std::string& pattern, int32_t index) {
