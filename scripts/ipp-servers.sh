@@ -131,6 +131,10 @@ stop_runtime() {
 
 # --- the servers ---------------------------------------------------------------
 
+# Set by start_cupsd and start_login_server (spawn_cupsd).
+cups_port=
+login_port=
+
 start_bus() {
   sed "s|@SOCKET@|$runtime/bus/system_bus_socket|" "$data_dir/system-bus.conf.in" >"$runtime/bus/system-bus.conf"
   spawn "$runtime/log/bus.log" dbus-daemon --nofork --nopidfile --config-file="$runtime/bus/system-bus.conf"
@@ -237,6 +241,7 @@ create_queue() {
 # namespace (mapped to root for the mount, then back to the user).
 own_pam_prefix() {
   local pam_dir=$1/pam.d
+  # shellcheck disable=SC2016 # the inner shell expands its own arguments
   if (($(id -u) == 0)); then
     own_pam=(unshare --mount sh -c 'mount --bind "$0" /etc/pam.d && exec "$@"' "$pam_dir")
   else
