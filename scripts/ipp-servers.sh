@@ -152,7 +152,7 @@ start_printer() {
   for attempt in 1 2 3 4 5; do
     printer_port=$(pick_port)
     spawn "$runtime/log/printer.log" ippeveprinter -n localhost -r off -p "$printer_port" \
-      -a "$data_dir/printer.conf" -S "$data_dir/strings/en.strings" -d "$runtime/printer" \
+      -a "$data_dir/printer.conf" -S "$data_dir/strings/en.strings" -d "$runtime/printer" -K "$runtime/printer-keys" \
       "Loopback Production"
     wait_for_port "$last_pid" "$printer_port" && return 0
     kill "$last_pid" 2>/dev/null || true
@@ -374,7 +374,7 @@ start_servers() {
   check_hold
   runtime=$(mktemp -d "${TMPDIR:-/tmp}/vezavodi-ipp.XXXXXX")
   chmod 0755 "$runtime"
-  mkdir -p "$runtime"/{bus,log,printer}
+  mkdir -p "$runtime"/{bus,log,printer,printer-keys}
   : >"$runtime/pids"
   # Whatever fails from here on, nothing stays behind; and should this script
   # be killed outright, the next start or stop finds the folder through the

@@ -50,3 +50,14 @@ bridge_tool_test(cups_color_set_color_survives
                  "-DJSON_PATH=colorDefaults\;0\;selected\;option" -DJSON_VALUE=color)
 set_tests_properties(bridge.tool.cups_color_set_monochrome_survives bridge.tool.cups_color_set_color_survives
                      PROPERTIES RESOURCE_LOCK ipp_servers_queue_defaults)
+
+# Saving a color default on the login server's queue: refused without stored
+# credentials, with a wrong password and over plain ipp (Basic is never sent
+# in the clear); saved with them over ipps (natively and, in the Windows
+# build, under Wine with the Credential Manager).
+add_test(NAME bridge.tool.cups_login_saves_defaults
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/login_tool.sh $<TARGET_FILE:vezavodi-query> ${servers_env}
+          ${CMAKE_CURRENT_BINARY_DIR}/work/cups_login "${CMAKE_CROSSCOMPILING_EMULATOR}")
+set_tests_properties(bridge.tool.cups_login_saves_defaults PROPERTIES
+  FIXTURES_REQUIRED ipp_servers LABELS "ipp_servers;tool" SKIP_REGULAR_EXPRESSION "${servers_skipped}"
+  TIMEOUT 180 RESOURCE_LOCK ipp_servers_login_defaults)
