@@ -105,7 +105,10 @@ bool IsPrintersOwnStringsUri(std::string_view uri, std::string_view printerHost)
     const std::size_t schemeEnd = uri.find("://");
     if (schemeEnd == std::string_view::npos) return false;
     const std::string_view scheme = uri.substr(0, schemeEnd);
-    if (!EqualNoCase(scheme, "http") && !EqualNoCase(scheme, "ipp")) return false;
+    constexpr std::string_view kSchemes[] = {"http", "https", "ipp", "ipps"};
+    bool known = false;
+    for (const std::string_view name : kSchemes) known = known || EqualNoCase(scheme, name);
+    if (!known) return false;
     std::string_view authority = uri.substr(schemeEnd + 3);
     authority = authority.substr(0, authority.find_first_of("/?#"));
     const std::string_view host = HostOfAuthority(authority);

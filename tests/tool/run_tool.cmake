@@ -21,19 +21,23 @@ if(NOT DEFINED EXPECT_EXIT)
   set(EXPECT_EXIT 0)
 endif()
 
-# A fresh state folder and an empty fallback root for every test.
+# A fresh state folder (the simulator's, the IPP bridge's certificate pins),
+# config folder (credentials) and an empty fallback root for every test.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/state ${WORK_DIR}/root)
 set(state_dir ${WORK_DIR}/state)
+set(config_dir ${WORK_DIR}/config)
 set(root_dir ${WORK_DIR}/root)
 if(EMULATOR)
   # Windows programs under Wine reach the Unix file system through drive Z:.
   set(state_dir "Z:${state_dir}")
+  set(config_dir "Z:${config_dir}")
   set(root_dir "Z:${root_dir}")
 endif()
 
 set(environment ${CMAKE_COMMAND} -E env --unset=CORVANE_SIM_MODELS
-    CORVANE_SIM_STATE=${state_dir} VEZAVODI_ROOT=${root_dir} "CORVANE_SIM_FAIL=${FAIL}")
+    CORVANE_SIM_STATE=${state_dir} IPPBRIDGE_STATE=${state_dir} VEZAVODI_CONFIG=${config_dir}
+    VEZAVODI_ROOT=${root_dir} "CORVANE_SIM_FAIL=${FAIL}")
 if(DEFINED MODELS)
   if(EMULATOR)
     set(MODELS "Z:${MODELS}")
