@@ -271,12 +271,15 @@ start_login_server() {
   fi
   printf '%s:%s\n' "$login_user" "$(openssl passwd -6 "$login_password")" >"$root/passwd"
   chmod 0644 "$root/passwd"
-  printf 'auth required pam_pwdfile.so pwdfile=%s\naccount required pam_permit.so\n' "$root/passwd" \
+  # nodelay: a wrong password is refused at once (no pause for the tests).
+  printf 'auth required pam_pwdfile.so pwdfile=%s nodelay\naccount required pam_permit.so\n' "$root/passwd" \
     >"$root/pam.d/cups"
   spawn_cupsd "$root" Basic "$data_dir/cupsd-login-limit.conf" login_port "${own_pam[@]}"
-  # The queue as the first cupsd made it (its PPD), added with the login.
+  # The queue as the first cupsd made it (its PPD), added with the login;
+  # over ipps, so that cupsd makes its certificate now (which takes seconds)
+  # rather than at a test's first TLS connection.
   ipptool -T 30 -d "device=ipp://localhost:$printer_port/ipp/print" -d "ppd=$runtime/cups/etc/ppd/$queue.ppd" \
-    "ipp://$login_user:$login_password@127.0.0.1:$login_port/printers/$queue" \
+    "ipps://$login_user:$login_password@127.0.0.1:$login_port/printers/$queue" \
     "$data_dir/create-login-queue.test" >>"$runtime/log/setup.log" 2>&1 ||
     die "the login server's queue could not be created: $(tail -n 5 "$runtime/log/setup.log" "$root/cups/log/error_log")"
   login_status=running
