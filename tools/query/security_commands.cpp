@@ -36,7 +36,7 @@ std::optional<ippbridge::net::PrinterAddress> ServerAddress(const std::string& t
 // Connects to `address` over TLS; prints why not and gives the exit code.
 int Fetch(const ippbridge::net::PrinterAddress& address, tls::PeerCertificate& peer) {
     std::unique_ptr<ippbridge::net::detail::Stream> secured;
-    constexpr ippbridge::net::Timeouts limits = ippbridge::net::kDefaultTimeouts;
+    const ippbridge::net::Timeouts limits = ippbridge::net::TimeoutsInForce();
     const int32_t code =
         tls::ConnectTls(address, ippbridge::net::Clock::now() + limits.connect, secured, peer);
     if (code == corvane::kOk) return kExitOk;

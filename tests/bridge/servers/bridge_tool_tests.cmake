@@ -22,6 +22,9 @@ bridge_tool_test(printer_report "-DARGS=--ipp\;@IPP_PRINTER_URI@\;--json"
                  -DEXPECT_JSON_SUBSET=${bridge_expected}/printer-report.json)
 bridge_tool_test(printer_report_text "-DARGS=--ipp\;@IPP_PRINTER_URI@"
                  "-DEXPECT_STDOUT=Printer at ipp://localhost:[0-9]+/ipp/print.*Tray 2 +\\[####----------------\\]  20%  100/500 +iso_a3_297x420mm +Coated +A3 \\(297 x 420 mm\\).*Black +\\[####----------------\\]  20%")
+# The same printer over TLS (its own self-signed certificate, pinned at first use).
+bridge_tool_test(printer_report_over_tls "-DARGS=--ipp\;ipps://localhost:@IPP_PRINTER_PORT@/ipp/print\;--json"
+                 -DEXPECT_JSON_SUBSET=${bridge_expected}/printer-report.json)
 # The printer names its strings file by an https:// URI: its own translations.
 bridge_tool_test(printer_color "-DARGS=--ipp\;@IPP_PRINTER_URI@\;--json\;color"
                  -DEXPECT_JSON_SUBSET=${bridge_expected}/printer-color.json)
