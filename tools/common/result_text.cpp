@@ -9,14 +9,6 @@
 namespace vezavodi::tools {
 namespace {
 
-// A refusal for want of a login. Through the IPP bridge: none stored for
-// the host, a wrong one, or a server that takes only Basic asked over plain
-// ipp (never answered in the clear).
-constexpr std::string_view kLoginHint =
-    "the print server refused access; through --ipp, store its login with `vezavodi-query credentials set "
-    "HOST USER` (again after a password change), and use an ipps:// address for a server that takes only "
-    "Basic logins";
-
 struct Hint {
     int32_t result;  // as the exports return it, by its public name
     std::string_view text;
@@ -32,7 +24,6 @@ constexpr std::array<Hint, 17> kHints = {{
     {QUERY_RESULT_CORVANE_RESULT_HOST_NOT_FOUND, "no print server answers at this address: check --server"},
     {QUERY_RESULT_CORVANE_RESULT_HOST_UNREACHABL, "the print server cannot be reached: check the network"},
     {QUERY_RESULT_CORVANE_RESULT_CONNECTION_FAIL, "the connection to the print server failed: try again"},
-    {QUERY_RESULT_CORVANE_RESULT_ACCESS_DENIED, kLoginHint},
     {QUERY_RESULT_CORVANE_RESULT_INVALID_HANDLE,
      "the print server refused the session: reconnect and try again"},
     {QUERY_RESULT_CORVANE_RESULT_ITEM_NOT_FOUND, "the server lists no device: name one with --device"},
@@ -52,7 +43,6 @@ constexpr std::array<Hint, 17> kHints = {{
     {QUERY_RESULT_COLOR_DEFAULT_INVALID_KEY, "no such color key: `vezavodi-query color` lists the keys"},
     {QUERY_RESULT_COLOR_DEFAULT_INVALID_VALUE,
      "no such option for this key: `vezavodi-query color` lists the options"},
-    {QUERY_RESULT_COLOR_DEFAULT_INVALID_ACCESS, kLoginHint},
     {QUERY_RESULT_COLOR_DEFAULT_UNKNOWN_DEVICE, "the server has no such device: check --device"},
 }};
 
