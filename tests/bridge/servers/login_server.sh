@@ -8,10 +8,9 @@
 set -euo pipefail
 env_file=$1 save_test=$2
 
-declare -A env=()
-while IFS='=' read -r key value; do
-  [[ $key =~ ^[A-Z_]+$ ]] && env[$key]=$value
-done <"$env_file"
+# shellcheck source=servers_env.sh
+. "$(dirname "$0")/servers_env.sh"
+read_servers_env "$env_file"
 if [[ ${env[IPP_SERVERS]:-} != running || ${env[CUPS_LOGIN]:-} != running ]]; then
   echo "IPP servers skipped: login server ${env[CUPS_LOGIN]:-not started}"
   exit 0

@@ -11,10 +11,9 @@
 set -euo pipefail
 tool=$1 servers_env=$2 work=$3 emulator=${4:-}
 
-declare -A env=()
-while IFS='=' read -r key value; do
-  [[ $key =~ ^[A-Z_]+$ ]] && env[$key]=$value
-done <"$servers_env"
+# shellcheck source=servers_env.sh
+. "$(dirname "$0")/servers_env.sh"
+read_servers_env "$servers_env"
 if [[ ${env[IPP_SERVERS]:-} != running || ${env[CUPS_LOGIN]:-} != running ]]; then
   echo "IPP servers skipped: login server ${env[CUPS_LOGIN]:-not started}"
   exit 0
