@@ -245,6 +245,24 @@ struct RequestText {
     ~RequestText() { security::WipeBytes(text); }
 };
 
+// The request's head (with `authorization` when not empty) and body, into
+// `out`, reserved whole beforehand so that no partial copy is left unwiped.
+void WriteRequest(std::string& out, std::string_view method, std::string_view path, std::string_view host,
+                  std::string_view authorization, std::string_view contentType, std::string_view body) {
+    out.reserve(256 + method.size() + path.size() + host.size() + authorization.size() + contentType.size() +
+                body.size());
+    out.append(method).append(" ").append(path).append(" HTTP/1.1\r\n");
+    out.append("Host: ").append(host).append("\r\n");
+    out.append("User-Agent: VEZAVODI-ippbridge/1.0\r\n");
+    out.append("Connection: keep-alive\r\n");
+    if (!authorization.empty()) out.append("Authorization: ").append(authorization).append("\r\n");
+    if (!contentType.empty()) out.append("Content-Type: ").append(contentType).append("\r\n");
+    if (!body.empty() || method == "POST")
+        out.append("Content-Length: ").append(std::to_string(body.size())).append("\r\n");
+    out.append("\r\n");
+    out.append(body);
+}
+
 }  // namespace
 
 Connector TcpConnector(std::string host, uint16_t port) {
@@ -282,19 +300,8 @@ int32_t HttpClient::Request(std::string_view method, std::string_view path, std:
     bool challengeAnswered = false;
     for (;;) {  // at most three rounds: the request, after a 426, after a 401
         RequestText request;
-        request.text.reserve(320 + body.size());
-        request.text.append(method).append(" ").append(path).append(" HTTP/1.1\r\n");
-        request.text.append("Host: ").append(hostHeader_).append("\r\n");
-        request.text.append("User-Agent: VEZAVODI-ippbridge/1.0\r\n");
-        request.text.append("Connection: keep-alive\r\n");
-        if (authorization)
-            request.text.append("Authorization: ").append(authorization->Reveal()).append("\r\n");
-        if (!contentType.empty()) request.text.append("Content-Type: ").append(contentType).append("\r\n");
-        if (!body.empty() || method == "POST")
-            request.text.append("Content-Length: ").append(std::to_string(body.size())).append("\r\n");
-        request.text.append("\r\n");
-        request.text.append(body);
-
+        WriteRequest(request.text, method, path, hostHeader_,
+                     authorization ? authorization->Reveal() : std::string_view(), contentType, body);
         if (const int32_t code = Send(request.text, reply, deadline); code != kOk) return code;
         if (reply.status == 426 && !upgraded && !security_.encrypted && security_.upgrade) {
             upgraded = true;
