@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <string_view>
 
 namespace vezavodi {
 
@@ -22,8 +21,5 @@ template <std::size_t N>
 bool CopyBounded(char (&destination)[N], const char* source) {
     return CopyBounded(destination, N, source);
 }
-
-// Equality of ASCII text without regard to letter case.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace vezavodi
