@@ -7,13 +7,8 @@
 set(bridge_expected ${CMAKE_CURRENT_SOURCE_DIR}/expected)
 
 function(bridge_tool_test name)
-  add_test(NAME bridge.tool.${name}
-    COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:vezavodi-query> "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
-            -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/work/${name} -DSERVERS_ENV=${servers_env}
-            -DRUN_TOOL=${PROJECT_SOURCE_DIR}/tests/tool/run_tool.cmake ${ARGN}
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/run_bridge_tool.cmake)
-  set_tests_properties(bridge.tool.${name} PROPERTIES FIXTURES_REQUIRED ipp_servers LABELS "ipp_servers;tool"
-                       SKIP_REGULAR_EXPRESSION "${servers_skipped}" TIMEOUT 120)
+  vezavodi_server_tool_test(bridge.tool.${name} TOOL vezavodi-query WORK_DIR ${CMAKE_CURRENT_BINARY_DIR}/work/${name}
+                            ${servers_tool_fixture} LABEL tool RUN ${ARGN})
 endfunction()
 
 # The printer itself (ippeveprinter): trays with their media as PWG size
