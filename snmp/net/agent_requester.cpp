@@ -142,7 +142,7 @@ int32_t AgentRequester::Walk(const snmp::Oid& root, std::vector<snmp::VarBind>& 
     int32_t repetitions = kBulkRepetitions;
     while (rows.size() < kMaxWalkRows) {
         snmp::Pdu request;
-        if (address_.version == snmp::Version::V2c) {
+        if (address_.version != snmp::Version::V1) {
             request.type = snmp::PduType::GetBulk;
             request.errorStatus = 0;  // non-repeaters
             request.errorIndex = repetitions;

@@ -1,5 +1,5 @@
 // Requests to one SNMP agent and the replies that answer them: retransmission
-// until a deadline, and table walks (GetBulk for v2c, GetNext for v1).
+// until a deadline, and table walks (GetBulk for v2c and v3, GetNext for v1).
 #pragma once
 
 #include <chrono>
