@@ -9,7 +9,7 @@
 #   scripts/snmp-agent.sh start STATE_DIR
 #       Writes STATE_DIR/agent.env: SNMP_AGENT=running (or "skipped: why"),
 #       SNMP_PORT, SNMP_ADDRESS (snmp://127.0.0.1:PORT), SNMP_V3_USERS (user
-#       auth-protocol auth-passphrase priv-passphrase, ';' between users).
+#       auth-protocol auth-passphrase priv-passphrase, "," between users).
 #       The agent keeps its persistent files in STATE_DIR/persist. It ends by
 #       itself after 15 minutes should nobody stop it.
 #   scripts/snmp-agent.sh stop STATE_DIR
@@ -20,7 +20,7 @@ script_dir=$(cd "$(dirname "$0")" && pwd)
 model=$script_dir/../tests/snmp/data/printer.model
 snmpd=/usr/sbin/snmpd
 lifetime=900
-v3_users="alice SHA-256 alice-auth-1 alice-priv-1;bob SHA bob-both-1 bob-both-1"
+v3_users="alice SHA-256 alice-auth-1 alice-priv-1,bob SHA bob-both-1 bob-both-1"
 
 fail() {
   echo "snmp-agent: $*" >&2
@@ -53,7 +53,7 @@ start() {
       while IFS=' ' read -r user protocol auth priv; do
         echo "createUser $user $protocol $auth AES $priv"
         echo "rouser $user priv"
-      done <<<"${v3_users//;/$'\n'}"
+      done <<<"${v3_users//,/$'\n'}"
       grep -v -e '^#' -e '^$' "$model" | sed 's/^/override /'
     } >"$state/snmpd.conf"
     # Only the modules the model needs: the overrides, community and user

@@ -52,7 +52,7 @@ protected:
     std::pair<std::string, std::string> Passphrases(const std::string& user) const {
         std::istringstream list(users_);
         std::string entry;
-        while (std::getline(list, entry, ';')) {
+        while (std::getline(list, entry, ',')) {
             std::istringstream fields(entry);
             std::string name, protocol, auth, priv;
             fields >> name >> protocol >> auth >> priv;
