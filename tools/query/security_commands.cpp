@@ -40,7 +40,7 @@ std::optional<ippbridge::net::PrinterAddress> ServerAddress(std::string text) {
 int Fetch(const ippbridge::net::PrinterAddress& address, tls::PeerCertificate& peer) {
     std::unique_ptr<ippbridge::net::detail::Stream> plain;
     std::unique_ptr<ippbridge::net::detail::Stream> secured;
-    constexpr ippbridge::net::Timeouts limits = ippbridge::net::kDefaultTimeouts;
+    const ippbridge::net::Timeouts limits = ippbridge::net::TimeoutsInForce();
     const auto deadline = ippbridge::net::Clock::now() + limits.call;
     int32_t code = ippbridge::net::detail::Connect(address.host, address.port,
                                                    ippbridge::net::Within(deadline, limits.connect), plain);
