@@ -27,6 +27,11 @@ bool Answers(const snmp::Message& reply, const AgentAddress& address, int32_t re
 
 }  // namespace
 
+RetryPolicy RetriesWithin(std::chrono::milliseconds replyLimit) {
+    const RetryPolicy defaults;
+    return {std::min(defaults.firstWait, replyLimit), std::min(defaults.longestWait, replyLimit)};
+}
+
 int32_t OpenAgentSocket(const AgentAddress& address, std::unique_ptr<DatagramSocket>& socket) {
     return OpenDatagramSocket(address.host, address.port, socket);
 }

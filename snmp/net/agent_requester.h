@@ -29,6 +29,9 @@ struct RetryPolicy {
     std::chrono::milliseconds longestWait{8000};  // each later wait doubles, up to this
 };
 
+// The default waits, none longer than `replyLimit`.
+RetryPolicy RetriesWithin(std::chrono::milliseconds replyLimit);
+
 // Result codes of an exchange beyond the socket's (datagram_socket.h):
 // a reply whose error-status is not noError for a Get: -11 (the walk ends
 // quietly at v1's noSuchName); a walk whose agent does not move forward

@@ -13,6 +13,7 @@
 
 #include "connected_printer.h"
 #include "corvane/attribute_keys.h"
+#include "scoped_environment.h"
 #include "security/credential_store.h"
 #include "udp_loopback.h"
 #include "usm_credentials.h"
@@ -21,6 +22,10 @@ namespace keys = corvane::keys;
 namespace security = corvane::security;
 using snmpbridge::testing::Connected;
 using snmpbridge::testing::Relay;
+using snmpbridge::testing::ScopedEnvironment;
+
+// A short call limit for the tests whose agent stays silent.
+constexpr const char* kShortCallMs = "1500";
 
 namespace {
 
@@ -128,6 +133,15 @@ TEST_F(SnmpdAgent, V1AndAnotherCommunityAnswerTheSame) {
     ExpectThePrinterModel(community);
 }
 
+// snmpd leaves a wrong community unanswered: the call ends at its limit.
+TEST_F(SnmpdAgent, WrongCommunityEndsAtTheCallLimit) {
+    ScopedEnvironment call("VEZAVODI_SNMP_CALL_MS", kShortCallMs);
+    CorvaneServerHandle server{};
+    EXPECT_EQ(INIT_connectToServer(Address("snmp://wrong@", port_).c_str(), &server, nullptr),
+              corvane::kTimeout);
+    EXPECT_EQ(server.HostName, nullptr);
+}
+
 TEST_F(SnmpdAgent, LostAndDuplicatedDatagramsThroughTheRelay) {
     Relay relay(port_);
     relay.faults.dropRequests = 1;
@@ -185,6 +199,17 @@ TEST_F(SnmpdV3Agent, RefusedAtOnceForWrongKeysAndUnknownUsers) {
         EXPECT_EQ(INIT_connectToServer(V3Address(c.user, port_, c.query).c_str(), &server, nullptr),
                   corvane::kAccessDenied);
     }
+}
+
+// A wrong privacy passphrase makes a request snmpd cannot read, which it
+// drops without a report: the call ends at its limit.
+TEST_F(SnmpdV3Agent, WrongPrivacyPassphraseEndsAtTheCallLimit) {
+    const auto [auth, priv] = Passphrases("alice");
+    Store("127.0.0.1", "alice", auth);
+    Store(snmpbridge::PrivacyCredentialHost("127.0.0.1"), "alice", priv + "x");
+    ScopedEnvironment call("VEZAVODI_SNMP_CALL_MS", kShortCallMs);
+    CorvaneServerHandle server{};
+    EXPECT_EQ(INIT_connectToServer(V3Address("alice", port_).c_str(), &server, nullptr), corvane::kTimeout);
 }
 
 TEST_F(SnmpdV3Agent, NothingStoredIsRefusedBeforeAskingTheAgent) {
