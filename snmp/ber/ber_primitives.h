@@ -30,6 +30,7 @@ std::string FailAt(std::size_t offset, const std::string& what);
 // (counted from the message's first byte) where it was found.
 class Reader {
 public:
+    Reader() = default;
     Reader(std::string_view bytes, std::size_t base) : bytes_(bytes), base_(base) {}
 
     bool AtEnd() const { return position_ == bytes_.size(); }
@@ -81,13 +82,15 @@ public:
 
 private:
     std::string_view bytes_;
-    std::size_t base_;
+    std::size_t base_ = 0;
     std::size_t position_ = 0;
     std::string error_;
 };
 
-// The one SEQUENCE that fills `bytes` (at most kMaxMessageSize): its content.
-bool OpenMessage(std::string_view bytes, std::string_view& body, std::size_t& bodyOffset, std::string& error);
+// The one SEQUENCE that fills `bytes` (at most kMaxMessageSize), its first
+// field read as the version (found at `versionOffset`): `fields` reads on.
+bool OpenMessage(std::string_view bytes, Reader& fields, int32_t& version, std::size_t& versionOffset,
+                 std::string& error);
 // Fails with `what` unless `reader` has nothing left.
 bool ExpectEnd(Reader& reader, const char* what, std::string& error);
 // An INTEGER TLV that fits 32 bits.

@@ -373,18 +373,21 @@ std::string PduTlv(const Pdu& pdu) {
     return out;
 }
 
-bool OpenMessage(std::string_view bytes, std::string_view& body, std::size_t& bodyOffset,
+bool OpenMessage(std::string_view bytes, Reader& fields, int32_t& version, std::size_t& versionOffset,
                  std::string& error) {
     if (bytes.size() > kMaxMessageSize) {
         error = FailAt(kMaxMessageSize, "a message larger than a datagram");
         return false;
     }
     Reader outer(bytes, 0);
-    if (!outer.Expect(kSequence, body, bodyOffset, "a message")) {
+    std::string_view body;
+    if (!outer.Expect(kSequence, body, versionOffset, "a message")) {
         error = outer.Error();
         return false;
     }
-    return ExpectEnd(outer, "bytes after the message", error);
+    if (!ExpectEnd(outer, "bytes after the message", error)) return false;
+    fields = Reader(body, versionOffset);
+    return ReadInteger32(fields, version, "the version", error);
 }
 
 bool ExpectEnd(Reader& reader, const char* what, std::string& error) {
@@ -411,14 +414,12 @@ std::string Encode(const Message& message) {
 DecodeResult Decode(std::string_view bytes, Message& message) {
     DecodeResult result;
     message = Message{};
-    std::string_view body;
-    std::size_t bodyOffset = 0;
-    if (!OpenMessage(bytes, body, bodyOffset, result.error)) return result;
-    Reader fields(body, bodyOffset);
+    Reader fields;
     int32_t version = 0;
-    if (!ReadInteger32(fields, version, "the version", result.error)) return result;
+    std::size_t versionOffset = 0;
+    if (!OpenMessage(bytes, fields, version, versionOffset, result.error)) return result;
     if (version != 0 && version != 1) {
-        result.error = FailAt(bodyOffset, "version " + std::to_string(version) + " is not v1 or v2c");
+        result.error = FailAt(versionOffset, "version " + std::to_string(version) + " is not v1 or v2c");
         return result;
     }
     message.version = static_cast<Version>(version);

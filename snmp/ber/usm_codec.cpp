@@ -155,14 +155,12 @@ std::string EncodeUsm(const UsmMessage& message) {
 UsmDecodeResult DecodeUsm(std::string_view bytes, UsmMessage& message) {
     UsmDecodeResult result;
     message = UsmMessage{};
-    std::string_view body;
-    std::size_t bodyOffset = 0;
-    if (!OpenMessage(bytes, body, bodyOffset, result.error)) return result;
-    Reader fields(body, bodyOffset);
+    Reader fields;
     int32_t version = 0;
-    if (!ReadInteger32(fields, version, "the version", result.error)) return result;
+    std::size_t versionOffset = 0;
+    if (!OpenMessage(bytes, fields, version, versionOffset, result.error)) return result;
     if (version != kVersion3) {
-        result.error = FailAt(bodyOffset, "version " + std::to_string(version) + " is not v3");
+        result.error = FailAt(versionOffset, "version " + std::to_string(version) + " is not v3");
         return result;
     }
     if (!ReadHeader(fields, message, result.error) ||

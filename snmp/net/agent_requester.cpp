@@ -136,7 +136,7 @@ int32_t AgentRequester::ExchangeUsm(snmp::Pdu request, snmp::Pdu& response, Cloc
             deadline);
         if (result != kOk || !resync) return result;
     }
-    return kTimeout;
+    return corvane::kProtocolError;  // out of the agent's time window even with its own clock
 }
 
 int32_t AgentRequester::Walk(const snmp::Oid& root, std::vector<snmp::VarBind>& rows,

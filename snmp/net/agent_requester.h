@@ -37,7 +37,8 @@ RetryPolicy RetriesWithin(std::chrono::milliseconds replyLimit);
 // quietly at v1's noSuchName); a walk whose agent does not move forward
 // (an OID not after the previous one): -10; v3: an agent that reports an
 // unknown user, a wrong digest (a wrong passphrase), a message it could not
-// decrypt or an unsupported security level: -2.
+// decrypt or an unsupported security level: -2; an agent that reports the
+// request outside its time window twice: -10.
 class AgentRequester {
 public:
     using SocketOpener = std::function<int32_t(const AgentAddress&, std::unique_ptr<DatagramSocket>&)>;
