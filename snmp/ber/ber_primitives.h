@@ -93,6 +93,8 @@ bool OpenMessage(std::string_view bytes, Reader& fields, int32_t& version, std::
                  std::string& error);
 // Fails with `what` unless `reader` has nothing left.
 bool ExpectEnd(Reader& reader, const char* what, std::string& error);
+// A TLV with `tag` whose content `inner` then reads.
+bool Enter(Reader& reader, uint8_t tag, const char* what, Reader& inner, std::string& error);
 // An INTEGER TLV that fits 32 bits.
 bool ReadInteger32(Reader& reader, int32_t& number, const char* what, std::string& error);
 // An OCTET STRING TLV of at most `maxSize` bytes.

@@ -390,6 +390,17 @@ bool OpenMessage(std::string_view bytes, Reader& fields, int32_t& version, std::
     return ReadInteger32(fields, version, "the version", error);
 }
 
+bool Enter(Reader& reader, uint8_t tag, const char* what, Reader& inner, std::string& error) {
+    std::string_view content;
+    std::size_t offset = 0;
+    if (!reader.Expect(tag, content, offset, what)) {
+        error = reader.Error();
+        return false;
+    }
+    inner = Reader(content, offset);
+    return true;
+}
+
 bool ExpectEnd(Reader& reader, const char* what, std::string& error) {
     if (reader.AtEnd()) return true;
     reader.Fail(what);

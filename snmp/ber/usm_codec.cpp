@@ -48,49 +48,38 @@ bool ReadNonNegative(Reader& reader, int32_t& number, const char* what, std::str
 }
 
 bool ReadHeader(Reader& fields, UsmMessage& message, std::string& error) {
-    std::string_view header;
-    std::size_t headerOffset = 0;
-    if (!fields.Expect(kSequence, header, headerOffset, "the message header")) {
-        error = fields.Error();
-        return false;
-    }
-    Reader reader(header, headerOffset);
-    std::string flags;
-    int32_t model = 0;
+    Reader reader;
+    if (!Enter(fields, kSequence, "the message header", reader, error)) return false;
     if (!ReadNonNegative(reader, message.messageId, "the message id", error) ||
-        !ReadNonNegative(reader, message.maxSize, "the largest message size", error) ||
-        !ReadOctets(reader, 1, flags, "the message flags", error) ||
-        !ReadInteger32(reader, model, "the security model", error)) {
+        !ReadNonNegative(reader, message.maxSize, "the largest message size", error)) {
         return false;
     }
+    const std::size_t flagsAt = reader.Offset();
+    std::string flags;
+    if (!ReadOctets(reader, 1, flags, "the message flags", error)) return false;
     if (flags.size() != 1) {
-        error = FailAt(headerOffset, "the message flags are not one byte");
+        error = FailAt(flagsAt, "the message flags are not one byte");
         return false;
     }
     message.flags = static_cast<uint8_t>(flags[0]);
+    const std::size_t modelAt = reader.Offset();
+    int32_t model = 0;
+    if (!ReadInteger32(reader, model, "the security model", error)) return false;
     if (model != kUsmSecurityModel) {
-        error = FailAt(headerOffset, "security model " + std::to_string(model) + " is not USM");
+        error = FailAt(modelAt, "security model " + std::to_string(model) + " is not USM");
         return false;
     }
     return ExpectEnd(reader, "bytes after the message header", error);
 }
 
 bool ReadSecurityParameters(Reader& fields, UsmParameters& usm, std::size_t& authOffset, std::string& error) {
-    std::string_view wrapped;
-    std::size_t wrappedOffset = 0;
-    if (!fields.Expect(kOctetString, wrapped, wrappedOffset, "the security parameters")) {
-        error = fields.Error();
+    Reader outer;
+    Reader reader;
+    if (!Enter(fields, kOctetString, "the security parameters", outer, error) ||
+        !Enter(outer, kSequence, "the USM parameters", reader, error) ||
+        !ExpectEnd(outer, "bytes after the USM parameters", error)) {
         return false;
     }
-    Reader outer(wrapped, wrappedOffset);
-    std::string_view body;
-    std::size_t bodyOffset = 0;
-    if (!outer.Expect(kSequence, body, bodyOffset, "the USM parameters")) {
-        error = outer.Error();
-        return false;
-    }
-    if (!ExpectEnd(outer, "bytes after the USM parameters", error)) return false;
-    Reader reader(body, bodyOffset);
     if (!ReadOctets(reader, kMaxEngineId, usm.engineId, "the engine id", error) ||
         !ReadNonNegative(reader, usm.engineBoots, "the engine boots", error) ||
         !ReadNonNegative(reader, usm.engineTime, "the engine time", error) ||
@@ -114,14 +103,9 @@ bool ReadSecurityParameters(Reader& fields, UsmParameters& usm, std::size_t& aut
 }
 
 bool ReadScoped(Reader& reader, ScopedPdu& scoped, std::string& error) {
-    std::string_view body;
-    std::size_t bodyOffset = 0;
-    if (!reader.Expect(kSequence, body, bodyOffset, "a scoped PDU")) {
-        error = reader.Error();
-        return false;
-    }
-    Reader fields(body, bodyOffset);
-    return ReadOctets(fields, kMaxEngineId, scoped.contextEngineId, "the context engine id", error) &&
+    Reader fields;
+    return Enter(reader, kSequence, "a scoped PDU", fields, error) &&
+           ReadOctets(fields, kMaxEngineId, scoped.contextEngineId, "the context engine id", error) &&
            ReadOctets(fields, kMaxContextName, scoped.contextName, "the context name", error) &&
            ReadPdu(fields, scoped.pdu, error) && ExpectEnd(fields, "bytes after the PDU", error);
 }
