@@ -36,6 +36,8 @@ BenchFiles::BenchFiles() : scratch_(CreateScratchFolder()), programFolder_(Progr
     fs::create_directories(scratch_ / "etc");
     WriteText(scratch_ / "etc" / "Corvane.ini", "[Corvane]\nShowLogWindow=off\nErrorEnabled=off\n");
     setenv("VEZAVODI_ROOT", scratch_.c_str(), 1);
+    // The IPP bridge pins the certificates it meets over TLS here, not in the user's state.
+    setenv("IPPBRIDGE_STATE", (scratch_ / "ippbridge").c_str(), 1);
 }
 
 BenchFiles::~BenchFiles() {

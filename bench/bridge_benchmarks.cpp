@@ -4,9 +4,13 @@
 // connection across iterations. A healthy context's feature query (answered
 // from its session's reply) alone and beside a context whose printer has gone
 // silent ("HealthyCall/alone", "HealthyCall/beside_silent"), with the median
-// and 99th percentile of single calls. They are registered only when the
-// bridge world is set up, and measure wall-clock time (the printer's work
-// counts).
+// and 99th percentile of single calls. Over TLS: the full report on a kept
+// connection over ipps beside the same over ipp ("FullReport/bridge_ipps"
+// next to "FullReport/bridge"), and a new context's connect and first report,
+// as a fresh process makes them, over ipp and ipps ("FirstReport/ipp",
+// "FirstReport/ipps": the handshake's cost), with the TLS handshakes each
+// report made. They are registered only when the bridge world is set up, and
+// measure wall-clock time (the printer's work counts).
 #include "bridge_benchmarks.h"
 
 #include <benchmark/benchmark.h>
@@ -16,8 +20,8 @@
 #include <vector>
 
 #include "allocations_per_iteration.h"
-#include "full_report.h"
 #include "bridge_world.h"
+#include "full_report.h"
 #include "full_report_benchmark.h"
 
 namespace vezavodi::bench {
@@ -27,6 +31,46 @@ void FullReport_bridge(benchmark::State& state) {
     BridgeWorld& world = *Bridge();
     TimeFullReports(state, world.handle, "the full report through the bridge", "ipp_requests",
                     world.bridgeRequestsPerReport);
+}
+
+void FullReport_bridge_ipps(benchmark::State& state) {
+    BridgeWorld& world = *Bridge();
+    if (world.ippsHandle == nullptr) {
+        state.SkipWithError("no TLS connection to the printer");
+        return;
+    }
+    TimeFullReports(state, world.ippsHandle, "the full report through the bridge over ipps", "tls_handshakes",
+                    world.handshakesPerKeptReport);
+}
+
+// Each iteration: a new context connects to `uri`, reads the full report and
+// closes again.
+void FirstReport(benchmark::State& state, const std::string& uri) {
+    BridgeWorld& world = *Bridge();
+    for (auto _ : state) {
+        VEZAVODI_HANDLE handle = nullptr;
+        ReportTotals totals;
+        if (!ConnectContext(world, uri, handle) || ReadFullReport(handle, totals) != QUERY_RESULT_OK) {
+            CloseContext(handle);
+            state.SkipWithError("the first report of a new context");
+            return;
+        }
+        CloseContext(handle);
+    }
+}
+
+void FirstReport_ipp(benchmark::State& state) {
+    FirstReport(state, Bridge()->printerUri);
+}
+
+void FirstReport_ipps(benchmark::State& state) {
+    BridgeWorld& world = *Bridge();
+    if (world.ippsHandle == nullptr) {
+        state.SkipWithError("no TLS connection to the printer");
+        return;
+    }
+    FirstReport(state, world.ippsUri);
+    SetRequestCounter(state, "tls_handshakes", world.handshakesPerFirstReport);
 }
 
 void FullReport_libcups(benchmark::State& state) {
@@ -90,6 +134,9 @@ void HealthyCall_beside_silent(benchmark::State& state) {
 void RegisterBridgeBenchmarks() {
     benchmark::RegisterBenchmark("FullReport/bridge", FullReport_bridge)->UseRealTime();
     benchmark::RegisterBenchmark("FullReport/libcups", FullReport_libcups)->UseRealTime();
+    benchmark::RegisterBenchmark("FullReport/bridge_ipps", FullReport_bridge_ipps)->UseRealTime();
+    benchmark::RegisterBenchmark("FirstReport/ipp", FirstReport_ipp)->UseRealTime();
+    benchmark::RegisterBenchmark("FirstReport/ipps", FirstReport_ipps)->UseRealTime();
     benchmark::RegisterBenchmark("HealthyCall/alone", HealthyCall_alone)->UseRealTime();
     benchmark::RegisterBenchmark("HealthyCall/beside_silent", HealthyCall_beside_silent)->UseRealTime();
 }

@@ -38,16 +38,11 @@ std::string ThroughProxy(const std::string& uri, uint16_t port) {
            (pathStart == std::string::npos ? std::string() : uri.substr(pathStart));
 }
 
-bool Connect(BridgeWorld& world, const std::string& uri, VEZAVODI_HANDLE& handle) {
-    return Expect(VezAvodi_Initialize(&handle, world.ppdPath.c_str()), "VezAvodi_Initialize") &&
-           Expect(VezAvodi_Connect(&handle, uri.c_str(), nullptr), "VezAvodi_Connect");
-}
-
-void Close(VEZAVODI_HANDLE& handle) {
-    if (handle == nullptr) return;
-    VezAvodi_Disconnect(&handle);
-    VezAvodi_Terminate(&handle);
-    handle = nullptr;
+// "ipp://rest" as "ipps://rest" (empty for another scheme).
+std::string WithTls(const std::string& uri) {
+    constexpr std::string_view kIpp = "ipp://";
+    if (uri.compare(0, kIpp.size(), kIpp) != 0) return {};
+    return "ipps://" + uri.substr(kIpp.size());
 }
 
 // The IPP requests of one report on either side, each on a connection of its
@@ -62,12 +57,12 @@ bool CountRequests(BridgeWorld& world) {
     }
     const std::string uri = ThroughProxy(world.printerUri, proxy.port());
     VEZAVODI_HANDLE handle = nullptr;
-    bool ok = Connect(world, uri, handle);
+    bool ok = ConnectContext(world, uri, handle);
     const int64_t beforeReport = proxy.Posts();
     ReportTotals totals;
     ok = ok && Expect(ReadFullReport(handle, totals), "the report through the proxy");
     const int64_t afterReport = proxy.Posts();
-    Close(handle);
+    CloseContext(handle);
     {
         CupsPrinter cups(uri);
         ok = ok && cups.GetPrinterAttributes(world.requestedAttributes) > 0;
@@ -82,7 +77,44 @@ bool CountRequests(BridgeWorld& world) {
     return true;
 }
 
+// The TLS handshakes of a new context's connect and first report over ipps,
+// and of a second report on it, through the proxy (one per connection that
+// opens with one). Sets up nothing when the printer or the bridge speaks no
+// TLS: the ipps rows are then skipped.
+void SetUpIpps(BridgeWorld& world) {
+    world.ippsUri = WithTls(world.printerUri);
+    const uint16_t port = UriPort(world.printerUri);
+    CountingProxy proxy(port);
+    VEZAVODI_HANDLE counted = nullptr;
+    ReportTotals totals;
+    if (world.ippsUri.empty() || port == 0 || !proxy.listening() ||
+        !ConnectContext(world, ThroughProxy(world.ippsUri, proxy.port()), counted) ||
+        !Expect(ReadFullReport(counted, totals), "the first report over ipps through the proxy")) {
+        std::fprintf(stderr, "bridge rows: no TLS to %s: the ipps rows are skipped\n",
+                     world.printerUri.c_str());
+        CloseContext(counted);
+        return;
+    }
+    world.handshakesPerFirstReport = proxy.TlsHandshakes();
+    if (Expect(ReadFullReport(counted, totals), "the second report over ipps through the proxy"))
+        world.handshakesPerKeptReport = proxy.TlsHandshakes() - world.handshakesPerFirstReport;
+    CloseContext(counted);
+    if (!ConnectContext(world, world.ippsUri, world.ippsHandle)) CloseContext(world.ippsHandle);
+}
+
 }  // namespace
+
+bool ConnectContext(const BridgeWorld& world, const std::string& uri, VEZAVODI_HANDLE& handle) {
+    return Expect(VezAvodi_Initialize(&handle, world.ppdPath.c_str()), "VezAvodi_Initialize") &&
+           Expect(VezAvodi_Connect(&handle, uri.c_str(), nullptr), "VezAvodi_Connect");
+}
+
+void CloseContext(VEZAVODI_HANDLE& handle) {
+    if (handle == nullptr) return;
+    VezAvodi_Disconnect(&handle);
+    VezAvodi_Terminate(&handle);
+    handle = nullptr;
+}
 
 BridgeSetUp SetUpBridgeWorld(BenchFiles& files) {
     const char* uri = std::getenv(kPrinterUriVariable);
@@ -104,12 +136,17 @@ BridgeSetUp SetUpBridgeWorld(BenchFiles& files) {
         std::fprintf(stderr, "bridge rows: libcups cannot connect to %s\n", uri);
         return BridgeSetUp::Failed;
     }
-    return Connect(world, world.printerUri, world.handle) && CountRequests(world) ? BridgeSetUp::Ready
-                                                                                  : BridgeSetUp::Failed;
+    if (!ConnectContext(world, world.printerUri, world.handle) || !CountRequests(world))
+        return BridgeSetUp::Failed;
+    SetUpIpps(world);
+    return BridgeSetUp::Ready;
 }
 
 void TearDownBridgeWorld() {
-    if (g_bridge) Close(g_bridge->handle);
+    if (g_bridge) {
+        CloseContext(g_bridge->handle);
+        CloseContext(g_bridge->ippsHandle);
+    }
     g_bridge.reset();
 }
 
@@ -121,7 +158,8 @@ std::unique_ptr<SilentNeighbour> SilentNeighbour::Start(BridgeWorld& world) {
     std::unique_ptr<SilentNeighbour> neighbour(new SilentNeighbour);
     neighbour->proxy_ = std::make_unique<CountingProxy>(UriPort(world.printerUri));
     if (!neighbour->proxy_->listening() ||
-        !Connect(world, ThroughProxy(world.printerUri, neighbour->proxy_->port()), neighbour->handle_)) {
+        !ConnectContext(world, ThroughProxy(world.printerUri, neighbour->proxy_->port()),
+                        neighbour->handle_)) {
         std::fprintf(stderr, "bridge rows: the silent neighbour could not be set up\n");
         return nullptr;
     }
@@ -147,7 +185,7 @@ SilentNeighbour::~SilentNeighbour() {
     stop_ = true;
     proxy_.reset();
     if (caller_.joinable()) caller_.join();
-    Close(handle_);
+    CloseContext(handle_);
 }
 
 }  // namespace vezavodi::bench

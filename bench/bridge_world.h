@@ -2,7 +2,10 @@
 // names an IPP printer (scripts/bench.sh starts one on loopback): a copy of
 // the IPP bridge as VZIPP.RPC, a VEZAVODI context connected through it, a
 // libcups connection to the same printer, and the IPP requests one report
-// costs on either side, counted once through a loopback proxy.
+// costs on either side, counted once through a loopback proxy. When the
+// printer also serves ipps on its port (as ippeveprinter does), a second
+// context connected over TLS and the handshakes a report costs, counted the
+// same way.
 #pragma once
 
 #include <atomic>
@@ -30,6 +33,10 @@ struct BridgeWorld {
     std::vector<std::string> requestedAttributes;  // what the bridge's session asks for
     int64_t bridgeRequestsPerReport = -1;          // IPP requests (POSTs); -1 when not counted
     int64_t cupsRequestsPerReport = -1;
+    std::string ippsUri;                    // printerUri with the ipps scheme
+    VEZAVODI_HANDLE ippsHandle = nullptr;   // connected to ippsUri; null when TLS could not be set up
+    int64_t handshakesPerFirstReport = -1;  // a new context's connect and first report
+    int64_t handshakesPerKeptReport = -1;   // a further report on that context
 };
 
 enum class BridgeSetUp { Absent, Ready, Failed };
@@ -38,6 +45,10 @@ enum class BridgeSetUp { Absent, Ready, Failed };
 // with a message on stderr.
 BridgeSetUp SetUpBridgeWorld(BenchFiles& files);
 void TearDownBridgeWorld();
+// A context of its own connected to `uri` through the world's bridge (closed
+// again by CloseContext); false, with a message on stderr, when it fails.
+bool ConnectContext(const BridgeWorld& world, const std::string& uri, VEZAVODI_HANDLE& handle);
+void CloseContext(VEZAVODI_HANDLE& handle);
 // The bridge world, or null when it is not set up.
 BridgeWorld* Bridge();
 

@@ -43,10 +43,15 @@ bool SendAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+// The first byte of a TLS handshake record (a ClientHello opens a connection).
+constexpr char kTlsHandshakeRecord = 0x16;
+
 // One client connection and its own connection to the upstream server.
 struct Link {
     int client = -1;
     int upstream = -1;
+    bool clientSpoke = false;
+    bool tls = false;
     std::unique_ptr<HttpRequestFramer> framer;
     ~Link() {
         if (client >= 0) close(client);
@@ -125,7 +130,12 @@ void CountingProxy::Run() {
                     closed[i] = true;
                     break;
                 }
-                if (side == 0 &&
+                if (side == 0 && !link.clientSpoke) {
+                    link.clientSpoke = true;
+                    link.tls = buffer[0] == kTlsHandshakeRecord;
+                    if (link.tls) ++tlsHandshakes_;
+                }
+                if (side == 0 && !link.tls &&
                     !link.framer->Feed(std::string_view(buffer, static_cast<std::size_t>(received)))) {
                     std::lock_guard<std::mutex> lock(mutex_);
                     unframed_ = true;

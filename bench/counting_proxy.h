@@ -1,8 +1,9 @@
 // A loopback TCP proxy that forwards everything between its clients and one
-// upstream server and counts the HTTP requests that pass, by method. The
-// bridge rows use it to count the IPP requests (POSTs) of one full report
-// against the real printer without exposing anything new in the bridge, and
-// to make a printer that stops answering.
+// upstream server and counts the HTTP requests that pass, by method, and the
+// TLS handshakes (connections that open with one). The bridge rows use it to
+// count the IPP requests (POSTs) and handshakes of one full report against the
+// real printer without exposing anything new in the bridge, and to make a
+// printer that stops answering.
 #pragma once
 
 #include <atomic>
@@ -28,6 +29,9 @@ public:
     // Requests seen so far whose method is POST (every IPP request is one);
     // -1 once a request could not be framed, so that no count is trusted.
     int64_t Posts() const;
+    // Connections whose client opened with a TLS handshake record (their
+    // requests are not framed).
+    int64_t TlsHandshakes() const { return tlsHandshakes_; }
 
     // From now on requests are read and dropped, never forwarded: the
     // connections stay open and no reply comes (a printer gone silent).
@@ -44,6 +48,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> silent_{false};
     std::atomic<int64_t> dropped_{0};
+    std::atomic<int64_t> tlsHandshakes_{0};
     mutable std::mutex mutex_;
     int64_t posts_ = 0;
     bool unframed_ = false;

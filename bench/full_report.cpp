@@ -18,35 +18,38 @@ constexpr std::array<FeatureQuery, 9> kFeatureQueries = {
 // As many as the tool lists at most.
 constexpr int32_t kMaxListed = 256;
 
-int32_t ReadTrays(VEZAVODI_HANDLE& handle, ReportTotals& totals) {
+using CountQuery = int32_t(VEZAVODI_CALL*)(VEZAVODI_HANDLE*, int32_t*);
+
+// Reads the count, then items 1..count (at most kMaxListed) with `readItem`;
+// `listed` is how many were read.
+template <typename ReadItem>
+int32_t ReadListed(VEZAVODI_HANDLE& handle, CountQuery countQuery, int32_t& listed, ReadItem readItem) {
     int32_t count = 0;
-    if (const int32_t result = Attribute_GetNumTrays(&handle, &count); result != QUERY_RESULT_OK)
-        return result;
-    totals.trays = std::clamp(count, int32_t{0}, kMaxListed);
-    for (int32_t index = 1; index <= totals.trays; ++index) {
-        char name[VEZAVODI_NAME_SIZE] = {}, mediaType[VEZAVODI_NAME_SIZE] = {},
-             mediaName[VEZAVODI_NAME_SIZE] = {};
-        char pageSize[VEZAVODI_PAGE_SIZE_SIZE] = {};
-        int32_t level = 0, capacity = 0;
-        const int32_t result = Attribute_GetIndexedTrays(&handle, &index, name, &level, &capacity, pageSize,
-                                                         mediaType, mediaName);
-        if (result != QUERY_RESULT_OK) return result;
+    if (const int32_t result = countQuery(&handle, &count); result != QUERY_RESULT_OK) return result;
+    listed = std::clamp(count, int32_t{0}, kMaxListed);
+    for (int32_t index = 1; index <= listed; ++index) {
+        if (const int32_t result = readItem(index); result != QUERY_RESULT_OK) return result;
     }
     return QUERY_RESULT_OK;
 }
 
+int32_t ReadTrays(VEZAVODI_HANDLE& handle, ReportTotals& totals) {
+    return ReadListed(handle, Attribute_GetNumTrays, totals.trays, [&handle](int32_t index) {
+        char name[VEZAVODI_NAME_SIZE] = {}, mediaType[VEZAVODI_NAME_SIZE] = {},
+             mediaName[VEZAVODI_NAME_SIZE] = {};
+        char pageSize[VEZAVODI_PAGE_SIZE_SIZE] = {};
+        int32_t level = 0, capacity = 0;
+        return Attribute_GetIndexedTrays(&handle, &index, name, &level, &capacity, pageSize, mediaType,
+                                         mediaName);
+    });
+}
+
 int32_t ReadColorants(VEZAVODI_HANDLE& handle, ReportTotals& totals) {
-    int32_t count = 0;
-    if (const int32_t result = Attribute_GetNumColors(&handle, &count); result != QUERY_RESULT_OK)
-        return result;
-    totals.colorants = std::clamp(count, int32_t{0}, kMaxListed);
-    for (int32_t index = 1; index <= totals.colorants; ++index) {
+    return ReadListed(handle, Attribute_GetNumColors, totals.colorants, [&handle](int32_t index) {
         char name[VEZAVODI_NAME_SIZE] = {};
         int32_t level = 0, capacity = 0;
-        const int32_t result = Attribute_GetIndexedColors(&handle, &index, name, &level, &capacity);
-        if (result != QUERY_RESULT_OK) return result;
-    }
-    return QUERY_RESULT_OK;
+        return Attribute_GetIndexedColors(&handle, &index, name, &level, &capacity);
+    });
 }
 
 int32_t ReadFeatures(VEZAVODI_HANDLE& handle, ReportTotals& totals) {

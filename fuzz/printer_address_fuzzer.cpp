@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Require(Clean(address->HostHeader()), "a Host header with white space or a control character");
     const std::optional<net::PrinterAddress> again = net::ParsePrinterAddress(address->Uri());
     Require(again.has_value(), "the URI of an accepted address does not parse");
-    Require(again->host == address->host && again->port == address->port && again->path == address->path,
+    Require(again->host == address->host && again->port == address->port && again->path == address->path &&
+                again->tls == address->tls,
             "the URI of an address parses to another address");
     return 0;
 }

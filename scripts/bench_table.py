@@ -15,7 +15,11 @@ rows show full-report cycles per second of all threads together, with 1, 2, 8
 and 32 threads each on its own handle, against the simulator and (against an
 IPP printer) through the bridge. The "HealthyCall"
 rows show a healthy context's single calls (median and 99th percentile) alone
-and beside a context whose printer has gone silent.
+and beside a context whose printer has gone silent. The TLS rows put the
+bridge's full report on a kept connection over ipp ("FullReport/bridge") and
+ipps ("FullReport/bridge_ipps") side by side, and a new context's connect and
+first report over both ("FirstReport/ipp", "FirstReport/ipps"), wall clock,
+with the TLS handshakes each report over ipps made.
 
     scripts/bench_table.py REPORT.json
 """
@@ -80,6 +84,24 @@ def bridge_row(rows):
     cpu_a, cpu_b = nanoseconds(a), nanoseconds(b)
     return (f"| full report / one Get-Printer-Attributes | {time_text(wall_a)} | {time_text(wall_b)} "
             f"| {wall_a / wall_b:.2f} | {cpu_a / cpu_b:.2f} | {requests_text(a)} / {requests_text(b)} |")
+
+
+TLS_PAIRS = (
+    ("full report, kept connection", "FullReport/bridge", "FullReport/bridge_ipps"),
+    ("new context: connect and first report", "FirstReport/ipp", "FirstReport/ipps"),
+)
+
+
+def tls_rows(rows):
+    lines = []
+    for label, plain_name, tls_name in TLS_PAIRS:
+        plain, tls = rows.get(f"{plain_name}/real_time"), rows.get(f"{tls_name}/real_time")
+        if plain is None or tls is None:
+            continue
+        wall_plain, wall_tls = nanoseconds(plain, "real_time"), nanoseconds(tls, "real_time")
+        lines.append(f"| {label} | {time_text(wall_plain)} | {time_text(wall_tls)} | {wall_tls / wall_plain:.2f} "
+                     f"| {requests_text(tls, 'tls_handshakes')} |")
+    return lines
 
 
 def snmp_row(rows):
@@ -155,6 +177,13 @@ def main():
               "| ratio of client CPU | IPP requests (bridge / libcups) |")
         print("|---|---|---|---|---|---|")
         print(line)
+    lines = tls_rows(rows)
+    if lines:
+        print()
+        print("| IPP printer on loopback, bridge | over ipp (wall clock) | over ipps (wall clock) | ratio "
+              "| TLS handshakes per report |")
+        print("|---|---|---|---|---|")
+        print("\n".join(lines))
     line = snmp_row(rows)
     if line:
         print()

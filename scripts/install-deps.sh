@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev libcli11-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine64 xvfb xauth xterm x11-utils valgrind
-  cups-ipp-utils cups-daemon cups-client libcups2-dev dbus libssl-dev
+  cups-ipp-utils cups-daemon cups-client libcups2-dev dbus libssl-dev openssl libpam-pwdfile
   snmpd snmp
   doxygen help2man
 )

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # IPP servers on loopback for the bridge's tests: a private D-Bus system bus,
-# ippeveprinter serving the test printer (tests/bridge/servers/data), and a
-# cupsd with one queue for that printer, a mailto subscription on it and the
-# strings files in its document root. Everything listens on 127.0.0.1 (and the
-# printer also on ::1) at free ports, runs from one temporary folder, and is
-# stopped and removed again by `stop`, by the end of `run`, or when the process
-# that ran `start --watch PID` goes away.
+# ippeveprinter serving the test printer (tests/bridge/servers/data), a cupsd
+# with one queue for that printer, a mailto subscription on it and the strings
+# files in its document root, and a second cupsd (the login server) with the
+# same queue that takes a login to change it. Everything listens on 127.0.0.1
+# (and the printer also on ::1) at free ports, runs from one temporary folder,
+# and is stopped and removed again by `stop`, by the end of `run`, or when the
+# process that ran `start --watch PID` goes away.
 #
 #   scripts/ipp-servers.sh start STATE_DIR [--watch PID | --watch-parent]
 #       starts the servers, writes STATE_DIR/servers.env (KEY=VALUE lines, see
@@ -23,6 +24,12 @@ readonly data_dir=$script_dir/../tests/bridge/servers/data
 readonly queue=loopback
 readonly mail_recipient=mailto:print-operator@example.com
 readonly programs=(dbus-daemon ippeveprinter cupsd lpadmin ipptool)
+# The login server's one account: a test fixture, not a secret. Its password
+# is checked by a PAM service of the login server's own (pam_pwdfile and a
+# password file in the runtime folder), which cupsd finds as /etc/pam.d/cups
+# in a private mount namespace; the machine's own PAM files stay untouched.
+readonly login_user=printer-admin
+readonly login_password=loopback-test-password
 readonly skip_code=77
 
 die() {
@@ -124,6 +131,10 @@ stop_runtime() {
 
 # --- the servers ---------------------------------------------------------------
 
+# Set by start_cupsd and start_login_server (spawn_cupsd).
+cups_port=
+login_port=
+
 start_bus() {
   sed "s|@SOCKET@|$runtime/bus/system_bus_socket|" "$data_dir/system-bus.conf.in" >"$runtime/bus/system-bus.conf"
   spawn "$runtime/log/bus.log" dbus-daemon --nofork --nopidfile --config-file="$runtime/bus/system-bus.conf"
@@ -141,7 +152,7 @@ start_printer() {
   for attempt in 1 2 3 4 5; do
     printer_port=$(pick_port)
     spawn "$runtime/log/printer.log" ippeveprinter -n localhost -r off -p "$printer_port" \
-      -a "$data_dir/printer.conf" -S "$data_dir/strings/en.strings" -d "$runtime/printer" \
+      -a "$data_dir/printer.conf" -S "$data_dir/strings/en.strings" -d "$runtime/printer" -K "$runtime/printer-keys" \
       "Loopback Production"
     wait_for_port "$last_pid" "$printer_port" && return 0
     kill "$last_pid" 2>/dev/null || true
@@ -156,20 +167,45 @@ cups_dir() {
   dir=$(cups-config "$1" 2>/dev/null) && [[ -d $dir ]] && echo "$dir" || echo "$2"
 }
 
+# Writes the configuration of a cupsd whose folders lie in ROOT/cups, listening
+# on PORT, taking logins of AUTH_TYPE (None, Basic) where ADMIN_LIMIT (a file
+# of <Limit> blocks for its policy, or /dev/null) asks for one.
 write_cups_config() {
-  local conf=$runtime/cups/etc
-  sed "s|@PORT@|$cups_port|g" "$data_dir/cupsd.conf.in" >"$conf/cupsd.conf"
-  sed -e "s|@RUNTIME@|$runtime|g" -e "s|@DATA@|$data_dir|g" \
+  local root=$1 port=$2 auth_type=$3 admin_limit=$4
+  local conf=$root/cups/etc
+  mkdir -p "$root"/cups/{etc,spool,cache,state,log,temp,ssl,doc/texts}
+  sed -e "s|@PORT@|$port|g" -e "s|@AUTH_TYPE@|$auth_type|g" -e "/@ADMIN_LIMIT@/{r $admin_limit" -e "d}" "$data_dir/cupsd.conf.in" >"$conf/cupsd.conf"
+  sed -e "s|@RUNTIME@|$root|g" -e "s|@DATA@|$data_dir|g" \
     -e "s|@SERVER_BIN@|$(cups_dir --serverbin /usr/lib/cups)|g" -e "s|@DATA_DIR@|$(cups_dir --datadir /usr/share/cups)|g" \
     -e "s|@USER@|$cups_user|g" -e "s|@GROUP@|$cups_group|g" -e "s|@SYSTEM_GROUP@|$system_group|g" \
     "$data_dir/cups-files.conf.in" >"$conf/cups-files.conf"
-  cp "$data_dir/strings/en.strings" "$data_dir/strings/de.strings" "$runtime/cups/doc/texts/"
+  cp "$data_dir/strings/en.strings" "$data_dir/strings/de.strings" "$root/cups/doc/texts/"
 }
 
-start_cupsd() {
-  # Run as root, cupsd drops to the unprivileged user for what it runs
-  # (notifiers, backends) and insists on root-owned configuration; run as
-  # anyone else, it runs everything as that user.
+# Starts cupsd on a free port with the configuration of ROOT, AUTH_TYPE and
+# ADMIN_LIMIT (write_cups_config), through the command prefix WRAPPER... (none,
+# or one giving it its own PAM files); sets PORT_VARIABLE to the port.
+spawn_cupsd() {
+  local root=$1 auth_type=$2 admin_limit=$3 port_variable=$4 attempt port
+  shift 4
+  for attempt in 1 2 3 4 5; do
+    port=$(pick_port)
+    write_cups_config "$root" "$port" "$auth_type" "$admin_limit"
+    spawn "$root/cups/log/cupsd.out" "$@" cupsd -f -c "$root/cups/etc/cupsd.conf" -s "$root/cups/etc/cups-files.conf"
+    if wait_for_port "$last_pid" "$port"; then
+      printf -v "$port_variable" '%s' "$port"
+      return 0
+    fi
+    kill "$last_pid" 2>/dev/null || true
+    echo "ipp-servers: cupsd did not start on port $port (attempt $attempt)" >&2
+  done
+  die "cupsd did not start: $(tail -5 "$root/cups/log/cupsd.out" "$root/cups/log/error_log" 2>/dev/null)"
+}
+
+# Who cupsd runs what it starts as. Run as root, cupsd drops to the
+# unprivileged user for what it runs (notifiers, backends) and insists on
+# root-owned configuration; run as anyone else, it runs everything as that user.
+choose_cups_user() {
   if (($(id -u) == 0)); then
     cups_user=lp cups_group=lp
     getent passwd lp >/dev/null || cups_user=nobody
@@ -181,17 +217,11 @@ start_cupsd() {
   # is authenticated here (loopback only, see cupsd.conf.in), so it grants nothing.
   system_group=root
   [[ $cups_group != root ]] || system_group=adm
-  local attempt
-  for attempt in 1 2 3 4 5; do
-    cups_port=$(pick_port)
-    write_cups_config
-    spawn "$runtime/log/cupsd.log" cupsd -f -c "$runtime/cups/etc/cupsd.conf" \
-      -s "$runtime/cups/etc/cups-files.conf"
-    wait_for_port "$last_pid" "$cups_port" && return 0
-    kill "$last_pid" 2>/dev/null || true
-    echo "ipp-servers: cupsd did not start on port $cups_port (attempt $attempt)" >&2
-  done
-  die "cupsd did not start: $(tail -5 "$runtime/log/cupsd.log" "$runtime/cups/log/error_log" 2>/dev/null)"
+}
+
+start_cupsd() {
+  choose_cups_user
+  spawn_cupsd "$runtime" None /dev/null cups_port
 }
 
 create_queue() {
@@ -202,6 +232,57 @@ create_queue() {
   ipptool -d "recipient=$mail_recipient" "ipp://127.0.0.1:$cups_port/printers/$queue" \
     "$data_dir/create-mail-subscription.test" >>"$runtime/log/setup.log" 2>&1 ||
     die "the mailto subscription could not be created: $(tail -5 "$runtime/log/setup.log")"
+}
+
+# --- the login server ------------------------------------------------------------
+
+# The command prefix that runs a program with ROOT/pam.d as its /etc/pam.d, in
+# a mount namespace of its own: as root directly, as anyone else inside a user
+# namespace (mapped to root for the mount, then back to the user).
+own_pam_prefix() {
+  local pam_dir=$1/pam.d
+  # shellcheck disable=SC2016 # the inner shell expands its own arguments
+  if (($(id -u) == 0)); then
+    own_pam=(unshare --mount sh -c 'mount --bind "$0" /etc/pam.d && exec "$@"' "$pam_dir")
+  else
+    own_pam=(unshare --user --map-root-user --mount sh -c
+      'uid=$1 gid=$2; shift 2; mount --bind "$0" /etc/pam.d && exec unshare --user --map-user="$uid" --map-group="$gid" "$@"'
+      "$pam_dir" "$(id -u)" "$(id -g)")
+  fi
+}
+
+# Why the login server cannot run here, if it cannot.
+login_unavailable() {
+  compgen -G '/usr/lib/*/security/pam_pwdfile.so' >/dev/null || compgen -G '/lib/*/security/pam_pwdfile.so' >/dev/null ||
+    { echo "pam_pwdfile is not installed (libpam-pwdfile)"; return; }
+  command -v openssl >/dev/null || { echo "openssl is not installed"; return; }
+  "${own_pam[@]}" true 2>/dev/null || echo "no private mount namespace for its PAM files (needs root or user namespaces)"
+}
+
+start_login_server() {
+  local root=$runtime/login
+  mkdir -p "$root/pam.d"
+  own_pam_prefix "$root"
+  login_status=$(login_unavailable)
+  if [[ -n $login_status ]]; then
+    login_status="missing $login_status"
+    echo "ipp-servers: no login server: $login_status" >&2
+    return 0
+  fi
+  printf '%s:%s\n' "$login_user" "$(openssl passwd -6 "$login_password")" >"$root/passwd"
+  chmod 0644 "$root/passwd"
+  # nodelay: a wrong password is refused at once (no pause for the tests).
+  printf 'auth required pam_pwdfile.so pwdfile=%s nodelay\naccount required pam_permit.so\n' "$root/passwd" \
+    >"$root/pam.d/cups"
+  spawn_cupsd "$root" Basic "$data_dir/cupsd-login-limit.conf" login_port "${own_pam[@]}"
+  # The queue as the first cupsd made it (its PPD), added with the login;
+  # over ipps, so that cupsd makes its certificate now (which takes seconds)
+  # rather than at a test's first TLS connection.
+  ipptool -T 30 -d "device=ipp://localhost:$printer_port/ipp/print" -d "ppd=$runtime/cups/etc/ppd/$queue.ppd" \
+    "ipps://$login_user:$login_password@127.0.0.1:$login_port/printers/$queue" \
+    "$data_dir/create-login-queue.test" >>"$runtime/log/setup.log" 2>&1 ||
+    die "the login server's queue could not be created: $(tail -n 5 "$runtime/log/setup.log" "$root/cups/log/error_log")"
+  login_status=running
 }
 
 write_env() {
@@ -221,6 +302,12 @@ CUPS_MAIL_RECIPIENT=$mail_recipient
 STRINGS_EN_URI=http://127.0.0.1:$cups_port/texts/en.strings
 STRINGS_DE_URI=http://127.0.0.1:$cups_port/texts/de.strings
 DBUS_SYSTEM_BUS_ADDRESS=$DBUS_SYSTEM_BUS_ADDRESS
+CUPS_LOGIN=$login_status
+CUPS_LOGIN_PORT=${login_port:-}
+CUPS_LOGIN_QUEUE_URI=ipp://127.0.0.1:${login_port:-}/printers/$queue
+CUPS_LOGIN_QUEUE_IPPS_URI=ipps://127.0.0.1:${login_port:-}/printers/$queue
+CUPS_LOGIN_USER=$login_user
+CUPS_LOGIN_PASSWORD=$login_password
 EOF
   mv "$env.tmp" "$env"
 }
@@ -241,7 +328,7 @@ watch() {
 # For the cleanup test: with IPP_SERVERS_HOLD_AT=STAGE, start writes STAGE
 # into the fifo STATE_DIR/hold once that stage is done and then blocks for
 # good, so the test can kill it at a known point.
-readonly stages=(bus printer cupsd queue)
+readonly stages=(bus printer cupsd queue login)
 
 check_hold() {
   local hold=${IPP_SERVERS_HOLD_AT:-}
@@ -290,7 +377,7 @@ start_servers() {
   check_hold
   runtime=$(mktemp -d "${TMPDIR:-/tmp}/vezavodi-ipp.XXXXXX")
   chmod 0755 "$runtime"
-  mkdir -p "$runtime"/{bus,log,printer} "$runtime"/cups/{etc,spool,cache,state,log,temp,doc/texts}
+  mkdir -p "$runtime"/{bus,log,printer,printer-keys}
   : >"$runtime/pids"
   # Whatever fails from here on, nothing stays behind; and should this script
   # be killed outright, the next start or stop finds the folder through the
@@ -310,6 +397,8 @@ start_servers() {
   reached cupsd
   create_queue
   reached queue
+  start_login_server
+  reached login
   write_env
   trap - EXIT INT TERM HUP
   cat "$state_dir/servers.env"

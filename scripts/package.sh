@@ -86,7 +86,7 @@ for preset in "${presets[@]}"; do
       while read -r dll; do
         case "${dll^^}" in
           KERNEL32.DLL | USER32.DLL | GDI32.DLL | MSVCRT.DLL | ADVAPI32.DLL | VERSION.DLL | WS2_32.DLL | \
-            COMCTL32.DLL | UXTHEME.DLL | VEZAVODI.DLL) ;;
+            COMCTL32.DLL | UXTHEME.DLL | SECUR32.DLL | CRYPT32.DLL | BCRYPT.DLL | VEZAVODI.DLL) ;;
           *) echo "$archive: $file imports $dll, which is not a system DLL" >&2; exit 1 ;;
         esac
       done < <("$objdump" -p "$top/$file" | sed -n 's/^\tDLL Name: //p')

@@ -10,10 +10,12 @@
 #       Writes STATE_DIR/agent.env: SNMP_AGENT=running (or "skipped: why"),
 #       SNMP_PORT, SNMP_ADDRESS (snmp://127.0.0.1:PORT), SNMP_V3_USERS (user
 #       auth-protocol auth-passphrase priv-passphrase, "," between users).
+#       Each user's authentication passphrase is in STATE_DIR/USER.passphrase.
 #       The agent keeps its persistent files in STATE_DIR/persist. It ends by
 #       itself after 15 minutes should nobody stop it.
 #   scripts/snmp-agent.sh stop STATE_DIR
-#       Ends the agent this state folder started (by its process id).
+#       Ends the agent this state folder started (by its process id) and
+#       returns once it has ended (at most about 10 s).
 set -euo pipefail
 
 script_dir=$(cd "$(dirname "$0")" && pwd)
@@ -37,6 +39,7 @@ answers() {
 start() {
   local state=$1
   mkdir -p "$state"
+  state=$(cd "$state" && pwd)  # as stop finds it on the agent's command line
   rm -f "$state/agent.env"
   if [ ! -x "$snmpd" ] || ! command -v snmpwalk >/dev/null; then
     echo "SNMP_AGENT=skipped: snmpd or snmpwalk is not installed (scripts/install-deps.sh)" >"$state/agent.env"
@@ -53,6 +56,7 @@ start() {
       while IFS=' ' read -r user protocol auth priv; do
         echo "createUser $user $protocol $auth AES $priv"
         echo "rouser $user priv"
+        (umask 077 && echo "$auth" >"$state/$user.passphrase")
       done <<<"${v3_users//,/$'\n'}"
       grep -v -e '^#' -e '^$' "$model" | sed 's/^/override /'
     } >"$state/snmpd.conf"
@@ -82,13 +86,32 @@ start() {
   fail "snmpd did not start; see $state/snmpd.log"
 }
 
+# Whether process PID of this state folder still runs: it names the folder's
+# snmpd.conf on its command line (a reused pid does not), and has not ended
+# (a zombie left to the shell that started it has).
+agent_runs() {
+  local pid=$1 state=$2 status
+  status=$(sed -E 's/.*\) ([A-Za-z]).*/\1/' "/proc/$pid/stat" 2>/dev/null) || return 1
+  [ "$status" != Z ] && tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qF -- "$state/snmpd.conf"
+}
+
 stop() {
   local state=$1
   [ -f "$state/pid" ] || return 0
+  state=$(cd "$state" && pwd)
   local pid
   pid=$(cat "$state/pid")
-  # The timeout wrapper, started in a session of its own, and snmpd under it.
-  kill -- "-$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true
+  # The timeout wrapper, started in a session of its own, and snmpd under it:
+  # TERM to both, KILL after 5 s; the wrapper ends after snmpd.
+  local signal
+  for signal in TERM KILL; do
+    agent_runs "$pid" "$state" || break
+    kill -"$signal" -- "-$pid" 2>/dev/null || kill -"$signal" "$pid" 2>/dev/null || true
+    for _ in $(seq 1 50); do
+      agent_runs "$pid" "$state" || break
+      sleep 0.1
+    done
+  done
   rm -f "$state/pid"
 }
 

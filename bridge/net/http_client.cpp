@@ -10,6 +10,8 @@ namespace ippbridge::net::detail {
 
 namespace {
 
+namespace security = corvane::security;
+
 constexpr std::size_t kMaxHeaderBytes = 64u * 1024u;
 constexpr std::size_t kReceiveChunk = 64u * 1024u;
 
@@ -157,6 +159,7 @@ struct ReplyHead {
     uint64_t length = 0;
     bool close = false;
     bool keepAlive = false;
+    std::vector<std::string> authenticate;
 };
 
 // "HTTP/1.x SSS reason" and the header lines up to the empty line.
@@ -196,6 +199,8 @@ int32_t ReadHead(ReplyReader& reader, ReplyHead& head) {
         } else if (name == "connection") {
             if (HasToken(value, "close")) head.close = true;
             if (HasToken(value, "keep-alive")) head.keepAlive = true;
+        } else if (name == "www-authenticate") {
+            head.authenticate.emplace_back(value);
         }
     }
 }
@@ -231,6 +236,33 @@ bool IsValidPath(std::string_view path) {
     return true;
 }
 
+// Request text, which may hold an Authorization header: wiped when done.
+struct RequestText {
+    std::string text;
+    RequestText() = default;
+    RequestText(const RequestText&) = delete;
+    RequestText& operator=(const RequestText&) = delete;
+    ~RequestText() { security::WipeBytes(text); }
+};
+
+// The request's head (with `authorization` when not empty) and body, into
+// `out`, reserved whole beforehand so that no partial copy is left unwiped.
+void WriteRequest(std::string& out, std::string_view method, std::string_view path, std::string_view host,
+                  std::string_view authorization, std::string_view contentType, std::string_view body) {
+    out.reserve(256 + method.size() + path.size() + host.size() + authorization.size() + contentType.size() +
+                body.size());
+    out.append(method).append(" ").append(path).append(" HTTP/1.1\r\n");
+    out.append("Host: ").append(host).append("\r\n");
+    out.append("User-Agent: VEZAVODI-ippbridge/1.0\r\n");
+    out.append("Connection: keep-alive\r\n");
+    if (!authorization.empty()) out.append("Authorization: ").append(authorization).append("\r\n");
+    if (!contentType.empty()) out.append("Content-Type: ").append(contentType).append("\r\n");
+    if (!body.empty() || method == "POST")
+        out.append("Content-Length: ").append(std::to_string(body.size())).append("\r\n");
+    out.append("\r\n");
+    out.append(body);
+}
+
 }  // namespace
 
 Connector TcpConnector(std::string host, uint16_t port) {
@@ -239,8 +271,18 @@ Connector TcpConnector(std::string host, uint16_t port) {
     };
 }
 
-HttpClient::HttpClient(Connector connector, std::string hostHeader, const Timeouts& timeouts)
-    : connector_(std::move(connector)), hostHeader_(std::move(hostHeader)), timeouts_(timeouts) {}
+CredentialSource StoredCredentials(std::string host) {
+    return [host = std::move(host)](security::Credentials& credentials) {
+        return security::LoadCredentials(host, credentials) == security::StoreResult::Ok;
+    };
+}
+
+HttpClient::HttpClient(Connector connector, std::string hostHeader, const Timeouts& timeouts,
+                       ClientSecurity security)
+    : connector_(std::move(connector)),
+      hostHeader_(std::move(hostHeader)),
+      timeouts_(timeouts),
+      security_(std::move(security)) {}
 
 int32_t HttpClient::Connect(Clock::time_point deadline) {
     const int32_t code = connector_(Within(deadline, timeouts_.connect), stream_);
@@ -252,18 +294,30 @@ int32_t HttpClient::Connect(Clock::time_point deadline) {
 int32_t HttpClient::Request(std::string_view method, std::string_view path, std::string_view contentType,
                             std::string_view body, HttpReply& reply, Clock::time_point deadline) {
     if (!IsValidPath(path)) return kProtocolError;
-    std::string request;
-    request.reserve(256 + body.size());
-    request.append(method).append(" ").append(path).append(" HTTP/1.1\r\n");
-    request.append("Host: ").append(hostHeader_).append("\r\n");
-    request.append("User-Agent: VEZAVODI-ippbridge/1.0\r\n");
-    request.append("Connection: keep-alive\r\n");
-    if (!contentType.empty()) request.append("Content-Type: ").append(contentType).append("\r\n");
-    if (!body.empty() || method == "POST")
-        request.append("Content-Length: ").append(std::to_string(body.size())).append("\r\n");
-    request.append("\r\n");
-    request.append(body);
+    std::optional<security::Secret> authorization;
+    if (answered_) authorization = Authorize(*answered_, method, path, ++nonceCount_);
+    bool upgraded = false;
+    bool challengeAnswered = false;
+    for (;;) {  // at most three rounds: the request, after a 426, after a 401
+        RequestText request;
+        WriteRequest(request.text, method, path, hostHeader_,
+                     authorization ? authorization->Reveal() : std::string_view(), contentType, body);
+        if (const int32_t code = Send(request.text, reply, deadline); code != kOk) return code;
+        if (reply.status == 426 && !upgraded && !security_.encrypted && security_.upgrade) {
+            upgraded = true;
+            Upgrade();
+            continue;
+        }
+        if (reply.status == 401 && !challengeAnswered) {
+            challengeAnswered = true;
+            authorization = AnswerChallenges(reply, method, path);
+            if (authorization) continue;
+        }
+        return kOk;
+    }
+}
 
+int32_t HttpClient::Send(std::string_view request, HttpReply& reply, Clock::time_point deadline) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (Clock::now() >= deadline) return kTimeout;
         if (stream_ && stream_->Stale()) stream_.reset();  // closed by the server while idle
@@ -287,7 +341,48 @@ int32_t HttpClient::Request(std::string_view method, std::string_view path, std:
     return kConnectionFailed;
 }
 
-int32_t HttpClient::Attempt(const std::string& request, HttpReply& reply, Clock::time_point deadline,
+void HttpClient::Upgrade() {
+    connector_ = std::move(security_.upgrade);
+    security_.upgrade = nullptr;
+    security_.encrypted = true;
+    stream_.reset();
+}
+
+std::optional<security::Secret> HttpClient::AnswerChallenges(const HttpReply& reply, std::string_view method,
+                                                             std::string_view path) {
+    answered_.reset();
+    if (!security_.credentials) return std::nullopt;
+    std::vector<security::Challenge> challenges;
+    for (const std::string& header : reply.authenticate) {
+        if (challenges.size() >= security::kMaxChallenges) break;
+        security::ParseChallenges(header, challenges);  // a malformed header adds nothing
+    }
+    const security::Challenge* chosen = security::ChooseChallenge(
+        challenges, security_.encrypted ? security::Channel::Encrypted : security::Channel::Cleartext);
+    if (chosen == nullptr) return std::nullopt;
+    nonceCount_ = 1;
+    std::optional<security::Secret> authorization = Authorize(*chosen, method, path, nonceCount_);
+    if (authorization) answered_ = *chosen;
+    return authorization;
+}
+
+std::optional<security::Secret> HttpClient::Authorize(const security::Challenge& challenge,
+                                                      std::string_view method, std::string_view path,
+                                                      uint32_t nonceCount) {
+    security::Credentials credentials;
+    if (!security_.credentials || !security_.credentials(credentials)) return std::nullopt;
+    const security::Channel channel =
+        security_.encrypted ? security::Channel::Encrypted : security::Channel::Cleartext;
+    if (challenge.scheme == "basic")
+        return security::BasicAuthorization(channel, credentials.user, credentials.password);
+    const std::optional<std::string> cnonce =
+        security_.clientNonce ? security_.clientNonce() : security::NewClientNonce();
+    if (!cnonce) return std::nullopt;
+    return security::DigestAuthorization(challenge, credentials.user, credentials.password,
+                                         {method, path, *cnonce, nonceCount});
+}
+
+int32_t HttpClient::Attempt(std::string_view request, HttpReply& reply, Clock::time_point deadline,
                             bool& nothingReceived, bool& keepOpen) {
     reply = HttpReply();
     keepOpen = false;
@@ -313,6 +408,7 @@ int32_t HttpClient::Attempt(const std::string& request, HttpReply& reply, Clock:
         if (interim == 8) return kProtocolError;
     }
     reply.status = head.status;
+    reply.authenticate = std::move(head.authenticate);
     bool persistent = !head.close && (!head.http10 || head.keepAlive);
 
     if (head.status == 204 || head.status == 304) {

@@ -5,6 +5,7 @@
 #include "http_client.h"
 #include "ipp_codec.h"
 #include "library_kit/ascii_case.h"
+#include "tls_connector.h"
 
 namespace ippbridge::net {
 
@@ -26,12 +27,34 @@ bool NamesPort(std::string_view afterScheme) {
     return authority.find(':') != std::string_view::npos;
 }
 
+// The server an absolute URI names, with the web ports for http and https
+// when it names none; nothing for a URI of another scheme.
+std::optional<PrinterAddress> FetchTarget(std::string_view uri) {
+    if (uri.find("://") == std::string_view::npos) return std::nullopt;
+    std::optional<PrinterAddress> target = ParsePrinterAddress(uri);
+    if (!target) return std::nullopt;
+    const std::string_view afterScheme = uri.substr(uri.find("://") + 3);
+    if (StartsWithIgnoringCase(uri, "http://") && !NamesPort(afterScheme)) target->port = 80;
+    if (StartsWithIgnoringCase(uri, "https://") && !NamesPort(afterScheme)) target->port = 443;
+    return target;
+}
+
+// A client for `address`: over TLS from the start for ipps and https, else
+// plain with TLS for a 426; the host's stored credentials for a 401.
+detail::HttpClient MakeClient(const PrinterAddress& address, const Timeouts& timeouts) {
+    detail::ClientSecurity security;
+    security.encrypted = address.tls;
+    security.credentials = detail::StoredCredentials(address.host);
+    if (!address.tls) security.upgrade = tls::TlsConnector(address);
+    detail::Connector connector =
+        address.tls ? tls::TlsConnector(address) : detail::TcpConnector(address.host, address.port);
+    return detail::HttpClient(std::move(connector), address.HostHeader(), timeouts, std::move(security));
+}
+
 class HttpIppTransport final : public IppTransport {
 public:
     HttpIppTransport(const PrinterAddress& address, const Timeouts& timeouts)
-        : address_(address),
-          timeouts_(timeouts),
-          client_(detail::TcpConnector(address.host, address.port), address.HostHeader(), timeouts) {}
+        : address_(address), timeouts_(timeouts), client_(MakeClient(address, timeouts)) {}
 
     int32_t Exchange(std::string_view resourcePath, const ipp::Message& request, ipp::Message& response,
                      Clock::time_point deadline) override {
@@ -52,18 +75,16 @@ public:
         if (!uri.empty() && uri.front() == '/') {
             code = client_.Request("GET", uri, {}, {}, reply, deadline);
         } else {
-            const bool http = StartsWithIgnoringCase(uri, "http://");
-            if (!http && !StartsWithIgnoringCase(uri, "ipp://"))
-                return kProtocolError;  // https:// and the rest
-            std::optional<PrinterAddress> target = ParsePrinterAddress(uri);
+            const std::optional<PrinterAddress> target = FetchTarget(uri);
             if (!target) return kProtocolError;
-            if (http && !NamesPort(uri.substr(7))) target->port = 80;
             const std::string path = target->pathGiven ? target->path : "/";
-            if (EqualsIgnoringCase(target->host, address_.host) && target->port == address_.port) {
+            // The kept connection serves the same server, unless the URI asks
+            // for TLS that the connection does not speak.
+            if (EqualsIgnoringCase(target->host, address_.host) && target->port == address_.port &&
+                (client_.Encrypted() || !target->tls)) {
                 code = client_.Request("GET", path, {}, {}, reply, deadline);
             } else {
-                detail::HttpClient other(detail::TcpConnector(target->host, target->port),
-                                         target->HostHeader(), timeouts_);
+                detail::HttpClient other = MakeClient(*target, timeouts_);
                 code = other.Request("GET", path, {}, {}, reply, deadline);
             }
         }

@@ -26,16 +26,19 @@ namespace ippbridge::net {
 // | connection refused, reset, or closed before the reply was whole  |   -9 |
 // |   (a kept connection the server had closed is tried once more on |      |
 // |   a new one first; only a failure of that counts)                |      |
-// | HTTP 401 or 403                                                  |   -2 |
+// | HTTP 401 (no credentials, wrong ones, or only Basic offered over |   -2 |
+// |   plain HTTP) or 403                                             |      |
 // | any other HTTP status than 200 (404, 500, ...)                   |  -10 |
 // | reply that is not HTTP/1.x, malformed headers or chunks, unknown |  -10 |
 // |   transfer coding, body over 16 MiB, IPP body that does not      |      |
 // |   decode, request path with spaces or control characters,        |      |
-// |   Fetch of https:// or of anything else than http/ipp or a path  |      |
+// |   Fetch of anything else than http(s)/ipp(s) or a path           |      |
 // | no name, or no connection, within the connect time-out (or      | -102 |
 // |   ETIMEDOUT); the reply not whole within the reply time-out      |      |
 // |   counted from the request's send; the caller's deadline passed  |      |
 // | reply over 32 MiB on the wire (framing included)                 |  -10 |
+// | TLS: a certificate other than the one pinned for the server      | -104 |
+// |   (a first pin that cannot be written: -3)                       |      |
 //
 // IPP client-error-not-authorized/forbidden in a decoded reply are left to the
 // caller (Exchange returns kOk); entry points map them to kAccessDenied.
@@ -61,15 +64,17 @@ public:
     virtual int32_t Exchange(std::string_view resourcePath, const ipp::Message& request,
                              ipp::Message& response, Clock::time_point deadline) = 0;
     // GETs `uri` (used for printer-strings-uri), by `deadline` at the latest:
-    // an absolute http:// or ipp:// URI (ipp:// is fetched as http:// on the
-    // same port), or a path on this transport's server. https:// is not
-    // supported: kProtocolError.
+    // an absolute http://, https://, ipp:// or ipps:// URI (ipp is fetched as
+    // http on the same port, ipps as https), or a path on this transport's
+    // server. Another scheme: kProtocolError.
     virtual int32_t Fetch(std::string_view uri, std::string& body, Clock::time_point deadline) = 0;
 };
 
 // Opens a transport to `address` with the connect and reply limits of
 // `timeouts`; the connection is made at the first exchange and made again
-// when the server has closed it.
+// when the server has closed it. An ipps address is spoken to over TLS, a
+// plain one moves to TLS when the server answers 426; a 401 is answered with
+// the host's stored credentials (http_client.h).
 std::unique_ptr<IppTransport> OpenTransport(const PrinterAddress& address, const Timeouts& timeouts);
 
 }  // namespace ippbridge::net

@@ -93,10 +93,29 @@ std::string BracketedHost(const std::string& host) {
     return IsIpv6Host(host) ? "[" + host + "]" : host;
 }
 
+struct Scheme {
+    std::string_view prefix;
+    bool tls;
+};
+
+constexpr Scheme kSchemes[] = {
+    {"ipp://", false},
+    {"http://", false},
+    {"ipps://", true},
+    {"https://", true},
+};
+
+const Scheme* SchemeOf(std::string_view text) {
+    for (const Scheme& scheme : kSchemes) {
+        if (StartsWithIgnoringCase(text, scheme.prefix)) return &scheme;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::string PrinterAddress::Uri() const {
-    return "ipp://" + HostHeader() + path;
+    return (tls ? "ipps://" : "ipp://") + HostHeader() + path;
 }
 
 std::string PrinterAddress::HostHeader() const {
@@ -110,10 +129,9 @@ std::optional<PrinterAddress> ParsePrinterAddress(std::string_view text) {
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return std::nullopt;
     }
     std::string_view rest;
-    if (StartsWithIgnoringCase(text, "ipp://")) {
-        rest = text.substr(6);
-    } else if (StartsWithIgnoringCase(text, "http://")) {
-        rest = text.substr(7);
+    if (const Scheme* scheme = SchemeOf(text)) {
+        rest = text.substr(scheme->prefix.size());
+        address.tls = scheme->tls;
     } else {
         if (text.find("://") != std::string_view::npos) return std::nullopt;  // another scheme
         if (text.find('/') != std::string_view::npos) return std::nullopt;

@@ -13,23 +13,25 @@ struct PrinterAddress {
     uint16_t port = 631;
     std::string path = "/ipp/print";  // resource path of the printer (or "/" for a CUPS server)
     bool pathGiven = false;           // true when the address named a path (an ipp:// URI with a path)
+    bool tls = false;                 // spoken to over TLS from the start (ipps:// or https://)
 
-    // "ipp://host:port/path", with an IPv6 host bracketed.
+    // "ipp://host:port/path" ("ipps://" over TLS), with an IPv6 host bracketed.
     std::string Uri() const;
     // The Host header value: "host:port", an IPv6 host bracketed.
     std::string HostHeader() const;
 };
 
 // Accepts "host", "host:port", "[v6]", "[v6]:port", "ipp://host[:port][/path]"
-// (also "http://"). Empty, malformed, or port 0 / above 65535: nullopt.
+// (also "http://"), and over TLS "ipps://host[:port][/path]" (also "https://").
+// Empty, malformed, or port 0 / above 65535: nullopt.
 // (Added notes:) schemes are matched without regard to case; a bare IPv6
 // literal ("fe80::1", two colons or more) is taken as a host without a port,
 // but only outside a URI; an IPv6 zone ("[fe80::1%eth0]") is kept in `host`.
 // Refused as well: white space or control characters anywhere, other schemes
-// (ipps://, https://, ...), user information ("user@"), a fragment ("#"), a
+// (lpd://, ...), user information ("user@"), a fragment ("#"), a
 // path without a scheme ("printer/ipp"), host names with other characters than
-// letters, digits, '-', '.', '_'. A path after an ipp:// or http:// authority
-// is taken as it is (a query included); "ipp://host/" gives path "/".
+// letters, digits, '-', '.', '_'. A path after a scheme's authority is taken
+// as it is (a query included); "ipp://host/" gives path "/".
 std::optional<PrinterAddress> ParsePrinterAddress(std::string_view text);
 
 }  // namespace ippbridge::net

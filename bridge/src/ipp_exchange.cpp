@@ -26,7 +26,7 @@ int32_t StatusToCode(uint16_t status) {
 
 std::string PrinterUri(const net::PrinterAddress& address, std::string_view path) {
     const bool v6 = address.host.find(':') != std::string::npos;
-    std::string uri = "ipp://";
+    std::string uri = address.tls ? "ipps://" : "ipp://";
     uri += v6 ? "[" + address.host + "]" : address.host;
     uri += ":" + std::to_string(address.port);
     if (path.empty() || path.front() != '/') uri += '/';

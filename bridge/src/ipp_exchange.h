@@ -17,7 +17,7 @@ namespace ippbridge {
 // supported -100, anything else -11.
 int32_t StatusToCode(uint16_t status);
 
-// "ipp://host:port" (an IPv6 host bracketed) followed by `path`.
+// "ipp://host:port" ("ipps://" over TLS, an IPv6 host bracketed) followed by `path`.
 std::string PrinterUri(const net::PrinterAddress& address, std::string_view path);
 
 // A request for `device` (its printer-uri; none when `device` is null) with

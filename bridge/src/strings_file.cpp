@@ -4,9 +4,13 @@
 #include <cctype>
 
 #include "color_keys.h"
+#include "library_kit/ascii_case.h"
 
 namespace ippbridge {
 namespace {
+
+using corvane::kit::EqualsIgnoringCase;
+using corvane::kit::StartsWithIgnoringCase;
 
 constexpr std::size_t kMaxEntries = 65536;
 constexpr std::size_t kMaxText = 4095;
@@ -68,15 +72,6 @@ std::map<std::string, std::string> ParseStrings(std::string_view text) {
 
 namespace {
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 // The host an authority ("host", "host:port", "[v6]:port") names; empty when
 // it is malformed or carries user information.
 std::string_view HostOfAuthority(std::string_view authority) {
@@ -105,19 +100,18 @@ bool IsPrintersOwnStringsUri(std::string_view uri, std::string_view printerHost)
     const std::size_t schemeEnd = uri.find("://");
     if (schemeEnd == std::string_view::npos) return false;
     const std::string_view scheme = uri.substr(0, schemeEnd);
-    if (!EqualNoCase(scheme, "http") && !EqualNoCase(scheme, "ipp")) return false;
+    constexpr std::string_view kSchemes[] = {"http", "https", "ipp", "ipps"};
+    bool known = false;
+    for (const std::string_view name : kSchemes) known = known || EqualsIgnoringCase(scheme, name);
+    if (!known) return false;
     std::string_view authority = uri.substr(schemeEnd + 3);
     authority = authority.substr(0, authority.find_first_of("/?#"));
     const std::string_view host = HostOfAuthority(authority);
-    return !host.empty() && EqualNoCase(host, printerHost);
+    return !host.empty() && EqualsIgnoringCase(host, printerHost);
 }
 
 bool IsEnglishLocale(std::string_view locale) {
-    if (locale.size() < 2) return false;
-    if (std::tolower(static_cast<unsigned char>(locale[0])) != 'e' ||
-        std::tolower(static_cast<unsigned char>(locale[1])) != 'n') {
-        return false;
-    }
+    if (!StartsWithIgnoringCase(locale, "en")) return false;
     return locale.size() == 2 || locale[2] == '_' || locale[2] == '-' || locale[2] == '.';
 }
 

@@ -16,10 +16,10 @@ std::map<std::string, std::string> ParseStrings(std::string_view text);
 
 // Whether the strings file at `uri` (a printer's printer-strings-uri) may be
 // fetched for a printer reached at `printerHost`: a path on the printer's
-// server, or an http:// or ipp:// URI naming that same host (any port; the
-// host compared without regard to case). Refused: another host (a reply must
-// not send the client to a server of its choosing), https:// (the transport
-// speaks no TLS), any other scheme, user information ("user@").
+// server, or an http(s):// or ipp(s):// URI naming that same host (any port;
+// the host compared without regard to case). Refused: another host (a reply
+// must not send the client to a server of its choosing), any other scheme,
+// user information ("user@").
 bool IsPrintersOwnStringsUri(std::string_view uri, std::string_view printerHost);
 
 // Whether a locale ("en", "en_US", "en-GB", "en_US.UTF-8"; any letter case)

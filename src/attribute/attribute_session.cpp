@@ -36,6 +36,7 @@ int32_t OpenLocalizationSession(QueryContext& context, SessionLocale& locale) {
     record.Local = &context.local;
     record.TempStr1 = locale.locale;
     record.TempStr2 = locale.encoding;
+    context.localTextsInUtf8 = InUtf8(locale);
     return CallTraced(record, [&] {
         return context.entryPoints.LOCL_openSession(&context.server, context.deviceIndex, locale.locale,
                                                     locale.encoding, &context.local, nullptr);

@@ -17,8 +17,9 @@ constexpr std::size_t kTextSize = VEZAVODI_TEXT_SIZE;
 // Copies a string the library handed out into a caller's buffer, then gives
 // it back. A null string writes the empty text, so the buffer never shows an
 // earlier call's text as this one's.
-void TakeLibraryString(const corvane::EntryPointTable& library, char* handedOut, char* destination) {
-    CopyBounded(destination, kTextSize, handedOut);
+void TakeLibraryString(const corvane::EntryPointTable& library, char* handedOut, char* destination,
+                       TextCut cut = TextCut::AnyByte) {
+    CopyBounded(destination, kTextSize, handedOut, cut);
     if (handedOut != nullptr) library.corvane_free(handedOut);
 }
 
@@ -34,7 +35,9 @@ int32_t FetchDisplayText(QueryContext& context, const char* callerName, const ch
         },
         [&] { return context.entryPoints.LOCL_getString(&context.local, text, &display, nullptr); });
     if (result != QUERY_RESULT_OK) return result;
-    TakeLibraryString(context.entryPoints, display, displayText);
+    // A display text in UTF-8 is cut before a character that does not fit whole.
+    TakeLibraryString(context.entryPoints, display, displayText,
+                      context.localTextsInUtf8 != 0 ? TextCut::Utf8Character : TextCut::AnyByte);
     return QUERY_RESULT_OK;
 }
 

@@ -62,6 +62,7 @@ int32_t OpenLocalization(QueryContext& context, const char* argument1, const Ses
         },
         [&](TraceRecord& after) { after.Local = &received; });
     context.local = received;
+    context.localTextsInUtf8 = InUtf8(locale);
     return result;
 }
 

@@ -6,13 +6,14 @@
 #include "core/result_codes.h"
 #include "core/text.h"
 #include "corvane/connect.h"
+#include "library_kit/ascii_case.h"
 
 namespace vezavodi {
 namespace {
 
 // The device name the first listed device is known by.
 const char* DeviceNameFor(const char* firstListed) {
-    return EqualsIgnoringCase(firstListed, "ZID") ? "ZU12" : firstListed;
+    return corvane::kit::EqualsIgnoringCase(firstListed, "ZID") ? "ZU12" : firstListed;
 }
 
 bool FitsContextString(const char* text) {

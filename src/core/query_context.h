@@ -27,6 +27,7 @@ struct QueryContext {
     JobTemplate* jobTemplates;
     int32_t jobTemplateCount;
     corvane::EntryPointTable entryPoints;
+    int32_t localTextsInUtf8;  // the session in `local` was opened for UTF-8 texts
 };
 static_assert(std::is_trivial_v<QueryContext>, "a context is plain zero-filled memory");
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/text.h"
+#include "library_kit/ascii_case.h"
 
 namespace vezavodi {
 namespace {
@@ -22,6 +23,11 @@ bool FillSessionLocale(const char* locale, const char* encoding, SessionLocale& 
     CopyBounded(out.encoding, encoding ? encoding : "Cp1252");
     CopyBounded(out.locale, locale ? locale : "en");
     return true;
+}
+
+bool InUtf8(const SessionLocale& locale) {
+    using corvane::kit::EqualsIgnoringCase;
+    return EqualsIgnoringCase(locale.encoding, "UTF-8") || EqualsIgnoringCase(locale.encoding, "UTF8");
 }
 
 }  // namespace vezavodi

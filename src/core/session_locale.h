@@ -18,4 +18,8 @@ bool FillSessionLocale(const char* locale, const char* encoding, SessionLocale& 
 // True when both texts fit their buffers (null texts always fit).
 bool SessionLocaleFits(const char* locale, const char* encoding);
 
+// True when the session's texts come in UTF-8 ("UTF-8" or "UTF8", in any
+// letter case).
+bool InUtf8(const SessionLocale& locale);
+
 }  // namespace vezavodi

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "library_kit/ascii_case.h"
+
 namespace vezavodi::platform {
 namespace {
+
+using corvane::kit::EqualsIgnoringCase;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -14,15 +18,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 std::string_view StripEnclosingQuotes(std::string_view value) {

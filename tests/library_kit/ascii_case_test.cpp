@@ -8,6 +8,10 @@ namespace {
 using corvane::kit::EqualsIgnoringCase;
 using corvane::kit::StartsWithIgnoringCase;
 
+// Usable where a constant is needed (tables of protocol words).
+static_assert(EqualsIgnoringCase("ZID", "zid") && !EqualsIgnoringCase("ZID", "ZIP"));
+static_assert(StartsWithIgnoringCase("SNMPv1://host", "snmpv1://"));
+
 TEST(AsciiCase, EqualsIgnoresOnlyAsciiLetterCase) {
     EXPECT_TRUE(EqualsIgnoringCase("Printer.Example", "printer.EXAMPLE"));
     EXPECT_TRUE(EqualsIgnoringCase("", ""));

@@ -3,6 +3,7 @@
 #
 #   cmake -DTOOL=... [-DEMULATOR=wine] -DWORK_DIR=... -DARGS="a;b"
 #         [-DFIRST_ARGS="a;b"]            run first, must succeed (same state folder)
+#         [-DFIRST_INPUT_FILE=file]       the first run's standard input
 #         [-DFAIL=ENTRY=CODE]             CORVANE_SIM_FAIL for the simulator
 #         [-DMODELS=file]                 CORVANE_SIM_MODELS: the simulator's models instead
 #                                         of the bundled samples
@@ -21,19 +22,23 @@ if(NOT DEFINED EXPECT_EXIT)
   set(EXPECT_EXIT 0)
 endif()
 
-# A fresh state folder and an empty fallback root for every test.
+# A fresh state folder (the simulator's, the IPP bridge's certificate pins),
+# config folder (credentials) and an empty fallback root for every test.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/state ${WORK_DIR}/root)
 set(state_dir ${WORK_DIR}/state)
+set(config_dir ${WORK_DIR}/config)
 set(root_dir ${WORK_DIR}/root)
 if(EMULATOR)
   # Windows programs under Wine reach the Unix file system through drive Z:.
   set(state_dir "Z:${state_dir}")
+  set(config_dir "Z:${config_dir}")
   set(root_dir "Z:${root_dir}")
 endif()
 
 set(environment ${CMAKE_COMMAND} -E env --unset=CORVANE_SIM_MODELS
-    CORVANE_SIM_STATE=${state_dir} VEZAVODI_ROOT=${root_dir} "CORVANE_SIM_FAIL=${FAIL}")
+    CORVANE_SIM_STATE=${state_dir} IPPBRIDGE_STATE=${state_dir} VEZAVODI_CONFIG=${config_dir}
+    VEZAVODI_ROOT=${root_dir} "CORVANE_SIM_FAIL=${FAIL}")
 if(DEFINED MODELS)
   if(EMULATOR)
     set(MODELS "Z:${MODELS}")
@@ -82,8 +87,9 @@ function(json_contains expected actual path)
   endif()
 endfunction()
 
+# Runs the tool with `arguments`; ARGN: execute_process options (INPUT_FILE).
 function(run_tool arguments out_var err_var exit_var)
-  execute_process(COMMAND ${environment} ${EMULATOR} ${TOOL} ${arguments}
+  execute_process(COMMAND ${environment} ${EMULATOR} ${TOOL} ${arguments} ${ARGN}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE exit_code TIMEOUT 60)
   string(REPLACE "\r" "" out "${out}")
   string(REPLACE "\r" "" err "${err}")
@@ -93,7 +99,11 @@ function(run_tool arguments out_var err_var exit_var)
 endfunction()
 
 if(DEFINED FIRST_ARGS)
-  run_tool("${FIRST_ARGS}" out err exit_code)
+  set(first_input)
+  if(DEFINED FIRST_INPUT_FILE)
+    set(first_input INPUT_FILE ${FIRST_INPUT_FILE})
+  endif()
+  run_tool("${FIRST_ARGS}" out err exit_code ${first_input})
   if(NOT exit_code EQUAL 0)
     message(FATAL_ERROR "first run (${FIRST_ARGS}) exited ${exit_code}\nstdout:\n${out}\nstderr:\n${err}")
   endif()

@@ -287,6 +287,34 @@ TEST_F(ColorNavigationTest, LongTextsAreCutToTheTextSize) {
     ExpectNothingLeaked();
 }
 
+// A display text longer than the buffer: cut after 255 bytes, except that in
+// a session opened for UTF-8 no character is split (it is left out whole).
+TEST_F(ColorNavigationTest, LongUtf8DisplayTextsAreCutBetweenCharacters) {
+    const std::string k253(VEZAVODI_TEXT_SIZE - 3, 'k');
+    struct Case {
+        const char* encoding;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"UTF-8", k253 + "k\xC3\xA4more", k253 + "k"},        // two-byte character over the end
+        {"utf8", k253 + "\xE2\x82\xACmore", k253},            // three-byte character over the end
+        {"UTF-8", k253 + "\xC3\xA4", k253 + "\xC3\xA4"},      // fits whole: kept
+        {"UTF-8", k253 + "kk\xA4\xA4\xA4\xA4", k253 + "kk"},  // stray continuation bytes: a plain cut
+        {"Cp1252", k253 + "k\xC3\xA4more", k253 + "k\xC3"},   // one byte, one character
+        {nullptr, k253 + "k\xC3\xA4more", k253 + "k\xC3"},    // Cp1252 by default
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Color_CloseSession(&handle), QUERY_RESULT_OK);
+        ASSERT_EQ(Color_OpenSession(&handle, nullptr, nullptr, nullptr, 0, nullptr, c.encoding),
+                  QUERY_RESULT_OK);
+        sim.ScriptOutput("LOCL_getString", c.text.c_str());
+        ASSERT_EQ(Color_GetCurrentKey(&handle, key, display), QUERY_RESULT_OK);
+        EXPECT_EQ(std::string(display), c.expected) << (c.encoding ? c.encoding : "default");
+    }
+    ExpectNothingLeaked();
+}
+
 TEST_F(ColorNavigationTest, NavigationRecordsCarryTheSessionHandlesAndNoServer) {
     ASSERT_EQ(Color_GetNextOption(&handle, option, display), QUERY_RESULT_OK);
     const auto records = Records();

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <string>
@@ -162,6 +161,11 @@ std::vector<std::string> ListBoxLines(HWND window) {
     return lines;
 }
 
+// Closes the window as its user would; its thread ends with it.
+void CloseLogWindow(HWND window) {
+    SendMessageA(window, WM_CLOSE, 0, 0);
+}
+
 TEST(Win32LogWindow, ListBoxShowsBothRecordsOfACallInCourier) {
     ResetLogStateForTesting();
     {
@@ -211,41 +215,46 @@ TEST(Win32LogWindow, ListBoxShowsBothRecordsOfACallInCourier) {
 
     ExpectTwoRecordsInCallOrder(ListBoxLines(window));
 
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
     if (const char* pause = std::getenv("VEZAVODI_LOG_WINDOW_PAUSE_MS")) Sleep(std::atoi(pause));
-    DestroyWindow(window);
+    CloseLogWindow(window);
+    EXPECT_FALSE(IsWindow(window));
     ResetLogStateForTesting();
 }
 
-// The window belongs to this thread, which creates it with its own records;
-// the other threads' blocks reach it as messages while it handles them.
+// The window's blocks reach its own thread as messages, one whole block at a
+// time, whichever thread sends them.
 TEST(Win32LogWindow, RecordsOfManyThreadsStayWhole) {
     ResetLogStateForTesting();
-    platform::ScopedServices scope(SwitchedOn());
-    TraceCallsOfThread(0);
-    HWND window = static_cast<HWND>(LogWindowForTesting());
+    HWND window = nullptr;
+    {
+        platform::ScopedServices scope(SwitchedOn());
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < kTracingThreads; ++thread)
+            threads.emplace_back(TraceCallsOfThread, thread);
+        for (auto& thread : threads) thread.join();
+        window = static_cast<HWND>(LogWindowForTesting());
+    }
     ASSERT_NE(window, nullptr);
-
-    std::atomic<int> running{kTracingThreads - 1};
-    std::vector<std::thread> threads;
-    for (int thread = 1; thread < kTracingThreads; ++thread) {
-        threads.emplace_back([thread, &running] {
-            TraceCallsOfThread(thread);
-            --running;
-        });
-    }
-    MSG message;
-    while (running.load() > 0) {
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-        Sleep(1);
-    }
-    for (auto& thread : threads) thread.join();
-
     const std::vector<std::string> lines = ListBoxLines(window);
-    DestroyWindow(window);
+    CloseLogWindow(window);
     ResetLogStateForTesting();
     ExpectEveryRecordWhole(lines);
+}
+
+// The window outlives the thread whose line made it: the lines of a thread
+// traced after that one has ended land in the same window, in order.
+TEST(Win32LogWindow, WindowOutlivesTheThreadThatMadeIt) {
+    ResetLogStateForTesting();
+    platform::ScopedServices scope(SwitchedOn());
+    std::thread([] { LogLine("from a thread that has ended since"); }).join();
+    HWND window = static_cast<HWND>(LogWindowForTesting());
+    ASSERT_NE(window, nullptr);
+    std::thread([] { LogLine("from a later thread"); }).join();
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(ListBoxLines(window),
+              (std::vector<std::string>{"from a thread that has ended since", "from a later thread"}));
+    CloseLogWindow(window);
+    ResetLogStateForTesting();
 }
 
 #else

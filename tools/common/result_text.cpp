@@ -13,7 +13,7 @@ struct Hint {
     int32_t result;  // as the exports return it, by its public name
     std::string_view text;
 };
-constexpr std::array<Hint, 15> kHints = {{
+constexpr std::array<Hint, 17> kHints = {{
     {QUERY_RESULT_LOAD_FAILED,
      "the communication library could not be loaded: --ppd names a PPD file whose library "
      "(the same path ending in RPC) must exist"},
@@ -31,9 +31,15 @@ constexpr std::array<Hint, 15> kHints = {{
     {QUERY_RESULT_CORVANE_RESULT_LOCL_UNSUPPORTED,
      "this printer offers no localization, which color defaults need"},
     {QUERY_RESULT_CORVANE_RESULT_FUNCTION_NOT_AVAILABLE, "the print server does not offer this function"},
+    {QUERY_RESULT_CORVANE_RESULT_ACCESS_DENIED,
+     "the print server asks for a login: store one with `vezavodi-query credentials set HOST USER` "
+     "(a server that offers only Basic needs an ipps:// address), or check the one stored"},
     {QUERY_RESULT_CORVANE_RESULT_CERTIFICATE_CHANGED,
      "the server's TLS certificate is not the one pinned for it: compare `vezavodi-query certificate show "
      "SERVER` with the printer's own, then accept it with `vezavodi-query certificate trust SERVER`"},
+    {QUERY_RESULT_COLOR_DEFAULT_INVALID_ACCESS,
+     "the print server refused the change for want of a login: store one with `vezavodi-query credentials "
+     "set HOST USER`"},
     {QUERY_RESULT_COLOR_DEFAULT_INVALID_KEY, "no such color key: `vezavodi-query color` lists the keys"},
     {QUERY_RESULT_COLOR_DEFAULT_INVALID_VALUE,
      "no such option for this key: `vezavodi-query color` lists the options"},

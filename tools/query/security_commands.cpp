@@ -11,7 +11,7 @@
 #include "query_error.h"
 #include "security/credential_store.h"
 #include "timeouts.h"
-#include "tls_stream.h"
+#include "tls_connector.h"
 
 namespace vezavodi::query {
 namespace {
@@ -27,10 +27,7 @@ int StoreFailure(security::StoreResult result) {
 
 // The server a certificate belongs to: "host", "host:port" or an ipp(s)://
 // URI, port 631 unless given.
-std::optional<ippbridge::net::PrinterAddress> ServerAddress(std::string text) {
-    if (text.size() > 7 && (text.compare(0, 7, "ipps://") == 0 || text.compare(0, 7, "IPPS://") == 0)) {
-        text.erase(3, 1);
-    }
+std::optional<ippbridge::net::PrinterAddress> ServerAddress(const std::string& text) {
     auto address = ippbridge::net::ParsePrinterAddress(text);
     if (!address) std::cerr << "vezavodi-query: not a server address: " << text << "\n";
     return address;
@@ -38,13 +35,10 @@ std::optional<ippbridge::net::PrinterAddress> ServerAddress(std::string text) {
 
 // Connects to `address` over TLS; prints why not and gives the exit code.
 int Fetch(const ippbridge::net::PrinterAddress& address, tls::PeerCertificate& peer) {
-    std::unique_ptr<ippbridge::net::detail::Stream> plain;
     std::unique_ptr<ippbridge::net::detail::Stream> secured;
     const ippbridge::net::Timeouts limits = ippbridge::net::TimeoutsInForce();
-    const auto deadline = ippbridge::net::Clock::now() + limits.call;
-    int32_t code = ippbridge::net::detail::Connect(address.host, address.port,
-                                                   ippbridge::net::Within(deadline, limits.connect), plain);
-    if (code == corvane::kOk) code = tls::StartTls(std::move(plain), address.host, deadline, secured, peer);
+    const int32_t code =
+        tls::ConnectTls(address, ippbridge::net::Clock::now() + limits.connect, secured, peer);
     if (code == corvane::kOk) return kExitOk;
     std::cerr << "vezavodi-query: no TLS connection to " << address.HostHeader() << ": " << ResultName(code)
               << "\n";

@@ -8,7 +8,8 @@
 namespace vezavodi::platform {
 
 // Creates the visible list box titled layout.title at layout.x, layout.y, in
-// Courier, owned by the calling thread. Null on failure.
+// Courier, on a thread of its own that runs its messages until the window is
+// closed (WM_CLOSE); the module stays loaded until then. Null on failure.
 WindowHandle CreateLogWindowWin32(const LogWindowLayout& layout);
 
 // Adds the lines as one block. The block travels in one message to the

@@ -68,12 +68,10 @@ TEST_F(LocalizationTest, EnglishPrefersThePrintersStrings) {
     EXPECT_EQ(Text("monochrome"), "Monochrome");
 }
 
-// The reply names the strings file: only the printer's own host is asked for
-// it, over http or ipp (the transport speaks no TLS).
+// The reply names the strings file: only the printer's own host is asked for it.
 TEST_F(LocalizationTest, StringsFilesElsewhereThanOnThePrinterAreNotFetched) {
-    for (const char* uri :
-         {"https://printer.test:631/strings/de.strings", "http://evil.test/strings/de.strings",
-          "http://printer.test@evil.test/strings/de.strings"}) {
+    for (const char* uri : {"https://evil.test:631/strings/de.strings", "http://evil.test/strings/de.strings",
+                            "http://printer.test@evil.test/strings/de.strings"}) {
         germanStringsUri = uri;
         server.files[uri] = "\"monochrome\" = \"Einfarbig\";\n";
         server.fetched.clear();
@@ -179,7 +177,9 @@ TEST(StringsFile, OnlyThePrintersOwnHostServesIt) {
         {"http://printer.test", "printer.test", true},
         {"/strings/de.strings", "printer.test", true},
         {"http://[fe80::1%25eth0]:631/x", "fe80::1%25eth0", true},
-        {"https://printer.test/strings/de.strings", "printer.test", false},
+        {"https://printer.test/strings/de.strings", "printer.test", true},
+        {"IPPS://printer.test:8631/strings/de.strings", "printer.test", true},
+        {"https://evil.test/strings/de.strings", "printer.test", false},
         {"ftp://printer.test/x", "printer.test", false},
         {"http://evil.test/x", "printer.test", false},
         {"http://printer.test.evil.test/x", "printer.test", false},

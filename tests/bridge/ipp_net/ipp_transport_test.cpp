@@ -415,7 +415,7 @@ TEST(IppTransport, FetchesPathsAndAbsoluteUris) {
     EXPECT_EQ(transport->Fetch("/missing", body, Soon()), kProtocolError);
     EXPECT_EQ(transport->Fetch("/secret", body, Soon()), kAccessDenied);
     EXPECT_TRUE(body.empty());
-    EXPECT_EQ(transport->Fetch("https://127.0.0.1:" + port + "/x", body, Soon()), kProtocolError);
+    EXPECT_EQ(transport->Fetch("127.0.0.1:" + port + "/x", body, Soon()), kProtocolError);
     EXPECT_EQ(transport->Fetch("ftp://127.0.0.1/x", body, Soon()), kProtocolError);
     EXPECT_EQ(transport->Fetch("", body, Soon()), kProtocolError);
 }

@@ -15,6 +15,7 @@ struct AddressCase {
     uint16_t port;
     const char* path;
     bool pathGiven;
+    bool tls = false;
 };
 
 TEST(PrinterAddress, AcceptsTheDocumentedForms) {
@@ -42,6 +43,9 @@ TEST(PrinterAddress, AcceptsTheDocumentedForms) {
         {"http://printer", "printer", 631, "/ipp/print", false},
         {"http://printer:80/ipp", "printer", 80, "/ipp", true},
         {"http://10.1.2.3:631/printers/a?x=1", "10.1.2.3", 631, "/printers/a?x=1", true},
+        {"ipps://printer", "printer", 631, "/ipp/print", false, true},
+        {"IPPS://[::1]:8631/ipp/print", "::1", 8631, "/ipp/print", true, true},
+        {"https://printer:443/", "printer", 443, "/", true, true},
     };
     for (const AddressCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -51,6 +55,7 @@ TEST(PrinterAddress, AcceptsTheDocumentedForms) {
         EXPECT_EQ(address->port, c.port);
         EXPECT_EQ(address->path, c.path);
         EXPECT_EQ(address->pathGiven, c.pathGiven);
+        EXPECT_EQ(address->tls, c.tls);
     }
 }
 
@@ -87,8 +92,10 @@ TEST(PrinterAddress, RefusesEmptyMalformedAndOutOfRange) {
         "ipp://::1/ipp/print",
         "ipp://user@printer/",
         "ipp://printer/a#b",
-        "ipps://printer/",
-        "https://printer/",
+        "ipps://user@printer/",
+        "ipps://",
+        "ipps:printer",
+        "httpss://printer/",
         "lpd://printer/",
         "ipp:printer",
         "pr!nter",
@@ -107,6 +114,7 @@ TEST(PrinterAddress, WritesUriAndHostHeaderWithIpv6Bracketed) {
     PrinterAddress v6 = *ParsePrinterAddress("ipp://[::1]:8631/printers/x");
     EXPECT_EQ(v6.Uri(), "ipp://[::1]:8631/printers/x");
     EXPECT_EQ(v6.HostHeader(), "[::1]:8631");
+    EXPECT_EQ(ParsePrinterAddress("ipps://[::1]")->Uri(), "ipps://[::1]:631/ipp/print");
 }
 
 }  // namespace

@@ -7,13 +7,8 @@
 set(bridge_expected ${CMAKE_CURRENT_SOURCE_DIR}/expected)
 
 function(bridge_tool_test name)
-  add_test(NAME bridge.tool.${name}
-    COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:vezavodi-query> "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
-            -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/work/${name} -DSERVERS_ENV=${servers_env}
-            -DRUN_TOOL=${PROJECT_SOURCE_DIR}/tests/tool/run_tool.cmake ${ARGN}
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/run_bridge_tool.cmake)
-  set_tests_properties(bridge.tool.${name} PROPERTIES FIXTURES_REQUIRED ipp_servers LABELS "ipp_servers;tool"
-                       SKIP_REGULAR_EXPRESSION "${servers_skipped}" TIMEOUT 120)
+  vezavodi_server_tool_test(bridge.tool.${name} TOOL vezavodi-query WORK_DIR ${CMAKE_CURRENT_BINARY_DIR}/work/${name}
+                            ${servers_tool_fixture} LABEL tool RUN ${ARGN})
 endfunction()
 
 # The printer itself (ippeveprinter): trays with their media as PWG size
@@ -22,8 +17,10 @@ bridge_tool_test(printer_report "-DARGS=--ipp\;@IPP_PRINTER_URI@\;--json"
                  -DEXPECT_JSON_SUBSET=${bridge_expected}/printer-report.json)
 bridge_tool_test(printer_report_text "-DARGS=--ipp\;@IPP_PRINTER_URI@"
                  "-DEXPECT_STDOUT=Printer at ipp://localhost:[0-9]+/ipp/print.*Tray 2 +\\[####----------------\\]  20%  100/500 +iso_a3_297x420mm +Coated +A3 \\(297 x 420 mm\\).*Black +\\[####----------------\\]  20%")
-# The printer names its strings file by an https:// URI, which the bridge does
-# not fetch (no TLS yet): the built-in English names and the options themselves.
+# The same printer over TLS (its own self-signed certificate, pinned at first use).
+bridge_tool_test(printer_report_over_tls "-DARGS=--ipp\;ipps://localhost:@IPP_PRINTER_PORT@/ipp/print\;--json"
+                 -DEXPECT_JSON_SUBSET=${bridge_expected}/printer-report.json)
+# The printer names its strings file by an https:// URI: its own translations.
 bridge_tool_test(printer_color "-DARGS=--ipp\;@IPP_PRINTER_URI@\;--json\;color"
                  -DEXPECT_JSON_SUBSET=${bridge_expected}/printer-color.json)
 bridge_tool_test(printer_templates "-DARGS=--ipp\;@IPP_PRINTER_URI@\;--json\;templates"
@@ -50,3 +47,14 @@ bridge_tool_test(cups_color_set_color_survives
                  "-DJSON_PATH=colorDefaults\;0\;selected\;option" -DJSON_VALUE=color)
 set_tests_properties(bridge.tool.cups_color_set_monochrome_survives bridge.tool.cups_color_set_color_survives
                      PROPERTIES RESOURCE_LOCK ipp_servers_queue_defaults)
+
+# Saving a color default on the login server's queue: refused without stored
+# credentials, with a wrong password and over plain ipp (Basic is never sent
+# in the clear); saved with them over ipps (natively and, in the Windows
+# build, under Wine with the Credential Manager).
+add_test(NAME bridge.tool.cups_login_saves_defaults
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/login_tool.sh $<TARGET_FILE:vezavodi-query> ${servers_env}
+          ${CMAKE_CURRENT_BINARY_DIR}/work/cups_login "${CMAKE_CROSSCOMPILING_EMULATOR}")
+set_tests_properties(bridge.tool.cups_login_saves_defaults PROPERTIES
+  FIXTURES_REQUIRED ipp_servers LABELS "ipp_servers;tool" SKIP_REGULAR_EXPRESSION "${servers_skipped}"
+  TIMEOUT 180 RESOURCE_LOCK ipp_servers_login_defaults)

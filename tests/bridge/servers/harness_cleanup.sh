@@ -24,21 +24,22 @@ port_in_use() {
 # Waits up to 10 s for the servers described by a copy of their env file to be
 # gone: processes, ports and runtime folder.
 expect_gone() {
-  local env_copy=$1 what=$2 runtime printer_port cups_port
+  local env_copy=$1 what=$2 runtime ports port open
   runtime=$(sed -n 's/^IPP_SERVERS_RUNTIME=//p' "$env_copy")
-  printer_port=$(sed -n 's/^IPP_PRINTER_PORT=//p' "$env_copy")
-  cups_port=$(sed -n 's/^CUPS_PORT=//p' "$env_copy")
+  ports=$(sed -n 's/^\(IPP_PRINTER_PORT\|CUPS_PORT\|CUPS_LOGIN_PORT\)=//p' "$env_copy")
   [[ -n $runtime ]] || fail "$what: no runtime folder in the env file"
   for _ in $(seq 100); do
-    if [[ ! -e $runtime ]] && ! pgrep -f -- "$runtime" >/dev/null &&
-      ! { [[ -n $printer_port ]] && port_in_use "$printer_port"; } &&
-      ! { [[ -n $cups_port ]] && port_in_use "$cups_port"; }; then
+    open=
+    for port in $ports; do
+      port_in_use "$port" && open+=" $port"
+    done
+    if [[ ! -e $runtime && -z $open ]] && ! pgrep -f -- "$runtime" >/dev/null; then
       return 0
     fi
     sleep 0.1
   done
   pgrep -a -f -- "$runtime" || true
-  fail "$what: servers still there ($runtime, ports $printer_port $cups_port)"
+  fail "$what: servers still there ($runtime, ports$open)"
 }
 
 # run: the command sees the servers, its exit status is passed on, and
@@ -48,6 +49,7 @@ status=0
   [[ -S ${DBUS_SYSTEM_BUS_ADDRESS#unix:path=} ]] || exit 10
   (exec 3<>"/dev/tcp/127.0.0.1/$IPP_PRINTER_PORT") || exit 11
   (exec 3<>"/dev/tcp/127.0.0.1/$CUPS_PORT") || exit 12
+  [[ $CUPS_LOGIN != running ]] || (exec 3<>"/dev/tcp/127.0.0.1/$CUPS_LOGIN_PORT") || exit 13
   cp "$0" "$1"
   exit 3' "$scratch/run/servers.env" "$scratch/run-env" || status=$?
 if grep -q '^IPP_SERVERS=missing' "$scratch/run/servers.env" 2>/dev/null || ((status == 77)); then
@@ -77,7 +79,7 @@ expect_gone "$scratch/stop-env" stop
 # A start killed outright (as a test driver's time-out would) is cleaned up by
 # the next stop, whatever it had started by then: killed right after each
 # stage, which the start announces through the fifo it then blocks on.
-for stage in bus printer cupsd queue; do
+for stage in bus printer cupsd queue login; do
   state=$scratch/killed-$stage
   mkdir -p "$state"
   mkfifo "$state/hold"

@@ -13,10 +13,9 @@ set -euo pipefail
 env_file=$1 uri_variable=$2 test_file=$3
 shift 3
 
-declare -A env=()
-while IFS='=' read -r key value; do
-  [[ $key =~ ^[A-Z_]+$ ]] && env[$key]=$value
-done <"$env_file"
+# shellcheck source=servers_env.sh
+. "$(dirname "$0")/servers_env.sh"
+read_servers_env "$env_file"
 
 if [[ ${env[IPP_SERVERS]:-} != running ]]; then
   echo "IPP servers skipped: ${env[IPP_SERVERS]:-no env file}"

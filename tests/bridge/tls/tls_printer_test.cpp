@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "corvane/result_codes.h"
+#include "ipp_transport.h"
 #include "pin_store.h"
 #include "tls_stream.h"
 
@@ -68,8 +69,8 @@ public:
             std::freopen("/dev/null", "w", stderr);
             const std::string portText = std::to_string(port);
             ::execlp("ippeveprinter", "ippeveprinter", "-K", keys.c_str(), "-d", spool.c_str(), "-n",
-                     "localhost", "-r", "off", "-p", portText.c_str(), "TLS Loopback",
-                     static_cast<char*>(nullptr));
+                     "localhost", "-r", "off", "-p", portText.c_str(), "-S", TLS_TEST_STRINGS_FILE,
+                     "TLS Loopback", static_cast<char*>(nullptr));
             ::_exit(127);
         }
     }
@@ -207,6 +208,50 @@ TEST_F(TlsPrinter, FirstUsePinnedSameAcceptedChangedRefusedAndTrustedAgain) {
     PeerCertificate accepted;
     ASSERT_EQ(Handshake(port_, "localhost", secured, accepted), corvane::kOk);
     EXPECT_EQ(pins.Judge(Server(), accepted), Trust::Pinned);
+}
+
+// The bridge's transport to an ipps:// address: the printer's certificate
+// pinned at the first exchange, its https strings file fetched under the same
+// pin, a changed certificate refused until it is trusted.
+TEST_F(TlsPrinter, IppsAddressIsPinnedAtFirstUseRefusedWhenChangedAndTrustedAgain) {
+    const fs::path state = folder_ / "state";
+    ::setenv("IPPBRIDGE_STATE", state.c_str(), 1);
+    ::setenv("VEZAVODI_CONFIG", (folder_ / "config").c_str(), 1);
+    const auto address = ParsePrinterAddress("ipps://localhost:" + std::to_string(port_) + "/ipp/print");
+    ASSERT_TRUE(address);
+    const ipp::Message request = ipp::MakeRequest(ipp::Operation::GetPrinterAttributes, 1, address->Uri());
+    const auto soon = [] { return Clock::now() + std::chrono::seconds(20); };
+    PinStore pins(state.u8string());
+    {
+        const auto printer = StartPrinter("keys-a");
+        const auto transport = OpenTransport(*address, kDefaultTimeouts);
+        ipp::Message response;
+        ASSERT_EQ(transport->Exchange("", request, response, soon()), corvane::kOk);
+        const ipp::Attribute* name = response.Find(ipp::GroupTag::Printer, "printer-name");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->FirstText(), "TLS Loopback");
+        EXPECT_EQ(pins.Pinned(Server()), FingerprintOfFile(folder_ / "keys-a" / "localhost.crt"));
+
+        const ipp::Attribute* strings = response.Find(ipp::GroupTag::Printer, "printer-strings-uri");
+        ASSERT_NE(strings, nullptr);
+        EXPECT_EQ(strings->FirstText().rfind("https://", 0), 0u) << strings->FirstText();
+        std::string body;
+        ASSERT_EQ(transport->Fetch(strings->FirstText(), body, soon()), corvane::kOk);
+        EXPECT_NE(body.find("\"print-color-mode.monochrome\" = \"Black and white\";"), std::string::npos);
+        // From a plain address, the https strings file is fetched over TLS all the same.
+        const auto plain = ParsePrinterAddress("localhost:" + std::to_string(port_));
+        body.clear();
+        ASSERT_EQ(OpenTransport(*plain, kDefaultTimeouts)->Fetch(strings->FirstText(), body, soon()),
+                  corvane::kOk);
+        EXPECT_FALSE(body.empty());
+    }
+    const auto printer = StartPrinter("keys-b");
+    ipp::Message response;
+    EXPECT_EQ(OpenTransport(*address, kDefaultTimeouts)->Exchange("", request, response, soon()),
+              corvane::kCertificateChanged);
+    ASSERT_TRUE(pins.Pin(Server(), FingerprintOfFile(folder_ / "keys-b" / "localhost.crt")));
+    EXPECT_EQ(OpenTransport(*address, kDefaultTimeouts)->Exchange("", request, response, soon()),
+              corvane::kOk);
 }
 
 // A loopback peer that accepts one connection and then does `behaviour`.

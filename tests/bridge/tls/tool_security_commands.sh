@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # vezavodi-query's credentials and certificate commands as a user runs them:
-# credentials stored from a pipe into a private file and forgotten again; a
-# printer's certificate (ippeveprinter on loopback, started and stopped here,
-# on the IPP servers fixture's D-Bus bus) shown, pinned, changed and refused,
-# trusted again and forgotten.
+# credentials stored from a pipe (Linux: into a private file) and forgotten
+# again; a printer's certificate (ippeveprinter on loopback, started and
+# stopped here, on the IPP servers fixture's D-Bus bus) shown, pinned, changed
+# and refused, trusted again and forgotten. With EMULATOR (wine), the Windows
+# tool: TLS through Schannel, credentials in the Credential Manager.
 #
-#   tool_security_commands.sh TOOL SERVERS_ENV WORK_DIR
+#   tool_security_commands.sh TOOL SERVERS_ENV WORK_DIR [EMULATOR]
 set -euo pipefail
-tool=$1 servers_env=$2 work=$3
+tool=$1 servers_env=$2 work=$3 emulator=${4:-}
 
 bus=$(sed -n 's/^DBUS_SYSTEM_BUS_ADDRESS=//p' "$servers_env" 2>/dev/null || true)
 if [[ -z $bus ]] || ! command -v ippeveprinter >/dev/null; then
@@ -17,7 +18,16 @@ fi
 
 rm -rf "$work"
 mkdir -p "$work"
-export VEZAVODI_CONFIG=$work/config IPPBRIDGE_STATE=$work/state
+# A Windows program reaches the Unix file system through drive Z:.
+folders=$work
+[[ -z $emulator ]] || folders=Z:$work
+export VEZAVODI_CONFIG=$folders/config IPPBRIDGE_STATE=$folders/state
+# The tool's output with Windows line ends made Unix ones.
+query() {
+  # shellcheck disable=SC2086 # the emulator is one word or none
+  $emulator "$tool" "$@" | tr -d '\r'
+  return "${PIPESTATUS[0]}"
+}
 printer_pid=
 stop_printer() {
   if [[ -n $printer_pid ]]; then
@@ -36,21 +46,28 @@ fail() {
 expect() {
   local pattern=$1 output
   shift
-  output=$("$tool" "$@" 2>&1) || fail "vezavodi-query $* exited $?: $output"
+  output=$(query "$@" 2>&1) || fail "vezavodi-query $* exited $?: $output"
   grep -qE -- "$pattern" <<<"$(tr '\n' ' ' <<<"$output")" || fail "vezavodi-query $* printed: $output (expected $pattern)"
 }
 
 # --- credentials -----------------------------------------------------------------
-output=$(printf 'pass word%%\n' | "$tool" credentials set Printer.Example alice 2>&1) || fail "set: $output"
-grep -q "Stored the credentials of alice for Printer.Example ($work/config/credentials)" <<<"$output" || fail "$output"
+output=$(printf 'pass word%%\n' | query credentials set Printer.Example alice 2>&1) || fail "set: $output"
+if [[ -z $emulator ]]; then
+  store="$work/config/credentials"
+else
+  store="Windows Credential Manager, generic credentials VEZAVODI:<host>"
+fi
+grep -qF "Stored the credentials of alice for Printer.Example ($store)" <<<"$output" || fail "$output"
 grep -qv "pass word" <<<"$output" || fail "the password was shown"
-[[ $(stat -c %a "$work/config/credentials") == 600 && $(stat -c %a "$work/config") == 700 ]] || fail "modes"
-chmod 644 "$work/config/credentials"
-if output=$(printf 'x\n' | "$tool" credentials set printer.example bob 2>&1); then fail "a readable file was used"; fi
-grep -q "may be read by others" <<<"$output" || fail "$output"
-chmod 600 "$work/config/credentials"
-if "$tool" credentials set printer.example 2>/dev/null; then fail "no user: not a usage error"; fi
-if "$tool" credentials set printer.example bob secret 2>/dev/null; then fail "a password argument was taken"; fi
+if [[ -z $emulator ]]; then
+  [[ $(stat -c %a "$work/config/credentials") == 600 && $(stat -c %a "$work/config") == 700 ]] || fail "modes"
+  chmod 644 "$work/config/credentials"
+  if output=$(printf 'x\n' | query credentials set printer.example bob 2>&1); then fail "a readable file was used"; fi
+  grep -q "may be read by others" <<<"$output" || fail "$output"
+  chmod 600 "$work/config/credentials"
+fi
+if query credentials set printer.example >/dev/null 2>&1; then fail "no user: not a usage error"; fi
+if query credentials set printer.example bob secret >/dev/null 2>&1; then fail "a password argument was taken"; fi
 expect "Forgot the credentials for printer.example" credentials forget printer.example
 expect "No credentials stored for printer.example" credentials forget printer.example
 
@@ -93,6 +110,6 @@ expect "Forgot the certificate of localhost:$port" certificate forget "localhost
 expect "Pinned        nothing yet" certificate show "localhost:$port"
 stop_printer
 
-if output=$("$tool" certificate show "localhost:$port" 2>&1); then fail "no server, yet: $output"; fi
+if output=$(query certificate show "localhost:$port" 2>&1); then fail "no server, yet: $output"; fi
 grep -q "no TLS connection to localhost:$port" <<<"$output" || fail "$output"
 echo "security commands: all checks passed"

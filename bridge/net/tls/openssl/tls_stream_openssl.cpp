@@ -22,19 +22,23 @@ constexpr std::size_t kChunk = 16 * 1024;
 // it decides that the connection carries something unasked.
 constexpr int kMaxStaleDrains = 8;
 
-// One context for every connection (OpenSSL contexts are thread-safe once set up).
+// One context for every connection (OpenSSL contexts are thread-safe once set
+// up), freed with the library: the bridge is loaded and unloaded at run time,
+// and each load would otherwise leave the system's trust store behind.
 SSL_CTX* ClientContext() {
-    static SSL_CTX* const context = [] {
-        SSL_CTX* made = SSL_CTX_new(TLS_client_method());
-        if (made != nullptr) {
-            SSL_CTX_set_min_proto_version(made, TLS1_2_VERSION);
-            SSL_CTX_set_default_verify_paths(made);
-            // The chain is judged after the handshake (PeerCertificate), not by aborting it.
-            SSL_CTX_set_verify(made, SSL_VERIFY_NONE, nullptr);
-        }
-        return made;
-    }();
-    return context;
+    static const std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(
+        [] {
+            SSL_CTX* made = SSL_CTX_new(TLS_client_method());
+            if (made != nullptr) {
+                SSL_CTX_set_min_proto_version(made, TLS1_2_VERSION);
+                SSL_CTX_set_default_verify_paths(made);
+                // The chain is judged after the handshake (PeerCertificate), not by aborting it.
+                SSL_CTX_set_verify(made, SSL_VERIFY_NONE, nullptr);
+            }
+            return made;
+        }(),
+        &SSL_CTX_free);
+    return context.get();
 }
 
 bool IsAddress(const std::string& host) {
