@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Starts and stops Debian's snmpd on a free loopback port, serving the SNMP
 # tests' printer model (tests/snmp/data/printer.model) for the communities
-# "public" and "s3cret", v1 and v2c.
+# "public" and "s3cret", v1 and v2c, and for two SNMPv3 users at authPriv
+# (AES-128 privacy): "alice" (HMAC-SHA-256, a privacy passphrase of her own)
+# and "bob" (HMAC-SHA-1, one passphrase for both). Their passphrases are the
+# tests' own and are written to agent.env for them.
 #
 #   scripts/snmp-agent.sh start STATE_DIR
 #       Writes STATE_DIR/agent.env: SNMP_AGENT=running (or "skipped: why"),
-#       SNMP_PORT, SNMP_ADDRESS (snmp://127.0.0.1:PORT). The agent ends by
+#       SNMP_PORT, SNMP_ADDRESS (snmp://127.0.0.1:PORT), SNMP_V3_USERS (user
+#       auth-protocol auth-passphrase priv-passphrase, "," between users).
+#       Each user's authentication passphrase is in STATE_DIR/USER.passphrase.
+#       The agent keeps its persistent files in STATE_DIR/persist. It ends by
 #       itself after 15 minutes should nobody stop it.
 #   scripts/snmp-agent.sh stop STATE_DIR
 #       Ends the agent this state folder started (by its process id) and
@@ -16,6 +22,7 @@ script_dir=$(cd "$(dirname "$0")" && pwd)
 model=$script_dir/../tests/snmp/data/printer.model
 snmpd=/usr/sbin/snmpd
 lifetime=900
+v3_users="alice SHA-256 alice-auth-1 alice-priv-1,bob SHA bob-both-1 bob-both-1"
 
 fail() {
   echo "snmp-agent: $*" >&2
@@ -45,11 +52,19 @@ start() {
       echo "agentaddress udp:127.0.0.1:$port"
       echo "rocommunity public 127.0.0.1"
       echo "rocommunity s3cret 127.0.0.1"
+      local user protocol auth priv
+      while IFS=' ' read -r user protocol auth priv; do
+        echo "createUser $user $protocol $auth AES $priv"
+        echo "rouser $user priv"
+        (umask 077 && echo "$auth" >"$state/$user.passphrase")
+      done <<<"${v3_users//,/$'\n'}"
       grep -v -e '^#' -e '^$' "$model" | sed 's/^/override /'
     } >"$state/snmpd.conf"
-    # Only the modules the model needs: the overrides and community access.
-    MIBS= MIBDIRS=/nonexistent setsid timeout "$lifetime" "$snmpd" -f -Lf "$state/snmpd.log" -C \
-      -c "$state/snmpd.conf" -I override,vacm_conf >/dev/null 2>&1 </dev/null &
+    # Only the modules the model needs: the overrides, community and user
+    # access, and the USM users.
+    rm -rf "$state/persist"
+    SNMP_PERSISTENT_DIR=$state/persist MIBS= MIBDIRS=/nonexistent setsid timeout "$lifetime" "$snmpd" -f \
+      -Lf "$state/snmpd.log" -C -c "$state/snmpd.conf" -I override,vacm_conf,usmConf >/dev/null 2>&1 </dev/null &
     echo $! >"$state/pid"
     local tries
     for tries in $(seq 1 50); do
@@ -58,6 +73,7 @@ start() {
           echo "SNMP_AGENT=running"
           echo "SNMP_PORT=$port"
           echo "SNMP_ADDRESS=snmp://127.0.0.1:$port"
+          echo "SNMP_V3_USERS=$v3_users"
         } >"$state/agent.env"
         return 0
       fi

@@ -19,10 +19,6 @@ namespace {
 
 constexpr int32_t kIppVersion = 2;
 
-int32_t WholeSeconds(std::chrono::milliseconds limit) {
-    return static_cast<int32_t>((limit.count() + 999) / 1000);
-}
-
 // Ends the connection behind `server` and its sessions (under the library lock).
 void Forget(CorvaneServerHandle& server) {
     auto& handles = GetState().handles;
@@ -57,7 +53,7 @@ int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* 
     server->HostName = connection->hostName.data();
     server->UserName = connection->userName.data();
     server->Password = nullptr;
-    server->TimeOut = WholeSeconds(connection->timeouts.call);
+    server->TimeOut = corvane::net::WholeSeconds(connection->timeouts.call);
     server->TRPCVersion = kIppVersion;
     return code::kOk;
 }

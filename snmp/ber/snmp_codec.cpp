@@ -3,10 +3,11 @@
 #include <array>
 #include <limits>
 
-namespace snmpbridge::snmp {
-namespace {
+#include "ber_primitives.h"
 
-constexpr uint8_t kSequence = 0x30;
+namespace snmpbridge::snmp {
+namespace ber {
+namespace {
 
 // --- encoding ------------------------------------------------------------------
 
@@ -20,30 +21,6 @@ void AppendLength(std::string& out, std::size_t length) {
     for (std::size_t rest = length; rest != 0; rest >>= 8) bytes[count++] = static_cast<char>(rest & 0xFF);
     out += static_cast<char>(0x80 | count);
     while (count > 0) out += bytes[--count];
-}
-
-void AppendTagged(std::string& out, uint8_t tag, std::string_view content) {
-    out += static_cast<char>(tag);
-    AppendLength(out, content.size());
-    out += content;
-}
-
-// Two's complement, as few bytes as carry the sign.
-std::string SignedContent(int64_t number) {
-    std::string bytes;
-    for (int shift = 56; shift >= 0; shift -= 8)
-        bytes += static_cast<char>((static_cast<uint64_t>(number) >> shift) & 0xFF);
-    std::size_t start = 0;
-    while (start + 1 < bytes.size()) {
-        const auto first = static_cast<uint8_t>(bytes[start]);
-        const auto next = static_cast<uint8_t>(bytes[start + 1]);
-        if ((first == 0x00 && (next & 0x80) == 0) || (first == 0xFF && (next & 0x80) != 0)) {
-            ++start;
-        } else {
-            break;
-        }
-    }
-    return bytes.substr(start);
 }
 
 // An unsigned number: a leading zero byte when its top bit is set.
@@ -111,68 +88,6 @@ std::string ValueTlv(const Value& value) {
 }
 
 // --- decoding ------------------------------------------------------------------
-
-// Reads TLVs from a window of the message; every failure names the offset
-// (counted from the message's first byte) where it was found.
-class Reader {
-public:
-    Reader(std::string_view bytes, std::size_t base) : bytes_(bytes), base_(base) {}
-
-    bool AtEnd() const { return position_ == bytes_.size(); }
-    const std::string& Error() const { return error_; }
-
-    // One TLV: its tag, and its content as a reader of its own.
-    bool Next(uint8_t& tag, std::string_view& content, std::size_t& contentOffset) {
-        if (position_ >= bytes_.size()) return Fail("a value is missing");
-        tag = static_cast<uint8_t>(bytes_[position_]);
-        if ((tag & 0x1F) == 0x1F) return Fail("multi-byte tags are not used in SNMP");
-        ++position_;
-        if (position_ >= bytes_.size()) return Fail("the length is missing");
-        const auto first = static_cast<uint8_t>(bytes_[position_++]);
-        std::size_t length = first;
-        if (first == 0x80) return Fail("indefinite lengths are not allowed");
-        if (first > 0x80) {
-            const std::size_t count = first & 0x7F;
-            if (count > 4) return Fail("length of more than four bytes");
-            if (bytes_.size() - position_ < count) return Fail("the length runs past the end");
-            length = 0;
-            for (std::size_t i = 0; i < count; ++i)
-                length = (length << 8) | static_cast<uint8_t>(bytes_[position_++]);
-        }
-        if (length > bytes_.size() - position_) return Fail("the value runs past the end");
-        contentOffset = base_ + position_;
-        content = bytes_.substr(position_, length);
-        position_ += length;
-        return true;
-    }
-
-    // A TLV that must carry `expected`.
-    bool Expect(uint8_t expected, std::string_view& content, std::size_t& contentOffset, const char* what) {
-        const std::size_t at = position_;
-        uint8_t tag = 0;
-        if (!Next(tag, content, contentOffset)) return false;
-        if (tag != expected) {
-            position_ = at;
-            return Fail(std::string(what) + " expected");
-        }
-        return true;
-    }
-
-    bool Fail(const std::string& what) {
-        if (error_.empty()) error_ = "offset " + std::to_string(base_ + position_) + ": " + what;
-        return false;
-    }
-
-private:
-    std::string_view bytes_;
-    std::size_t base_;
-    std::size_t position_ = 0;
-    std::string error_;
-};
-
-std::string FailAt(std::size_t offset, const std::string& what) {
-    return "offset " + std::to_string(offset) + ": " + what;
-}
 
 bool ReadSigned(std::string_view content, std::size_t offset, int64_t low, int64_t high, int64_t& number,
                 std::string& error) {
@@ -292,19 +207,6 @@ bool ReadValue(uint8_t tag, std::string_view content, std::size_t offset, Value&
     return false;
 }
 
-bool ReadInteger32(Reader& reader, int32_t& number, const char* what, std::string& error) {
-    std::string_view content;
-    std::size_t offset = 0;
-    if (!reader.Expect(static_cast<uint8_t>(ValueType::Integer), content, offset, what)) return false;
-    int64_t wide = 0;
-    if (!ReadSigned(content, offset, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
-                    wide, error)) {
-        return false;
-    }
-    number = static_cast<int32_t>(wide);
-    return true;
-}
-
 bool ReadVarBinds(std::string_view list, std::size_t base, std::vector<VarBind>& varBinds,
                   std::string& error) {
     Reader reader(list, base);
@@ -358,6 +260,68 @@ bool KnownPdu(uint8_t tag) {
     return false;
 }
 
+}  // namespace
+
+void AppendTagged(std::string& out, uint8_t tag, std::string_view content) {
+    out += static_cast<char>(tag);
+    AppendLength(out, content.size());
+    out += content;
+}
+
+// Two's complement, as few bytes as carry the sign.
+std::string SignedContent(int64_t number) {
+    std::string bytes;
+    for (int shift = 56; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((static_cast<uint64_t>(number) >> shift) & 0xFF);
+    std::size_t start = 0;
+    while (start + 1 < bytes.size()) {
+        const auto first = static_cast<uint8_t>(bytes[start]);
+        const auto next = static_cast<uint8_t>(bytes[start + 1]);
+        if ((first == 0x00 && (next & 0x80) == 0) || (first == 0xFF && (next & 0x80) != 0)) {
+            ++start;
+        } else {
+            break;
+        }
+    }
+    return bytes.substr(start);
+}
+
+std::string FailAt(std::size_t offset, const std::string& what) {
+    return "offset " + std::to_string(offset) + ": " + what;
+}
+
+bool ReadInteger32(Reader& reader, int32_t& number, const char* what, std::string& error) {
+    std::string_view content;
+    std::size_t offset = 0;
+    if (!reader.Expect(kInteger, content, offset, what)) {
+        error = reader.Error();
+        return false;
+    }
+    int64_t wide = 0;
+    if (!ReadSigned(content, offset, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+                    wide, error)) {
+        return false;
+    }
+    number = static_cast<int32_t>(wide);
+    return true;
+}
+
+bool ReadOctets(Reader& reader, std::size_t maxSize, std::string& bytes, const char* what,
+                std::string& error) {
+    std::string_view content;
+    std::size_t offset = 0;
+    if (!reader.Expect(kOctetString, content, offset, what)) {
+        error = reader.Error();
+        return false;
+    }
+    if (content.size() > maxSize) {
+        error = FailAt(offset, std::string(what) + " of more than " + std::to_string(maxSize) + " bytes");
+        return false;
+    }
+    bytes = std::string(content);
+    return true;
+}
+
 bool ReadPdu(Reader& reader, Pdu& pdu, std::string& error) {
     uint8_t tag = 0;
     std::string_view content;
@@ -375,7 +339,6 @@ bool ReadPdu(Reader& reader, Pdu& pdu, std::string& error) {
     if (!ReadInteger32(fields, pdu.requestId, "a request id", error) ||
         !ReadInteger32(fields, pdu.errorStatus, "an error status", error) ||
         !ReadInteger32(fields, pdu.errorIndex, "an error index", error)) {
-        if (error.empty()) error = fields.Error();
         return false;
     }
     std::string_view list;
@@ -392,27 +355,68 @@ bool ReadPdu(Reader& reader, Pdu& pdu, std::string& error) {
     return ReadVarBinds(list, listOffset, pdu.varBinds, error);
 }
 
-}  // namespace
-
-std::string Encode(const Message& message) {
+std::string PduTlv(const Pdu& pdu) {
     std::string varBinds;
-    for (const VarBind& varBind : message.pdu.varBinds) {
+    for (const VarBind& varBind : pdu.varBinds) {
         std::string binding;
         AppendTagged(binding, static_cast<uint8_t>(ValueType::ObjectId), OidContent(varBind.name));
         binding += ValueTlv(varBind.value);
         AppendTagged(varBinds, kSequence, binding);
     }
-    std::string pdu;
-    const auto integer = static_cast<uint8_t>(ValueType::Integer);
-    AppendTagged(pdu, integer, SignedContent(message.pdu.requestId));
-    AppendTagged(pdu, integer, SignedContent(message.pdu.errorStatus));
-    AppendTagged(pdu, integer, SignedContent(message.pdu.errorIndex));
-    AppendTagged(pdu, kSequence, varBinds);
+    std::string fields;
+    AppendTagged(fields, kInteger, SignedContent(pdu.requestId));
+    AppendTagged(fields, kInteger, SignedContent(pdu.errorStatus));
+    AppendTagged(fields, kInteger, SignedContent(pdu.errorIndex));
+    AppendTagged(fields, kSequence, varBinds);
+    std::string out;
+    AppendTagged(out, static_cast<uint8_t>(pdu.type), fields);
+    return out;
+}
 
+bool OpenMessage(std::string_view bytes, Reader& fields, int32_t& version, std::size_t& versionOffset,
+                 std::string& error) {
+    if (bytes.size() > kMaxMessageSize) {
+        error = FailAt(kMaxMessageSize, "a message larger than a datagram");
+        return false;
+    }
+    Reader outer(bytes, 0);
+    std::string_view body;
+    if (!outer.Expect(kSequence, body, versionOffset, "a message")) {
+        error = outer.Error();
+        return false;
+    }
+    if (!ExpectEnd(outer, "bytes after the message", error)) return false;
+    fields = Reader(body, versionOffset);
+    return ReadInteger32(fields, version, "the version", error);
+}
+
+bool Enter(Reader& reader, uint8_t tag, const char* what, Reader& inner, std::string& error) {
+    std::string_view content;
+    std::size_t offset = 0;
+    if (!reader.Expect(tag, content, offset, what)) {
+        error = reader.Error();
+        return false;
+    }
+    inner = Reader(content, offset);
+    return true;
+}
+
+bool ExpectEnd(Reader& reader, const char* what, std::string& error) {
+    if (reader.AtEnd()) return true;
+    reader.Fail(what);
+    error = reader.Error();
+    return false;
+}
+
+}  // namespace ber
+
+using namespace ber;
+
+std::string Encode(const Message& message) {
     std::string body;
-    AppendTagged(body, integer, SignedContent(static_cast<int32_t>(message.version)));
-    AppendTagged(body, static_cast<uint8_t>(ValueType::OctetString), message.community);
-    AppendTagged(body, static_cast<uint8_t>(message.pdu.type), pdu);
+    AppendTagged(body, kInteger, SignedContent(static_cast<int32_t>(message.version)));
+    AppendTagged(body, kOctetString, message.community);
+    body += PduTlv(message.pdu);
     std::string out;
     AppendTagged(out, kSequence, body);
     return out;
@@ -421,48 +425,18 @@ std::string Encode(const Message& message) {
 DecodeResult Decode(std::string_view bytes, Message& message) {
     DecodeResult result;
     message = Message{};
-    if (bytes.size() > kMaxMessageSize) {
-        result.error = FailAt(kMaxMessageSize, "a message larger than a datagram");
-        return result;
-    }
-    Reader outer(bytes, 0);
-    std::string_view body;
-    std::size_t bodyOffset = 0;
-    if (!outer.Expect(kSequence, body, bodyOffset, "a message")) {
-        result.error = outer.Error();
-        return result;
-    }
-    if (!outer.AtEnd()) {
-        outer.Fail("bytes after the message");
-        result.error = outer.Error();
-        return result;
-    }
-    Reader fields(body, bodyOffset);
+    Reader fields;
     int32_t version = 0;
-    if (!ReadInteger32(fields, version, "the version", result.error)) {
-        if (result.error.empty()) result.error = fields.Error();
-        return result;
-    }
+    std::size_t versionOffset = 0;
+    if (!OpenMessage(bytes, fields, version, versionOffset, result.error)) return result;
     if (version != 0 && version != 1) {
-        result.error = FailAt(bodyOffset, "version " + std::to_string(version) + " is not v1 or v2c");
+        result.error = FailAt(versionOffset, "version " + std::to_string(version) + " is not v1 or v2c");
         return result;
     }
     message.version = static_cast<Version>(version);
-    std::string_view community;
-    std::size_t communityOffset = 0;
-    if (!fields.Expect(static_cast<uint8_t>(ValueType::OctetString), community, communityOffset,
-                       "the community")) {
-        result.error = fields.Error();
-        return result;
-    }
-    message.community = std::string(community);
+    if (!ReadOctets(fields, kMaxMessageSize, message.community, "the community", result.error)) return result;
     if (!ReadPdu(fields, message.pdu, result.error)) return result;
-    if (!fields.AtEnd()) {
-        fields.Fail("bytes after the PDU");
-        result.error = fields.Error();
-        return result;
-    }
-    result.ok = true;
+    result.ok = ExpectEnd(fields, "bytes after the PDU", result.error);
     return result;
 }
 

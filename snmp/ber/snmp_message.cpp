@@ -65,10 +65,13 @@ bool operator==(const Value& a, const Value& b) {
            a.oid == b.oid;
 }
 
+bool SamePdu(const Pdu& a, const Pdu& b) {
+    return a.type == b.type && a.requestId == b.requestId && a.errorStatus == b.errorStatus &&
+           a.errorIndex == b.errorIndex && a.varBinds == b.varBinds;
+}
+
 bool SameMessage(const Message& a, const Message& b) {
-    return a.version == b.version && a.community == b.community && a.pdu.type == b.pdu.type &&
-           a.pdu.requestId == b.pdu.requestId && a.pdu.errorStatus == b.pdu.errorStatus &&
-           a.pdu.errorIndex == b.pdu.errorIndex && a.pdu.varBinds == b.pdu.varBinds;
+    return a.version == b.version && a.community == b.community && SamePdu(a.pdu, b.pdu);
 }
 
 }  // namespace snmpbridge::snmp

@@ -1,5 +1,5 @@
-// The SNMP messages the library exchanges (community-based v1 and v2c): a
-// message holds one PDU, a PDU its variable bindings.
+// The SNMP messages the library exchanges (community-based v1 and v2c; v3 in
+// usm_message.h): a message holds one PDU, a PDU its variable bindings.
 #pragma once
 
 #include <cstdint>
@@ -86,7 +86,8 @@ struct Pdu {
     std::vector<VarBind> varBinds;
 };
 
-enum class Version : int32_t { V1 = 0, V2c = 1 };
+// V3 messages are the USM codec's (usm_message.h).
+enum class Version : int32_t { V1 = 0, V2c = 1, V3 = 3 };
 
 struct Message {
     Version version = Version::V2c;
@@ -94,6 +95,7 @@ struct Message {
     Pdu pdu;
 };
 
+bool SamePdu(const Pdu& a, const Pdu& b);
 bool SameMessage(const Message& a, const Message& b);
 
 }  // namespace snmpbridge::snmp

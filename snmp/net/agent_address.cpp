@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "library_kit/ascii_case.h"
+#include "usm_message.h"
 
 namespace snmpbridge::net {
 namespace {
@@ -15,10 +16,12 @@ struct Scheme {
     std::string_view prefix;
     snmp::Version version;
 };
-constexpr std::array<Scheme, 2> kSchemes = {{
+constexpr std::array<Scheme, 3> kSchemes = {{
     {"snmp://", snmp::Version::V2c},
     {"snmpv1://", snmp::Version::V1},
+    {"snmpv3://", snmp::Version::V3},
 }};
+constexpr std::string_view kAuthQuery = "?auth=";
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -39,6 +42,23 @@ std::optional<std::string> Unescape(std::string_view text) {
         if (high < 0 || low < 0) return std::nullopt;
         out += static_cast<char>(high * 16 + low);
         i += 2;
+    }
+    return out;
+}
+
+// `text` with the characters an address gives a meaning to as %XX escapes.
+std::string Escape(std::string_view text) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= ' ' || byte >= 0x7F || std::string_view("%@/:?#[]").find(c) != std::string_view::npos) {
+            out += '%';
+            out += kDigits[byte >> 4];
+            out += kDigits[byte & 0xF];
+        } else {
+            out += c;
+        }
     }
     return out;
 }
@@ -99,11 +119,46 @@ bool ParseHostPort(std::string_view text, AgentAddress& address) {
 
 }  // namespace
 
+// v3's "?auth=NAME" at the end of `authority`, taken off it.
+bool TakeAuthProtocol(std::string_view& authority, AgentAddress& address) {
+    const std::size_t query = authority.find('?');
+    if (query == std::string_view::npos) return true;
+    const std::string_view parameter = authority.substr(query);
+    if (parameter.substr(0, kAuthQuery.size()) != kAuthQuery) return false;
+    const usm::AuthProtocol* protocol = usm::FindAuthProtocol(parameter.substr(kAuthQuery.size()));
+    if (protocol == nullptr) return false;
+    address.user.auth = *protocol;
+    authority = authority.substr(0, query);
+    return true;
+}
+
+// The community (v1, v2c) or USM user (v3) before the '@'.
+bool TakeUserInfo(std::string_view userInfo, AgentAddress& address) {
+    const auto text = Unescape(userInfo);
+    if (!text || text->empty()) return false;
+    if (address.version == snmp::Version::V3) {
+        if (text->size() > snmp::kMaxUserName) return false;
+        address.user.name = *text;
+        return true;
+    }
+    if (text->size() > kMaxCommunity) return false;
+    address.community = *text;
+    return true;
+}
+
 std::string AgentAddress::Display() const {
     const bool v6 = host.find(':') != std::string::npos;
-    std::string text = version == snmp::Version::V1 ? "snmpv1://" : "snmp://";
+    std::string text;
+    for (const Scheme& scheme : kSchemes) {
+        if (scheme.version == version) text = scheme.prefix;
+    }
+    if (version == snmp::Version::V3) text += Escape(user.name) + "@";
     text += v6 ? "[" + host + "]" : host;
-    return text + ":" + std::to_string(port);
+    text += ":" + std::to_string(port);
+    if (version == snmp::Version::V3 && user.auth.name != usm::kDefaultAuthProtocol.name) {
+        text += std::string(kAuthQuery) + std::string(user.auth.name);
+    }
+    return text;
 }
 
 std::optional<AgentAddress> ParseAgentAddress(std::string_view text) {
@@ -123,15 +178,15 @@ std::optional<AgentAddress> ParseAgentAddress(std::string_view text) {
         }
     }
     if (!schemeGiven && text.find("://") != std::string_view::npos) return std::nullopt;
+    const bool v3 = address.version == snmp::Version::V3;
+    if (v3 && !TakeAuthProtocol(authority, address)) return std::nullopt;
     if (schemeGiven && !authority.empty() && authority.back() == '/') authority.remove_suffix(1);
     if (authority.find_first_of("/?#") != std::string_view::npos) return std::nullopt;
 
     const std::size_t at = authority.rfind('@');
+    if (at == std::string_view::npos && v3) return std::nullopt;  // v3 names its user
     if (at != std::string_view::npos) {
-        if (!schemeGiven) return std::nullopt;
-        const auto community = Unescape(authority.substr(0, at));
-        if (!community || community->empty() || community->size() > kMaxCommunity) return std::nullopt;
-        address.community = *community;
+        if (!schemeGiven || !TakeUserInfo(authority.substr(0, at), address)) return std::nullopt;
         authority = authority.substr(at + 1);
     }
     if (!ParseHostPort(authority, address)) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "snmp_message.h"
+#include "usm_session.h"
 
 namespace snmpbridge::net {
 
@@ -18,19 +19,26 @@ struct AgentAddress {
     uint16_t port = kSnmpPort;
     std::string community = "public";  // a secret of v1/v2c: never shown (see Display)
     snmp::Version version = snmp::Version::V2c;
+    // v3: the USM user and protocol from the address; its keys are made at
+    // connecting from the passphrases in the credential store.
+    usm::UsmUser user;
 
     // "snmp://host:port" ("snmpv1://" for v1), an IPv6 host bracketed, the
-    // community left out.
+    // community left out; "snmpv3://user@host:port" (with "?auth=sha1" when
+    // that is the protocol) for v3.
     std::string Display() const;
 };
 
 // Accepts "snmp://[community@]host[:port][/]" (v2c), "snmpv1://..." (the
-// same for v1 agents) and, without a scheme, "host", "host:port", "[v6]" or
+// same for v1 agents), "snmpv3://user@host[:port][/][?auth=sha256|sha1]"
+// (USM, HMAC-SHA-256 unless named; the user at most 32 bytes) and, without a scheme, "host", "host:port",
+// "[v6]" or
 // "[v6]:port" (v2c, community "public"). Schemes are matched without regard
 // to case; the community may carry %XX escapes (for '@', '/', ':' or any
 // byte) and is at most 255 bytes. Host names are letters, digits, '-', '.'
 // and '_', or a bracketed IPv6 literal. Empty or malformed addresses, white
-// space or control characters, a path, a query, port 0 or above 65535:
+// space or control characters, a path, a query (but v3's auth), port 0 or
+// above 65535:
 // nullopt.
 std::optional<AgentAddress> ParseAgentAddress(std::string_view text);
 

@@ -27,6 +27,11 @@ bool Answers(const snmp::Message& reply, const AgentAddress& address, int32_t re
 
 }  // namespace
 
+RetryPolicy RetriesWithin(std::chrono::milliseconds replyLimit) {
+    const RetryPolicy defaults;
+    return {std::min(defaults.firstWait, replyLimit), std::min(defaults.longestWait, replyLimit)};
+}
+
 int32_t OpenAgentSocket(const AgentAddress& address, std::unique_ptr<DatagramSocket>& socket) {
     return OpenDatagramSocket(address.host, address.port, socket);
 }
@@ -43,17 +48,14 @@ int32_t AgentRequester::Open() {
     return open_(address_, socket_);
 }
 
-int32_t AgentRequester::Exchange(snmp::Pdu request, snmp::Pdu& response, Clock::time_point deadline) {
-    if (const int32_t opened = Open(); opened != kOk) return opened;
-    request.requestId = nextRequestId_;
+int32_t AgentRequester::NextId() {
+    const int32_t id = nextRequestId_;
     nextRequestId_ = nextRequestId_ == 0x7FFFFFFF ? 1 : nextRequestId_ + 1;
-    snmp::Message message;
-    message.version = address_.version;
-    message.community = address_.community;
-    message.pdu = std::move(request);
-    const std::string datagram = snmp::Encode(message);
-    const int32_t requestId = message.pdu.requestId;
+    return id;
+}
 
+int32_t AgentRequester::Transact(const std::string& datagram, const Judge& judge,
+                                 Clock::time_point deadline) {
     auto wait = retries_.firstWait;
     while (Clock::now() < deadline) {
         ++sent_;
@@ -64,14 +66,77 @@ int32_t AgentRequester::Exchange(snmp::Pdu request, snmp::Pdu& response, Clock::
             const int32_t received = socket_->Receive(bytes, attemptEnd);
             if (received == kTimeout) break;  // sent again, while the deadline allows
             if (received != kOk) return received;
-            snmp::Message reply;
-            if (!snmp::Decode(bytes, reply).ok || !Answers(reply, address_, requestId)) continue;
-            response = std::move(reply.pdu);
-            return kOk;
+            if (const auto result = judge(bytes)) return *result;
         }
         wait = std::min(wait * 2, retries_.longestWait);
     }
     return kTimeout;
+}
+
+int32_t AgentRequester::Exchange(snmp::Pdu request, snmp::Pdu& response, Clock::time_point deadline) {
+    if (const int32_t opened = Open(); opened != kOk) return opened;
+    if (address_.version == snmp::Version::V3) return ExchangeUsm(std::move(request), response, deadline);
+    return ExchangeCommunity(std::move(request), response, deadline);
+}
+
+int32_t AgentRequester::ExchangeCommunity(snmp::Pdu request, snmp::Pdu& response,
+                                          Clock::time_point deadline) {
+    request.requestId = NextId();
+    snmp::Message message;
+    message.version = address_.version;
+    message.community = address_.community;
+    message.pdu = std::move(request);
+    const int32_t requestId = message.pdu.requestId;
+    return Transact(
+        snmp::Encode(message),
+        [&](std::string_view bytes) -> std::optional<int32_t> {
+            snmp::Message reply;
+            if (!snmp::Decode(bytes, reply).ok || !Answers(reply, address_, requestId)) return std::nullopt;
+            response = std::move(reply.pdu);
+            return kOk;
+        },
+        deadline);
+}
+
+int32_t AgentRequester::ExchangeUsm(snmp::Pdu request, snmp::Pdu& response, Clock::time_point deadline) {
+    if (!usm_) usm_ = std::make_unique<usm::UsmSession>(address_.user);
+    const auto judged = [](usm::Verdict verdict) -> std::optional<int32_t> {
+        switch (verdict) {
+            case usm::Verdict::Drop:
+                return std::nullopt;
+            case usm::Verdict::Refused:
+                return corvane::kAccessDenied;
+            case usm::Verdict::Answer:
+            case usm::Verdict::Resync:
+                break;
+        }
+        return kOk;
+    };
+    if (!usm_->Discovered()) {
+        const int32_t messageId = NextId();
+        const int32_t discovered = Transact(
+            usm_->DiscoveryRequest(messageId, NextId()),
+            [&](std::string_view bytes) { return judged(usm_->TakeDiscovery(bytes, messageId)); }, deadline);
+        if (discovered != kOk) return discovered;
+    }
+    request.requestId = NextId();
+    // At most one more request after the agent has reported its clock.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int32_t messageId = NextId();
+        const auto datagram = usm_->Request(request, messageId);
+        if (!datagram) return corvane::kSystemError;
+        bool resync = false;
+        const int32_t result = Transact(
+            *datagram,
+            [&](std::string_view bytes) {
+                const usm::Verdict verdict = usm_->TakeReply(bytes, messageId, request.requestId, response);
+                resync = verdict == usm::Verdict::Resync;
+                return judged(verdict);
+            },
+            deadline);
+        if (result != kOk || !resync) return result;
+    }
+    return corvane::kProtocolError;  // out of the agent's time window even with its own clock
 }
 
 int32_t AgentRequester::Walk(const snmp::Oid& root, std::vector<snmp::VarBind>& rows,
@@ -82,7 +147,7 @@ int32_t AgentRequester::Walk(const snmp::Oid& root, std::vector<snmp::VarBind>& 
     int32_t repetitions = kBulkRepetitions;
     while (rows.size() < kMaxWalkRows) {
         snmp::Pdu request;
-        if (address_.version == snmp::Version::V2c) {
+        if (address_.version != snmp::Version::V1) {
             request.type = snmp::PduType::GetBulk;
             request.errorStatus = 0;  // non-repeaters
             request.errorIndex = repetitions;

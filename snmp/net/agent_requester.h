@@ -1,16 +1,19 @@
 // Requests to one SNMP agent and the replies that answer them: retransmission
-// until a deadline, and table walks (GetBulk for v2c, GetNext for v1).
+// until a deadline, and table walks (GetBulk for v2c and v3, GetNext for v1).
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "agent_address.h"
 #include "datagram_socket.h"
 #include "snmp_message.h"
+#include "usm_session.h"
 
 namespace snmpbridge::net {
 
@@ -26,10 +29,16 @@ struct RetryPolicy {
     std::chrono::milliseconds longestWait{8000};  // each later wait doubles, up to this
 };
 
+// The default waits, none longer than `replyLimit`.
+RetryPolicy RetriesWithin(std::chrono::milliseconds replyLimit);
+
 // Result codes of an exchange beyond the socket's (datagram_socket.h):
 // a reply whose error-status is not noError for a Get: -11 (the walk ends
 // quietly at v1's noSuchName); a walk whose agent does not move forward
-// (an OID not after the previous one): -10.
+// (an OID not after the previous one): -10; v3: an agent that reports an
+// unknown user, a wrong digest (a wrong passphrase), a message it could not
+// decrypt or an unsupported security level: -2; an agent that reports the
+// request outside its time window twice: -10.
 class AgentRequester {
 public:
     using SocketOpener = std::function<int32_t(const AgentAddress&, std::unique_ptr<DatagramSocket>&)>;
@@ -40,7 +49,11 @@ public:
     // Response with that request id, the address's version and community
     // comes from the agent, or the deadline passes (kTimeout). Other
     // datagrams are dropped: undecodable ones, other versions, communities,
-    // PDU types and request ids.
+    // PDU types and request ids. v3 discovers the engine at the first
+    // request, sends authPriv messages and takes a reply only when it
+    // carries the message id and passes authentication (usm_session.h); an
+    // agent that reports the request outside its time window is asked once
+    // more with its clock.
     int32_t Exchange(snmp::Pdu request, snmp::Pdu& response, Clock::time_point deadline);
 
     // Every binding under `root`, in the agent's order (at most
@@ -51,12 +64,21 @@ public:
     int32_t Sent() const { return sent_; }
 
 private:
+    // Judges a datagram: nothing to drop it, else the exchange's result.
+    using Judge = std::function<std::optional<int32_t>(std::string_view datagram)>;
+
     int32_t Open();
+    int32_t NextId();
+    // Sends `datagram` (again after each wait) until `judge` takes a reply.
+    int32_t Transact(const std::string& datagram, const Judge& judge, Clock::time_point deadline);
+    int32_t ExchangeCommunity(snmp::Pdu request, snmp::Pdu& response, Clock::time_point deadline);
+    int32_t ExchangeUsm(snmp::Pdu request, snmp::Pdu& response, Clock::time_point deadline);
 
     AgentAddress address_;
     SocketOpener open_;
     RetryPolicy retries_;
     std::unique_ptr<DatagramSocket> socket_;
+    std::unique_ptr<usm::UsmSession> usm_;
     int32_t nextRequestId_;
     int32_t sent_ = 0;
 };

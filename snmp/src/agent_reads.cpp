@@ -2,8 +2,8 @@
 
 namespace snmpbridge {
 
-net::AgentRequester RequesterFor(const net::AgentAddress& address) {
-    return net::AgentRequester(address, net::OpenAgentSocket);
+net::AgentRequester RequesterFor(const net::AgentAddress& address, const net::Timeouts& limits) {
+    return net::AgentRequester(address, net::OpenAgentSocket, net::RetriesWithin(limits.reply));
 }
 
 int32_t ReadDevices(net::AgentRequester& requester, const std::string& fallbackName,

@@ -21,7 +21,7 @@ int32_t ReadDevices(net::AgentRequester& requester, const std::string& fallbackN
 int32_t ReadPrinterTables(net::AgentRequester& requester, uint32_t hrDeviceIndex, PrinterTables& tables,
                           net::Clock::time_point deadline);
 
-// A requester over the real sockets.
-net::AgentRequester RequesterFor(const net::AgentAddress& address);
+// A requester over the real sockets, its waits within `limits`' reply limit.
+net::AgentRequester RequesterFor(const net::AgentAddress& address, const net::Timeouts& limits);
 
 }  // namespace snmpbridge

@@ -29,6 +29,7 @@ std::optional<AgentTarget> AgentOf(const CorvaneServerHandle* server) {
     AgentTarget target;
     target.uid = server->UID;
     target.address = connection->address;
+    target.limits = connection->limits;
     if (!connection->devices.empty()) {
         const std::size_t index =
             connection->currentDevice < connection->devices.size() ? connection->currentDevice : 0;
@@ -37,8 +38,8 @@ std::optional<AgentTarget> AgentOf(const CorvaneServerHandle* server) {
     return target;
 }
 
-std::chrono::steady_clock::time_point ExportDeadline() {
-    return std::chrono::steady_clock::now() + std::chrono::seconds(kTimeOutSeconds);
+std::chrono::steady_clock::time_point ExportDeadline(const net::Timeouts& limits) {
+    return std::chrono::steady_clock::now() + limits.call;
 }
 
 }  // namespace snmpbridge

@@ -21,15 +21,13 @@
 #include "library_kit/served_list.h"
 #include "library_kit/template_listings.h"
 #include "printer_mib.h"
+#include "timeouts.h"
 
 namespace snmpbridge {
 
 namespace code = ::corvane;
 namespace cldf = ::corvane::cldf;
 namespace kit = ::corvane::kit;
-
-// How long one entry point may take over all its requests.
-inline constexpr int32_t kTimeOutSeconds = 30;
 
 // A printer the agent reports (an hrDeviceTable row of type hrDevicePrinter).
 struct Device {
@@ -41,6 +39,7 @@ struct Connection {
     std::string hostName;  // the address without its community; the handle points here
     std::string userName;
     net::AgentAddress address;
+    net::Timeouts limits;  // in force when it was made
     std::vector<Device> devices;
     std::size_t currentDevice = 0;  // the device ATTR_* asks
 };
@@ -81,11 +80,12 @@ Session* SessionOf(int32_t secureHandle, SessionKind kind);
 struct AgentTarget {
     int32_t uid = 0;
     net::AgentAddress address;
+    net::Timeouts limits;
     std::optional<Device> device;  // the current device, when the agent has one
 };
 std::optional<AgentTarget> AgentOf(const CorvaneServerHandle* server);
 
-// The deadline of an entry point called now.
-std::chrono::steady_clock::time_point ExportDeadline();
+// The deadline of an entry point called now: its call limit from now.
+std::chrono::steady_clock::time_point ExportDeadline(const net::Timeouts& limits);
 
 }  // namespace snmpbridge

@@ -25,9 +25,9 @@ CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* att
         session.kind = SessionKind::Attribute;
         session.serverUid = target->uid;
         session.device = *target->device;
-        auto requester = RequesterFor(target->address);
-        const int32_t result =
-            ReadPrinterTables(requester, session.device.hrDeviceIndex, session.tables, ExportDeadline());
+        auto requester = RequesterFor(target->address, target->limits);
+        const int32_t result = ReadPrinterTables(requester, session.device.hrDeviceIndex, session.tables,
+                                                 ExportDeadline(target->limits));
         session.requests = requester.Sent();
         if (result != code::kOk) return result;
 

@@ -4,13 +4,15 @@
 // agent's hrDeviceTable for its printers, so an agent that does not answer
 // fails here. The server handle receives the address without its community
 // as HostName (the community is a secret of v1/v2c and is shown nowhere),
-// the user name (or "anonymous"), a time-out of 30 seconds and TRPCVersion
-// 1 (v1) or 2 (v2c). A password is never kept: Password stays null. The port,
-// protocol and retries arguments of INIT_connectToNonStandardServer are not
+// the user name (or v3's USM user, else "anonymous"), the call limit in
+// force (net/timeouts.h) in whole seconds as TimeOut, and TRPCVersion 1 (v1), 2 (v2c) or 3 (v3). v3 makes its
+// keys from the credential store before it asks the agent (usm_credentials.h). A password is never kept:
+// Password stays null. The port, protocol and retries arguments of INIT_connectToNonStandardServer are not
 // used: the port comes from the address (default 161).
 #include "agent_reads.h"
 #include "library_kit/entry_guard.h"
 #include "library_kit/kit_entry_points.h"
+#include "usm_credentials.h"
 
 using namespace snmpbridge;
 
@@ -26,17 +28,39 @@ void Forget(CorvaneServerHandle& server) {
     server.HostName = server.UserName = server.Password = nullptr;
 }
 
+int32_t ProtocolVersion(snmp::Version version) {
+    switch (version) {
+        case snmp::Version::V1:
+            return 1;
+        case snmp::Version::V2c:
+            return 2;
+        case snmp::Version::V3:
+            break;
+    }
+    return 3;
+}
+
 int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* server) {
     if (address == nullptr || server == nullptr) return code::kBadParam;
-    const auto parsed = net::ParseAgentAddress(address);
+    auto parsed = net::ParseAgentAddress(address);
     if (!parsed) return code::kBadParam;
+    const bool v3 = parsed->version == snmp::Version::V3;
+    if (v3) {
+        if (const int32_t keys = LoadUsmKeys(*parsed); keys != code::kOk) return keys;
+    }
 
     Connection connection;
     connection.hostName = parsed->Display();
-    connection.userName = userName != nullptr && *userName != '\0' ? userName : "anonymous";
+    if (userName != nullptr && *userName != '\0') {
+        connection.userName = userName;
+    } else {
+        connection.userName = v3 ? parsed->user.name : "anonymous";
+    }
     connection.address = *parsed;
-    auto requester = RequesterFor(*parsed);
-    if (const int32_t result = ReadDevices(requester, parsed->host, connection.devices, ExportDeadline());
+    connection.limits = net::TimeoutsInForce();
+    auto requester = RequesterFor(*parsed, connection.limits);
+    if (const int32_t result =
+            ReadDevices(requester, parsed->host, connection.devices, ExportDeadline(connection.limits));
         result != code::kOk) {
         return result;
     }
@@ -48,8 +72,8 @@ int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* 
     server->HostName = kept.hostName.data();
     server->UserName = kept.userName.data();
     server->Password = nullptr;
-    server->TimeOut = kTimeOutSeconds;
-    server->TRPCVersion = kept.address.version == snmp::Version::V1 ? 1 : 2;
+    server->TimeOut = corvane::net::WholeSeconds(kept.limits.call);
+    server->TRPCVersion = ProtocolVersion(kept.address.version);
     return code::kOk;
 }
 
@@ -90,8 +114,9 @@ CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** n
         const auto target = AgentOf(server);
         if (!target) return code::kInvalidHandle;
         std::vector<Device> devices;
-        auto requester = RequesterFor(target->address);
-        if (const int32_t result = ReadDevices(requester, target->address.host, devices, ExportDeadline());
+        auto requester = RequesterFor(target->address, target->limits);
+        if (const int32_t result =
+                ReadDevices(requester, target->address.host, devices, ExportDeadline(target->limits));
             result != code::kOk) {
             return result;
         }

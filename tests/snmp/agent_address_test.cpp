@@ -56,8 +56,13 @@ TEST(AgentAddress, RefusedForms) {
         "snmp://a%4@host",  // cut escape
         "snmp://a%zz@host",
         "ipp://host",
-        "snmpv3://user@host",  // not in this library yet
-        "::1",                 // IPv6 needs brackets
+        "snmpv3://host",  // v3 names its user
+        "snmpv3://@host",
+        "snmpv3://user@host?auth=md5",
+        "snmpv3://user@host?priv=aes",
+        "snmpv3://user@host?auth=sha256&x=1",
+        "snmp://c@host?auth=sha1",  // v3 only
+        "::1",                      // IPv6 needs brackets
         "[::1",
         "[not-v6]:161",
         "host:161:162",
@@ -68,6 +73,34 @@ TEST(AgentAddress, RefusedForms) {
     const std::string longCommunity = "snmp://" + std::string(256, 'c') + "@host";
     EXPECT_FALSE(net::ParseAgentAddress(longCommunity).has_value());
     EXPECT_TRUE(net::ParseAgentAddress(longCommunity.substr(0, 7) + longCommunity.substr(8)).has_value());
+    EXPECT_FALSE(net::ParseAgentAddress("snmpv3://" + std::string(33, 'u') + "@host").has_value());
+    EXPECT_TRUE(net::ParseAgentAddress("snmpv3://" + std::string(32, 'u') + "@host").has_value());
+}
+
+TEST(AgentAddress, V3NamesItsUserAndAuthenticationProtocol) {
+    struct Case {
+        const char* text;
+        const char* user;
+        const char* auth;
+        uint16_t port;
+        const char* display;
+    };
+    const Case cases[] = {
+        {"snmpv3://alice@printer", "alice", "sha256", 161, "snmpv3://alice@printer:161"},
+        {"SNMPv3://al%40ice@[::1]:1161/", "al@ice", "sha256", 1161, "snmpv3://al%40ice@[::1]:1161"},
+        {"snmpv3://bob@printer:2161?auth=sha1", "bob", "sha1", 2161, "snmpv3://bob@printer:2161?auth=sha1"},
+        {"snmpv3://bob@printer/?auth=sha256", "bob", "sha256", 161, "snmpv3://bob@printer:161"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto address = net::ParseAgentAddress(c.text);
+        ASSERT_TRUE(address.has_value());
+        EXPECT_EQ(address->version, snmp::Version::V3);
+        EXPECT_EQ(address->user.name, c.user);
+        EXPECT_EQ(address->user.auth.name, c.auth);
+        EXPECT_EQ(address->port, c.port);
+        EXPECT_EQ(address->Display(), c.display);
+    }
 }
 
 TEST(AgentAddress, DisplayLeavesTheCommunityOut) {

@@ -2,18 +2,30 @@
 // (scripts/snmp-agent.sh, started by the snmp_agent fixture), directly and
 // through a relay that loses and duplicates datagrams and counts requests.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "connected_printer.h"
 #include "corvane/attribute_keys.h"
+#include "scoped_environment.h"
+#include "security/credential_store.h"
 #include "udp_loopback.h"
+#include "usm_credentials.h"
 
 namespace keys = corvane::keys;
+namespace security = corvane::security;
 using snmpbridge::testing::Connected;
 using snmpbridge::testing::Relay;
+using snmpbridge::testing::ScopedEnvironment;
+
+// A short call limit for the tests whose agent stays silent.
+constexpr const char* kShortCallMs = "1500";
 
 namespace {
 
@@ -37,6 +49,22 @@ protected:
             FAIL() << "no " << SNMP_AGENT_ENV << ": the snmp_agent fixture did not run";
         if (state->second != "running") GTEST_SKIP() << "snmpd " << state->second;
         port_ = static_cast<uint16_t>(std::stoi(environment.at("SNMP_PORT")));
+        if (const auto users = environment.find("SNMP_V3_USERS"); users != environment.end())
+            users_ = users->second;
+    }
+
+    // The passphrases agent.env gives `user`: authentication, privacy.
+    std::pair<std::string, std::string> Passphrases(const std::string& user) const {
+        std::istringstream list(users_);
+        std::string entry;
+        while (std::getline(list, entry, ',')) {
+            std::istringstream fields(entry);
+            std::string name, protocol, auth, priv;
+            fields >> name >> protocol >> auth >> priv;
+            if (name == user) return {auth, priv};
+        }
+        ADD_FAILURE() << "no user " << user << " in SNMP_V3_USERS";
+        return {};
     }
 
     std::string Address(const char* scheme, uint16_t port) const {
@@ -44,6 +72,33 @@ protected:
     }
 
     uint16_t port_ = 0;
+    std::string users_;
+};
+
+// A credential store of the test's own (VEZAVODI_CONFIG), emptied at every test.
+class SnmpdV3Agent : public SnmpdAgent {
+protected:
+    void SetUp() override {
+        SnmpdAgent::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        folder_ = std::filesystem::temp_directory_path() / ("snmp-v3-store-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        ::setenv("VEZAVODI_CONFIG", folder_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
+
+    static void Store(const std::string& host, const std::string& user, const std::string& passphrase) {
+        ASSERT_EQ(security::SaveCredentials(host, {user, security::Secret(passphrase)}),
+                  security::StoreResult::Ok);
+    }
+    std::string V3Address(const std::string& user, uint16_t port, const char* query = "") const {
+        return "snmpv3://" + user + "@127.0.0.1:" + std::to_string(port) + query;
+    }
+
+    std::filesystem::path folder_;
 };
 
 void ExpectThePrinterModel(Connected& printer) {
@@ -78,6 +133,15 @@ TEST_F(SnmpdAgent, V1AndAnotherCommunityAnswerTheSame) {
     ExpectThePrinterModel(community);
 }
 
+// snmpd leaves a wrong community unanswered: the call ends at its limit.
+TEST_F(SnmpdAgent, WrongCommunityEndsAtTheCallLimit) {
+    ScopedEnvironment call("VEZAVODI_SNMP_CALL_MS", kShortCallMs);
+    CorvaneServerHandle server{};
+    EXPECT_EQ(INIT_connectToServer(Address("snmp://wrong@", port_).c_str(), &server, nullptr),
+              corvane::kTimeout);
+    EXPECT_EQ(server.HostName, nullptr);
+}
+
 TEST_F(SnmpdAgent, LostAndDuplicatedDatagramsThroughTheRelay) {
     Relay relay(port_);
     relay.faults.dropRequests = 1;
@@ -87,6 +151,74 @@ TEST_F(SnmpdAgent, LostAndDuplicatedDatagramsThroughTheRelay) {
     ASSERT_EQ(printer.opened, corvane::kOk);
     ExpectThePrinterModel(printer);
     EXPECT_EQ(relay.requests.load(), 10);  // the eight, and two sent again
+}
+
+TEST_F(SnmpdV3Agent, AuthPrivWithSha256AndItsOwnPrivacyPassphrase) {
+    const auto [auth, priv] = Passphrases("alice");
+    Store("127.0.0.1", "alice", auth);
+    Store(snmpbridge::PrivacyCredentialHost("127.0.0.1"), "alice", priv);
+    Relay relay(port_);
+    Connected printer(V3Address("alice", relay.Port()));
+    ASSERT_EQ(printer.opened, corvane::kOk);
+    ExpectThePrinterModel(printer);
+    EXPECT_STREQ(printer.server.UserName, "alice");
+    EXPECT_EQ(printer.server.TRPCVersion, 3);
+    // Each call discovers the engine first: the eight requests of v2c and
+    // two discoveries.
+    EXPECT_EQ(relay.requests.load(), 10);
+}
+
+TEST_F(SnmpdV3Agent, AuthPrivWithSha1AndOnePassphrase) {
+    Store("127.0.0.1", "bob", Passphrases("bob").first);
+    Connected printer(V3Address("bob", port_, "?auth=sha1"));
+    ASSERT_EQ(printer.opened, corvane::kOk);
+    ExpectThePrinterModel(printer);
+}
+
+TEST_F(SnmpdV3Agent, RefusedAtOnceForWrongKeysAndUnknownUsers) {
+    const auto [auth, priv] = Passphrases("alice");
+    struct Case {
+        const char* what;
+        std::string user;
+        std::string authPassphrase;
+        const char* query;
+        std::string privPassphrase;
+    };
+    const Case cases[] = {
+        {"wrong passphrase", "alice", auth + "x", "", priv},
+        {"another protocol than the user's", "alice", auth, "?auth=sha1", priv},
+        {"unknown user", "mallory", auth, "", priv},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store("127.0.0.1", c.user, c.authPassphrase);
+        Store(snmpbridge::PrivacyCredentialHost("127.0.0.1"), c.user, c.privPassphrase);
+        // The agent reports the failure: the call ends with it, long before
+        // its deadline (a time-out would be -102).
+        CorvaneServerHandle server{};
+        EXPECT_EQ(INIT_connectToServer(V3Address(c.user, port_, c.query).c_str(), &server, nullptr),
+                  corvane::kAccessDenied);
+    }
+}
+
+// A wrong privacy passphrase makes a request snmpd cannot read, which it
+// drops without a report: the call ends at its limit.
+TEST_F(SnmpdV3Agent, WrongPrivacyPassphraseEndsAtTheCallLimit) {
+    const auto [auth, priv] = Passphrases("alice");
+    Store("127.0.0.1", "alice", auth);
+    Store(snmpbridge::PrivacyCredentialHost("127.0.0.1"), "alice", priv + "x");
+    ScopedEnvironment call("VEZAVODI_SNMP_CALL_MS", kShortCallMs);
+    CorvaneServerHandle server{};
+    EXPECT_EQ(INIT_connectToServer(V3Address("alice", port_).c_str(), &server, nullptr), corvane::kTimeout);
+}
+
+TEST_F(SnmpdV3Agent, NothingStoredIsRefusedBeforeAskingTheAgent) {
+    Relay relay(port_);
+    Store("127.0.0.1", "bob", "for-another-user");
+    CorvaneServerHandle server{};
+    EXPECT_EQ(INIT_connectToServer(V3Address("alice", relay.Port()).c_str(), &server, nullptr),
+              corvane::kAccessDenied);
+    EXPECT_EQ(relay.requests.load(), 0);
 }
 
 }  // namespace

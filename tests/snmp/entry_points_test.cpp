@@ -17,11 +17,14 @@
 #include "corvane/comm_library.h"
 #include "corvane/library_exports.h"
 #include "corvane/result_codes.h"
+#include "scoped_environment.h"
 #include "udp_loopback.h"
 
 namespace keys = corvane::keys;
 using snmpbridge::testing::Connected;
 using snmpbridge::testing::LoadModel;
+using snmpbridge::testing::Relay;
+using snmpbridge::testing::ScopedEnvironment;
 using snmpbridge::testing::TableAgent;
 
 namespace {
@@ -67,6 +70,29 @@ TEST_F(SnmpEntryPoints, ConnectFailures) {
     const std::string closed = "127.0.0.1:" + std::to_string(closedPort);
     EXPECT_EQ(INIT_connectToServer(closed.c_str(), &server, nullptr), corvane::kConnectionFailed);
     EXPECT_EQ(server.HostName, nullptr);
+}
+
+// The limits in force at connecting come from VEZAVODI_SNMP_*: an agent
+// that stays silent (it serves another community) ends the call at the call
+// limit with -102, the request resent within the reply limit; the handle
+// shows the call limit in whole seconds, 15 by default.
+TEST_F(SnmpEntryPoints, TimeLimitsFromTheEnvironment) {
+    CorvaneServerHandle server{};
+    {
+        ScopedEnvironment call("VEZAVODI_SNMP_CALL_MS", "800");
+        ScopedEnvironment reply("VEZAVODI_SNMP_REPLY_MS", "100");
+        TableAgent silent(LoadModel(SNMP_TEST_MODEL), "s3cret");
+        Relay relay(silent.Port());
+        const std::string address = "snmp://127.0.0.1:" + std::to_string(relay.Port());
+        EXPECT_EQ(INIT_connectToServer(address.c_str(), &server, nullptr), corvane::kTimeout);
+        EXPECT_GE(relay.requests.load(), 3);  // not one wait of a second
+        ASSERT_EQ(INIT_connectToServer(AddressOf(agent).c_str(), &server, nullptr), corvane::kOk);
+        EXPECT_EQ(server.TimeOut, 1);
+        INIT_disconnectFromServer(&server, nullptr);
+    }
+    ASSERT_EQ(INIT_connectToServer(AddressOf(agent).c_str(), &server, nullptr), corvane::kOk);
+    EXPECT_EQ(server.TimeOut, 15);
+    INIT_disconnectFromServer(&server, nullptr);
 }
 
 struct KeyCase {

@@ -3,6 +3,7 @@
 #
 #   cmake -DTOOL=... [-DEMULATOR=wine] -DWORK_DIR=... -DARGS="a;b"
 #         [-DFIRST_ARGS="a;b"]            run first, must succeed (same state folder)
+#         [-DFIRST_INPUT_FILE=file]       the first run's standard input
 #         [-DFAIL=ENTRY=CODE]             CORVANE_SIM_FAIL for the simulator
 #         [-DMODELS=file]                 CORVANE_SIM_MODELS: the simulator's models instead
 #                                         of the bundled samples
@@ -86,8 +87,9 @@ function(json_contains expected actual path)
   endif()
 endfunction()
 
+# Runs the tool with `arguments`; ARGN: execute_process options (INPUT_FILE).
 function(run_tool arguments out_var err_var exit_var)
-  execute_process(COMMAND ${environment} ${EMULATOR} ${TOOL} ${arguments}
+  execute_process(COMMAND ${environment} ${EMULATOR} ${TOOL} ${arguments} ${ARGN}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE exit_code TIMEOUT 60)
   string(REPLACE "\r" "" out "${out}")
   string(REPLACE "\r" "" err "${err}")
@@ -97,7 +99,11 @@ function(run_tool arguments out_var err_var exit_var)
 endfunction()
 
 if(DEFINED FIRST_ARGS)
-  run_tool("${FIRST_ARGS}" out err exit_code)
+  set(first_input)
+  if(DEFINED FIRST_INPUT_FILE)
+    set(first_input INPUT_FILE ${FIRST_INPUT_FILE})
+  endif()
+  run_tool("${FIRST_ARGS}" out err exit_code ${first_input})
   if(NOT exit_code EQUAL 0)
     message(FATAL_ERROR "first run (${FIRST_ARGS}) exited ${exit_code}\nstdout:\n${out}\nstderr:\n${err}")
   endif()

@@ -70,8 +70,9 @@ int main(int argc, char** argv) {
     std::optional<std::string> snmpAddress;
     app.add_option("--snmp", snmpAddress,
                    "ask a printer over SNMP through the SNMP bridge (the bundled samples/snmp-bridge.PPD): "
-                   "snmp://[community@]host[:port] (v2c, community public by default) or "
-                   "snmpv1://[community@]host[:port]")
+                   "snmp://[community@]host[:port] (v2c, community public by default), "
+                   "snmpv1://[community@]host[:port] or snmpv3://user@host[:port][?auth=sha1] "
+                   "(passphrases from `credentials set`)")
         ->excludes(server)
         ->excludes(ppd)
         ->excludes(ipp)
@@ -94,7 +95,9 @@ int main(int argc, char** argv) {
     color->require_subcommand(0, 1);
 
     auto* credentials =
-        app.add_subcommand("credentials", "the login the IPP bridge answers a server's request for one with");
+        app.add_subcommand("credentials",
+                           "the login the IPP bridge answers a server's request for one with, and the "
+                           "SNMPv3 passphrases (the privacy passphrase under HOST#priv, else the same)");
     auto* credentialsSet = credentials->add_subcommand(
         "set", "store USER for HOST; the password is read from the terminal without echo");
     auto* credentialsForget = credentials->add_subcommand("forget", "remove what is stored for HOST");

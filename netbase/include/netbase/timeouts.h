@@ -14,6 +14,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string_view>
 
 namespace corvane::net {
@@ -36,6 +37,11 @@ Timeouts TimeoutsFromEnvironment(std::string_view prefix);
 // Every limit the same (tests that want one short limit).
 constexpr Timeouts UniformTimeouts(std::chrono::milliseconds limit) {
     return {limit, limit, limit};
+}
+
+// A limit in whole seconds, rounded up (a handle's TimeOut).
+constexpr int32_t WholeSeconds(std::chrono::milliseconds limit) {
+    return static_cast<int32_t>((limit.count() + 999) / 1000);
 }
 
 // The earlier of `deadline` and `limit` from now.
