@@ -21,6 +21,7 @@
 
 #include "http_replies.h"
 #include "ipp_transport.h"
+#include "loopback_socket.h"
 #include "pin_store.h"
 #include "security/credential_store.h"
 
@@ -71,15 +72,7 @@ struct ServerIdentity {
 class DualServer {
 public:
     explicit DualServer(int connections) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 4);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
+        listener_ = testing::BindLoopback(4, port_);
         thread_ = std::thread([this, connections] {
             for (int i = 0; i < connections; ++i) Serve();
         });

@@ -21,6 +21,7 @@
 
 #include "corvane/result_codes.h"
 #include "ipp_transport.h"
+#include "loopback_socket.h"
 #include "pin_store.h"
 #include "tls_stream.h"
 
@@ -44,15 +45,10 @@ std::string ServersVariable(const std::string& name) {
 }
 
 uint16_t FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
+    uint16_t port = 0;
+    const int fd = testing::BindLoopback(0, port);
+    if (fd >= 0) ::close(fd);
+    return port;
 }
 
 // ippeveprinter on `port` with its keys in `keys`, ended with the object.
@@ -260,15 +256,7 @@ public:
     enum class Behaviour { SpeakHttp, Close, Silent };
 
     explicit Peer(Behaviour behaviour) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 1);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
+        listener_ = testing::BindLoopback(1, port_);
         thread_ = std::thread([this, behaviour] {
             const int client = ::accept(listener_, nullptr, nullptr);
             if (client < 0) return;
