@@ -57,4 +57,4 @@ add_test(NAME bridge.tool.cups_login_saves_defaults
           ${CMAKE_CURRENT_BINARY_DIR}/work/cups_login "${CMAKE_CROSSCOMPILING_EMULATOR}")
 set_tests_properties(bridge.tool.cups_login_saves_defaults PROPERTIES
   FIXTURES_REQUIRED ipp_servers LABELS "ipp_servers;tool" SKIP_REGULAR_EXPRESSION "${servers_skipped}"
-  TIMEOUT 180 RESOURCE_LOCK "ipp_servers_login_defaults;loopback_credentials")
+  TIMEOUT 180 RESOURCE_LOCK "ipp_servers_login_defaults;platform_credentials")
