@@ -26,7 +26,8 @@ std::string Lower(std::string text) {
 void CheckStringsUri(const std::string& uri, const std::string& host) {
     if (!ippbridge::IsPrintersOwnStringsUri(uri, host) || (!uri.empty() && uri.front() == '/')) return;
     const std::string lower = Lower(uri);
-    Require(lower.rfind("http://", 0) == 0 || lower.rfind("ipp://", 0) == 0,
+    Require(lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 ||
+                lower.rfind("ipp://", 0) == 0 || lower.rfind("ipps://", 0) == 0,
             "a strings URI of another scheme");
     if (const auto target = ippbridge::net::ParsePrinterAddress(uri)) {
         Require(Lower(target->host) == Lower(host), "a strings URI that reaches another host");
