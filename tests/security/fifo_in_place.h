@@ -1,6 +1,7 @@
 // POSIX: a FIFO in a store file's place, for checks that a store refuses it
 // without blocking. Should an open of it block after all, the other end is
-// opened after kRescueAfter, so that the check fails instead of hanging.
+// opened after kRescueAfter, so that the check fails instead of hanging. The
+// FIFO goes with the object.
 #pragma once
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@ namespace vezavodi::test {
 class FifoInPlace {
 public:
     static constexpr std::chrono::seconds kRescueAfter{10};
+    static constexpr std::chrono::milliseconds kRetry{100};
 
     explicit FifoInPlace(std::filesystem::path path) : path_(std::move(path)) {
         created_ = ::mkfifo(path_.c_str(), 0600) == 0;
@@ -25,7 +27,10 @@ public:
     }
     FifoInPlace(const FifoInPlace&) = delete;
     FifoInPlace& operator=(const FifoInPlace&) = delete;
-    ~FifoInPlace() { Blocked(); }
+    ~FifoInPlace() {
+        Blocked();
+        ::unlink(path_.c_str());
+    }
 
     bool Created() const { return created_; }
 
@@ -41,15 +46,18 @@ public:
     }
 
 private:
-    // A writer's open succeeds only while a reader waits in its open.
+    // A writer's open succeeds only while a reader waits in its open; every
+    // open that blocks is freed until the watch ends.
     void RescueWhenStuck() {
         std::unique_lock<std::mutex> hold(lock_);
         if (wake_.wait_for(hold, kRescueAfter, [this] { return done_; })) return;
-        const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) {
-            rescued_ = true;
-            ::close(fd);
-        }
+        do {
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                rescued_ = true;
+                ::close(fd);
+            }
+        } while (!wake_.wait_for(hold, kRetry, [this] { return done_; }));
     }
 
     std::filesystem::path path_;
