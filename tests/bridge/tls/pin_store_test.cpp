@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 #include "corvane/result_codes.h"
 #include "program_copies.h"
@@ -145,6 +147,32 @@ std::string CopyServer(int copy, int pin) {
 
 std::string CopyFingerprint(int copy, int pin) {
     return "FP:" + std::to_string(copy) + ":" + std::to_string(pin);
+}
+
+// First uses on many threads of one process (TLS connections to many
+// printers at once): each is pinned, none refused for waiting on the others.
+TEST_F(PinStoreTest, ManyThreadsPinningAtOnceLoseNothing) {
+    std::vector<std::thread> threads;
+    std::vector<int> failures(kCopies, 0);
+    for (int copy = 0; copy < kCopies; ++copy) {
+        threads.emplace_back([this, copy, &failures] {
+            PinStore store(folder_.u8string());
+            for (int pin = 0; pin < kPinsPerCopy; ++pin) {
+                const PeerCertificate peer{CopyFingerprint(copy, pin), false};
+                if (store.Judge(CopyServer(copy, pin), peer) != Trust::FirstUse) ++failures[copy];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    const PinStore store(folder_.u8string());
+    int missing = 0;
+    for (int copy = 0; copy < kCopies; ++copy) {
+        EXPECT_EQ(failures[copy], 0) << "thread " << copy;
+        for (int pin = 0; pin < kPinsPerCopy; ++pin) {
+            if (store.Pinned(CopyServer(copy, pin)) != CopyFingerprint(copy, pin)) ++missing;
+        }
+    }
+    EXPECT_EQ(missing, 0) << "of " << kCopies * kPinsPerCopy;
 }
 
 TEST_F(PinStoreTest, ManyProcessesPinningAtOnceLoseNothing) {
