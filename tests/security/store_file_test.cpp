@@ -9,8 +9,11 @@
 #include <string>
 
 #if !defined(_WIN32)
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "fifo_in_place.h"
 #endif
@@ -175,6 +178,39 @@ TEST_F(StoreFileTest, WhatOthersCouldChangeOrThatCouldBlockIsRefused) {
         ::chmod(folder_.c_str(), 0700);
         EXPECT_EQ(Contents(), "kept\n");
     }
+}
+
+// A file-size limit for this process, while it lives: writes past it fail
+// (EFBIG, the signal ignored), for whoever runs the test, root included.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = SIG_DFL;
+};
+
+TEST_F(StoreFileTest, AWriteThatFailsIsReportedAndLeavesTheStoreAsItWas) {
+    ASSERT_EQ(Store().Change(Append("one\n")), FileResult::Ok);
+    {
+        const FileSizeLimit limit(8);
+        EXPECT_EQ(Store().Change(Append("a line too long for the limit\n")), FileResult::Failed);
+    }
+    EXPECT_EQ(Contents(), "one\n");
+    EXPECT_EQ(Names(), (std::set<std::string>{"entries", ".entries.lock"})) << "the new file stayed";
 }
 
 TEST_F(StoreFileTest, AFifoInTheFilesPlaceIsRefusedWithoutBlocking) {
