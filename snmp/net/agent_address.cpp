@@ -90,7 +90,7 @@ bool TakeUserInfo(std::string_view userInfo, AgentAddress& address) {
         return true;
     }
     if (*text != kPublicCommunity) return false;
-    address.community = *text;
+    address.community = corvane::security::Secret(*text);
     address.communityWritten = true;
     return true;
 }

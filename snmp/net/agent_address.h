@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "agent_address_text.h"
+#include "security/secret.h"
 #include "snmp_message.h"
 #include "usm_session.h"
 
@@ -18,8 +20,9 @@ struct AgentAddress {
     std::string host;  // without brackets, e.g. "::1" or "printer.local"
     uint16_t port = kSnmpPort;
     // v1/v2c: the community sent, a secret never shown (see Display):
-    // "public" unless the credential store holds one for the host.
-    std::string community = "public";
+    // "public" unless the credential store holds one for the host; wiped
+    // when the address goes.
+    corvane::security::Secret community{kPublicCommunity};
     bool communityWritten = false;  // the address wrote "public@": the store is not asked
     snmp::Version version = snmp::Version::V2c;
     // v3: the USM user and protocol from the address; its keys are made at

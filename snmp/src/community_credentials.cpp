@@ -57,7 +57,7 @@ int32_t LoadCommunity(net::AgentAddress& address) {
         !ValidCommunity(stored.password.Reveal())) {
         return corvane::kAccessDenied;
     }
-    address.community = std::string(stored.password.Reveal());
+    address.community = std::move(stored.password);
     return corvane::kOk;
 }
 

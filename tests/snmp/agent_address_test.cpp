@@ -35,7 +35,7 @@ TEST(AgentAddress, AcceptedFormsAndTheirDefaults) {
         ASSERT_TRUE(address.has_value());
         EXPECT_EQ(address->host, c.host);
         EXPECT_EQ(address->port, c.port);
-        EXPECT_EQ(address->community, "public");
+        EXPECT_EQ(address->community.Reveal(), "public");
         EXPECT_EQ(address->communityWritten, c.communityWritten);
         EXPECT_EQ(address->version, c.version);
     }
