@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "loaded_module.h"
 #include "scoped_environment.h"
 #include "security/credential_store.h"
 #include "simulator_control.h"
@@ -300,13 +301,14 @@ protected:
             if (printer.count("FIXTURE_PRINTER") == 0 || printer.at("FIXTURE_PRINTER") != "running")
                 GTEST_SKIP() << "no fixture printer (" << FIXTURE_PRINTER_ENV << ")";
             address_ = printer.at(path == Path::Ipp ? "FIXTURE_PRINTER_URI" : "FIXTURE_PRINTER_IPPS_URI");
-            folder_ = std::make_unique<SimulatorFolder>("THREADS", BridgeLibraryName("ippbridge"));
+            KeepLoaded(BridgeLibraryName("ippbridge"));
             return;
         }
         const auto agent = EnvFile(SNMP_AGENT_ENV);
         if (agent.count("SNMP_AGENT") == 0 || agent.at("SNMP_AGENT") != "running")
             GTEST_SKIP() << "no snmpd (" << SNMP_AGENT_ENV << ")";
-        folder_ = std::make_unique<SimulatorFolder>("THREADS", BridgeLibraryName("snmpbridge"));
+        KeepLoaded(BridgeLibraryName("snmpbridge"));
+        if (HasFatalFailure()) return;
         const std::string hostAndPort = "127.0.0.1:" + agent.at("SNMP_PORT");
         if (path == Path::SnmpV2c) {
             address_ = "snmp://" + hostAndPort;
@@ -321,6 +323,17 @@ protected:
         address_ = "snmpv3://" + user->name + "@" + hostAndPort + "?auth=sha1";
     }
 
+    // The bridge as the PPD's library, loaded for the whole test as
+    // SimulatorControl keeps the simulator: each context loads it again, and
+    // while it stays loaded no context runs its static initializers while
+    // another uses it (the loader orders that with a lock of its own, which
+    // ThreadSanitizer does not see).
+    void KeepLoaded(const std::string& library) {
+        folder_ = std::make_unique<SimulatorFolder>("THREADS", library);
+        loaded_ = std::make_unique<LoadedModule>(folder_->libraryPath());
+        ASSERT_NE(loaded_->module(), nullptr) << folder_->libraryPath();
+    }
+
     static std::string BridgeLibraryName(const std::string& base) {
 #if defined(_WIN32)
         return base + ".dll";
@@ -333,6 +346,7 @@ protected:
     std::vector<std::unique_ptr<snmpbridge::testing::ScopedEnvironment>> variables_;
     std::unique_ptr<SimulatorFolder> folder_;
     std::unique_ptr<SimulatorControl> sim_;
+    std::unique_ptr<LoadedModule> loaded_;
     std::string address_;
 };
 
