@@ -187,8 +187,11 @@ TEST(FixturePrinterService, SetPrinterAttributesIsWhatTheNextGetSees) {
         {ipp::GroupTag::Printer,
          {{"print-color-mode-default", {ipp::Value::String(ipp::ValueTag::Keyword, "color")}}}});
     EXPECT_EQ(Ask(service, set).code, 0x0000);
-    const ipp::Message reply = Ask(service, AttributesRequest({"print-color-mode-default"}));
-    ASSERT_NE(reply.Find(ipp::GroupTag::Printer, "print-color-mode-default"), nullptr);
+    // One it does not have is ignored: what clients send does not make it grow.
+    set.groups.back().attributes.push_back({"made-up", {ipp::Value::Integer(1)}});
+    EXPECT_EQ(Ask(service, set).code, 0x0001);
+    const ipp::Message reply = Ask(service, AttributesRequest({}));
+    EXPECT_EQ(PrinterNames(reply), std::vector<std::string>{"print-color-mode-default"});
     EXPECT_EQ(reply.Find(ipp::GroupTag::Printer, "print-color-mode-default")->FirstText(), "color");
 }
 

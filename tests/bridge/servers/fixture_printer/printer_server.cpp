@@ -92,17 +92,21 @@ void PrinterServer::Run(PrinterService& service, Clock::time_point until) {
         if (client < 0) continue;
         const int on = 1;
         ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (active_ >= options_.mostConnections) {
+        if (!Admit(service, client)) {
             Channel refused(client, stopping_);
             refused.Write(Reply("503 Service Unavailable", "", "", false), Clock::now() + kRefusalWait);
-            continue;
         }
-        ++active_;
-        running_.emplace_back([this, &service, client] { Serve(service, client); });
     }
     stopping_ = true;
     Reap(true);
+}
+
+bool PrinterServer::Admit(PrinterService& service, int client) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (active_ >= options_.mostConnections) return false;
+    ++active_;
+    running_.emplace_back([this, &service, client] { Serve(service, client); });
+    return true;
 }
 
 void PrinterServer::Reap(bool all) {

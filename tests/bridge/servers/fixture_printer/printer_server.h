@@ -45,6 +45,8 @@ public:
     void Stop() { stopping_ = true; }
 
 private:
+    // Serves `client` on a thread of its own; false when as many are served already.
+    bool Admit(PrinterService& service, int client);
     void Serve(PrinterService& service, int socket);
     // Joins the connection threads that have ended (all of them with `all`).
     void Reap(bool all);

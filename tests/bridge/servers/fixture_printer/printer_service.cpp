@@ -18,6 +18,7 @@ using ippbridge::ipp::ValueTag;
 
 namespace status {
 constexpr uint16_t kOk = 0x0000;
+constexpr uint16_t kOkIgnoredSome = 0x0001;  // successful-ok-ignored-or-substituted-attributes
 constexpr uint16_t kBadRequest = 0x0400;
 constexpr uint16_t kNotFound = 0x0406;
 constexpr uint16_t kOperationNotSupported = 0x0501;
@@ -135,22 +136,27 @@ void PrinterService::Subscriptions(Message& reply) {
 }
 
 void PrinterService::SetPrinterAttributes(const Message& request, Message& reply) {
+    // Only attributes the printer has are replaced, so that what clients
+    // send cannot make it grow.
+    bool ignoredSome = false;
     std::lock_guard<std::mutex> lock(mutex_);
-    auto printer = std::find_if(groups_.begin(), groups_.end(),
-                                [](const AttributeGroup& group) { return group.tag == GroupTag::Printer; });
-    if (printer == groups_.end()) printer = groups_.insert(groups_.end(), {GroupTag::Printer, {}});
     for (const AttributeGroup* group : request.Groups(GroupTag::Printer)) {
         for (const Attribute& attribute : group->attributes) {
-            auto kept = std::find_if(printer->attributes.begin(), printer->attributes.end(),
-                                     [&](const Attribute& each) { return each.name == attribute.name; });
-            if (kept != printer->attributes.end()) {
+            Attribute* kept = nullptr;
+            for (AttributeGroup& printer : groups_) {
+                if (printer.tag != GroupTag::Printer) continue;
+                for (Attribute& each : printer.attributes) {
+                    if (each.name == attribute.name) kept = &each;
+                }
+            }
+            if (kept != nullptr) {
                 kept->values = attribute.values;
             } else {
-                printer->attributes.push_back(attribute);
+                ignoredSome = true;
             }
         }
     }
-    reply.code = status::kOk;
+    reply.code = ignoredSome ? status::kOkIgnoredSome : status::kOk;
 }
 
 }  // namespace fixture_printer

@@ -5,7 +5,8 @@
 // printer-description, job-template and printer-defaults ask for every one).
 // Get-Subscriptions answers the file's subscription groups (client-error-
 // not-found when it has none). Set-Printer-Attributes replaces the printer
-// attributes it names (kept in memory until the printer ends). Any other
+// attributes it names that the printer has (kept in memory until the printer
+// ends; others are ignored: successful-ok-ignored-or-substituted-attributes). Any other
 // operation, CUPS-Get-Printers among them, gets server-error-operation-not-
 // supported: the fixture is a printer, not a server. With
 // `refuseVersion2`, a request of IPP/2.x gets server-error-version-not-
