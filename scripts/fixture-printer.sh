@@ -45,19 +45,27 @@ start() {
       cat "$state/printer.env"
       return 0
     fi
-    printer_runs "$(cat "$state/pid")" "$state" || break
+    alive "$(cat "$state/pid")" || break
     sleep 0.1
   done
   stop "$state"
   fail "the printer did not start: $(cat "$state/printer.log")"
 }
 
+# Whether process PID runs (and has not ended as a zombie). While starting,
+# the printer's pid may still be the shell that forks it, which is why start
+# asks only this.
+alive() {
+  local status
+  status=$(sed -E 's/.*\) ([A-Za-z]).*/\1/' "/proc/$1/stat" 2>/dev/null) || return 1
+  [ "$status" != Z ]
+}
+
 # Whether process PID of this state folder still runs: it names the folder's
-# port file on its command line (a reused pid does not) and is no zombie.
+# port file on its command line (a reused pid does not).
 printer_runs() {
-  local pid=$1 state=$2 status
-  status=$(sed -E 's/.*\) ([A-Za-z]).*/\1/' "/proc/$pid/stat" 2>/dev/null) || return 1
-  [ "$status" != Z ] && tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qF -- "$state/port"
+  local pid=$1 state=$2
+  alive "$pid" && tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qF -- "$state/port"
 }
 
 stop() {
