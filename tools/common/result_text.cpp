@@ -46,21 +46,28 @@ constexpr std::array<Hint, 17> kHints = {{
     {QUERY_RESULT_COLOR_DEFAULT_UNKNOWN_DEVICE, "the server has no such device: check --device"},
 }};
 
-std::string Hex(int32_t result) {
+}  // namespace
+
+std::string ResultHex(int32_t result) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(result));
     return text;
 }
 
-}  // namespace
+std::optional<std::string> ResultCodeName(int32_t result) {
+    if (const char* name = VezAvodi_ResultName(result)) return name;
+    if (const char* name = VezAvodi_LibraryCodeName(result)) return name;
+    return std::nullopt;
+}
 
 std::string ResultName(int32_t result) {
-    if (const char* name = VezAvodi_ResultName(result)) return std::string(name) + " (" + Hex(result) + ")";
+    if (const char* name = VezAvodi_ResultName(result))
+        return std::string(name) + " (" + ResultHex(result) + ")";
     // Job-template failures arrive as the communication library's own codes.
     if (const char* name = VezAvodi_LibraryCodeName(result)) {
         return std::string(name) + " (" + std::to_string(result) + ")";
     }
-    return "unknown result code " + std::to_string(result) + " (" + Hex(result) + ")";
+    return "unknown result code " + std::to_string(result) + " (" + ResultHex(result) + ")";
 }
 
 std::string ResultHint(int32_t result) {
