@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
     if (bundled != nullptr) {
         context.connection.ppdPath = SamplePath(bundled->ppd);
         context.connection.server = ippAddress ? *ippAddress : *snmpAddress;
+        context.connection.ipp = ippAddress.has_value();
         const std::string library = LibraryPathFor(context.connection.ppdPath);
         if (!FileReadable(library)) {
             // Without this check VEZAVODI would load its fixed fallback library instead.
