@@ -13,7 +13,7 @@ struct Hint {
     int32_t result;  // as the exports return it, by its public name
     std::string_view text;
 };
-constexpr std::array<Hint, 17> kHints = {{
+constexpr std::array<Hint, 18> kHints = {{
     {QUERY_RESULT_LOAD_FAILED,
      "the communication library could not be loaded: --ppd names a PPD file whose library "
      "(the same path ending in RPC) must exist"},
@@ -27,6 +27,10 @@ constexpr std::array<Hint, 17> kHints = {{
     {QUERY_RESULT_CORVANE_RESULT_INVALID_HANDLE,
      "the print server refused the session: reconnect and try again"},
     {QUERY_RESULT_CORVANE_RESULT_ITEM_NOT_FOUND, "the server lists no device: name one with --device"},
+    {QUERY_RESULT_CORVANE_RESULT_LP_NOT_FOUND,
+     "the server has no such printer or queue: check --device (the name of one of the server's queues) or "
+     "the "
+     "printer URI"},
     {QUERY_RESULT_CORVANE_RESULT_KEY_NOT_FOUND, "the printer does not report this attribute"},
     {QUERY_RESULT_CORVANE_RESULT_LOCL_UNSUPPORTED,
      "this printer offers no localization, which color defaults need"},
