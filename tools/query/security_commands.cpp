@@ -3,13 +3,16 @@
 #include <iostream>
 #include <optional>
 
+#include "common/address_secrets.h"
 #include "common/result_text.h"
+#include "community_credentials.h"
 #include "corvane/result_codes.h"
 #include "password_prompt.h"
 #include "pin_store.h"
 #include "printer_address.h"
 #include "query_error.h"
 #include "security/credential_store.h"
+#include "security/store_file.h"
 #include "timeouts.h"
 #include "tls_connector.h"
 
@@ -18,6 +21,7 @@ namespace {
 
 namespace security = corvane::security;
 namespace tls = ippbridge::net::tls;
+using corvane::security::FileResult;
 
 int StoreFailure(security::StoreResult result) {
     std::cerr << "vezavodi-query: " << security::StoreResultText(result) << " ("
@@ -33,6 +37,13 @@ std::optional<ippbridge::net::PrinterAddress> ServerAddress(const std::string& t
     return address;
 }
 
+// Why the pins could not be used, for the user; the exit code.
+int PinStoreFailure(const tls::PinStore& pins, FileResult result) {
+    std::cerr << "vezavodi-query: the certificate pins " << pins.FilePath() << ": " << FileResultText(result)
+              << "\n";
+    return kExitQueryFailed;
+}
+
 // Connects to `address` over TLS; prints why not and gives the exit code.
 int Fetch(const ippbridge::net::PrinterAddress& address, tls::PeerCertificate& peer) {
     std::unique_ptr<ippbridge::net::detail::Stream> secured;
@@ -45,9 +56,55 @@ int Fetch(const ippbridge::net::PrinterAddress& address, tls::PeerCertificate& p
     return kExitNoServer;
 }
 
+// The store entry of an SNMP community named by `text` (snmp://HOST); says
+// which form is meant when `text` has an SNMP scheme but is not that form.
+// The text itself is not repeated: it may carry a community.
+std::optional<std::string> CommunityEntry(const std::string& text) {
+    auto name = snmpbridge::CommunityCredentialName(text);
+    if (!name) {
+        std::cerr
+            << "vezavodi-query: an SNMP community is stored as snmp://HOST (the host as addresses write "
+               "it, without port, path or community; snmp:// and snmpv1:// addresses of HOST use it); "
+               "SNMPv3 passphrases as HOST USER\n";
+    }
+    return name;
+}
+
+int SetCommunity(const std::string& text, const std::optional<std::string>& user, std::ostream& out) {
+    const auto name = CommunityEntry(text);
+    if (!name) return kExitUsage;
+    if (user) {
+        std::cerr << "vezavodi-query: an SNMP community has no user: vezavodi-query credentials set " << *name
+                  << "\n";
+        return kExitUsage;
+    }
+    const std::string prompt = "Community for " + *name + ": ";
+    auto community = ReadPassword(prompt.c_str());
+    if (!community) {
+        std::cerr << "vezavodi-query: no community given (the input ended)\n";
+        return kExitQueryFailed;
+    }
+    if (!snmpbridge::ValidCommunity(community->Reveal())) {
+        std::cerr << "vezavodi-query: a community is 1 to 255 bytes long\n";
+        return kExitQueryFailed;
+    }
+    const security::StoreResult result = snmpbridge::SaveCommunity(*name, std::move(*community));
+    if (result != security::StoreResult::Ok) return StoreFailure(result);
+    out << "Stored the community for " << *name << " (" << security::CredentialStoreLocation() << ")\n";
+    return kExitOk;
+}
+
 }  // namespace
 
-int RunCredentialsSet(const std::string& host, const std::string& user, std::ostream& out) {
+int RunCredentialsSet(const std::string& host, const std::optional<std::string>& userGiven,
+                      std::ostream& out) {
+    if (snmpbridge::NamesSnmpScheme(host)) return SetCommunity(host, userGiven, out);
+    if (!userGiven) {
+        std::cerr << "vezavodi-query: credentials set HOST USER needs the USER (an SNMP community: "
+                  << tools::kStoreCommunityCommand << ")\n";
+        return kExitUsage;
+    }
+    const std::string& user = *userGiven;
     if (!security::ValidCredentialNames(host, user)) return StoreFailure(security::StoreResult::BadArgument);
     const std::string prompt = "Password of " + user + " at " + host + ": ";
     auto password = ReadPassword(prompt.c_str());
@@ -62,7 +119,13 @@ int RunCredentialsSet(const std::string& host, const std::string& user, std::ost
     return kExitOk;
 }
 
-int RunCredentialsForget(const std::string& host, std::ostream& out) {
+int RunCredentialsForget(const std::string& text, std::ostream& out) {
+    std::string host = text;
+    if (snmpbridge::NamesSnmpScheme(text)) {
+        const auto name = CommunityEntry(text);
+        if (!name) return kExitUsage;
+        host = *name;
+    }
     const security::StoreResult result = security::ForgetCredentials(host);
     if (result == security::StoreResult::NotFound) {
         out << "No credentials stored for " << host << "\n";
@@ -80,18 +143,22 @@ int RunCertificateShow(const std::string& server, std::ostream& out) {
     if (const int code = Fetch(*address, peer); code != kExitOk) return code;
     const tls::PinStore pins(tls::PinStore::DefaultFolder());
     const std::string key = address->HostHeader();
-    const auto pinned = pins.Pinned(key);
+    std::string pinned;
+    const FileResult lookup = pins.Lookup(key, pinned);
     out << "Server        " << key << "\n"
         << "Fingerprint   " << peer.fingerprint << " (SHA-256)\n"
         << "System trust  "
         << (peer.systemTrusted ? "yes: accepted as it is" : "no (self-signed or unknown issuer)") << "\n";
     if (peer.systemTrusted) return kExitOk;
-    if (!pinned) {
+    if (lookup != FileResult::Ok && lookup != FileResult::NotFound) {
+        return PinStoreFailure(pins, lookup);
+    }
+    if (lookup == FileResult::NotFound) {
         out << "Pinned        nothing yet: trusted and pinned at the first connection\n";
-    } else if (*pinned == peer.fingerprint) {
+    } else if (pinned == peer.fingerprint) {
         out << "Pinned        this certificate\n";
     } else {
-        out << "Pinned        another certificate: " << *pinned << "\n"
+        out << "Pinned        another certificate: " << pinned << "\n"
             << "              refused until you check this one and run: vezavodi-query certificate trust "
             << key << "\n";
     }
@@ -105,9 +172,8 @@ int RunCertificateTrust(const std::string& server, std::ostream& out) {
     tls::PeerCertificate peer;
     if (const int code = Fetch(*address, peer); code != kExitOk) return code;
     tls::PinStore pins(tls::PinStore::DefaultFolder());
-    if (!pins.Pin(address->HostHeader(), peer.fingerprint)) {
-        std::cerr << "vezavodi-query: the pin could not be written to " << pins.FilePath() << "\n";
-        return kExitQueryFailed;
+    if (const auto result = pins.Record(address->HostHeader(), peer.fingerprint); result != FileResult::Ok) {
+        return PinStoreFailure(pins, result);
     }
     out << "Trusted " << address->HostHeader() << ": " << peer.fingerprint << "\n";
     return kExitOk;
@@ -117,9 +183,12 @@ int RunCertificateForget(const std::string& server, std::ostream& out) {
     const auto address = ServerAddress(server);
     if (!address) return kExitUsage;
     tls::PinStore pins(tls::PinStore::DefaultFolder());
-    const bool forgotten = pins.Forget(address->HostHeader());
-    out << (forgotten ? "Forgot the certificate of " : "No certificate pinned for ") << address->HostHeader()
-        << "\n";
+    const auto result = pins.Remove(address->HostHeader());
+    if (result != FileResult::Ok && result != FileResult::NotFound) {
+        return PinStoreFailure(pins, result);
+    }
+    out << (result == FileResult::Ok ? "Forgot the certificate of " : "No certificate pinned for ")
+        << address->HostHeader() << "\n";
     return kExitOk;
 }
 
