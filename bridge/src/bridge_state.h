@@ -69,6 +69,7 @@ struct Connection {
     std::unique_ptr<net::IppTransport> transport;
     bool cupsServer = false;
     bool discovered = false;  // what the address is (CUPS server or printer) is known
+    bool ipp11 = false;       // the printer refused IPP/2.0: requests go as IPP/1.1
     std::vector<Device> devices;
     std::size_t currentDevice = 0;   // the device ATTR_* and RQMM_* ask
     std::vector<JobPreset> presets;  // the last listing's presets, for their items
