@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "common/page_size_file.h"
 #include "control_ids.h"
 #include "formatting.h"
 #include "wide_text.h"
@@ -43,7 +44,10 @@ std::string TitleFor(const tools::ConnectionOptions& options) {
 }  // namespace
 
 PanelWindow::PanelWindow(tools::ConnectionOptions options, Page firstPage)
-    : options_(std::move(options)), firstPage_(firstPage) {}
+    : options_(std::move(options)),
+      firstPage_(firstPage),
+      pageSizeNote_(
+          tools::MissingPageSizeFileNote(options_.ppdPath, tools::LoadedLibraryFolder()).value_or("")) {}
 
 bool PanelWindow::Open(int show) {
     WNDCLASSEXA windowClass{};
@@ -205,7 +209,9 @@ void PanelWindow::OnOutcome(std::unique_ptr<Outcome> outcome) {
     GetLocalTime(&now);
     pages_.Fill(outcome->reading);
     SetBusy(false);
-    SetWindowTextW(status_, Wide(StatusText(*outcome, now)).c_str());
+    std::string status = StatusText(*outcome, now);
+    if (!pageSizeNote_.empty()) status += "\r\nNote: " + pageSizeNote_;
+    SetWindowTextW(status_, Wide(status).c_str());
 }
 
 void PanelWindow::OnDestroy() {

@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "common/address_secrets.h"
 #include "common/bundled_samples.h"
+#include "common/page_size_file.h"
 #include "query_error.h"
 #include "security_commands.h"
 #include "version.h"
@@ -48,6 +49,13 @@ struct BundledLibrary {
 };
 constexpr BundledLibrary kIppBridge{vezavodi::tools::kIppBridgePpd, "IPP bridge", "ippbridge"};
 constexpr BundledLibrary kSnmpBridge{vezavodi::tools::kSnmpBridgePpd, "SNMP bridge", "snmpbridge"};
+
+// Said once, before trays are read: VEZAVODI itself says nothing of it.
+void WarnOfMissingPageSizes(const std::string& ppdPath) {
+    const auto note =
+        vezavodi::tools::MissingPageSizeFileNote(ppdPath, vezavodi::tools::LoadedLibraryFolder());
+    if (note) std::cerr << "vezavodi-query: warning: " << *note << "\n";
+}
 
 CLI::Validator NonEmptyAddress() {
     return CLI::Validator([](const std::string& text) { return text.empty() ? "empty address" : ""; }, "URI",
@@ -175,6 +183,7 @@ int main(int argc, char** argv) {
         std::cerr << "vezavodi-query: " << *refusal << "\n";
         return kExitUsage;
     }
+    if (trays->parsed() || app.get_subcommands().empty()) WarnOfMissingPageSizes(context.connection.ppdPath);
     PartsOutcome outcome;
     try {
         if (trays->parsed()) {
