@@ -9,6 +9,7 @@
 // choice), as the other libraries' do.
 #include "attribute_map.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -136,7 +137,9 @@ int32_t Duplex(const Query& query, Values& values) {
 
 int32_t LowerTray(const Query& query, Values& values) {
     const auto trays = TraysOf(query.tables);
-    return trays.empty() ? code::kKeyNotFound : YesNo(values, trays.size() >= 2);
+    const auto cassettes =
+        std::count_if(trays.begin(), trays.end(), [](const Tray& tray) { return tray.cassette; });
+    return trays.empty() ? code::kKeyNotFound : YesNo(values, cassettes >= 2);
 }
 
 int32_t FaceDownUnit(const Query& query, Values& values) {
@@ -174,13 +177,13 @@ constexpr std::array<MappingRow, 21> kAttributeMap = {{
     {keys::kMediaName,         MediaName,       "prtInputMediaName"},
     {keys::kOlderMediaName,    MediaName,       "prtInputMediaName"},
     {keys::kTrayMediaType,     MediaType,       "prtInputMediaType"},
-    {keys::kNumOfColorants,    NumOfColorants,  "prtMarkerColorantTable (rows)"},
-    {keys::kColorantValue,     ColorantValue,   "prtMarkerColorantValue"},
-    {keys::kSupplyLevel,       SupplyLevel,     "prtMarkerSuppliesLevel of the colorant's consumed supply"},
-    {keys::kSupplyMaxCapacity, SupplyCapacity,  "prtMarkerSuppliesMaxCapacity (100 for a supply in percent)"},
+    {keys::kNumOfColorants,    NumOfColorants,  "prtMarkerColorantTable (rows), else prtMarkerSuppliesTable (one per colour of the supplies holding colorant)"},
+    {keys::kColorantValue,     ColorantValue,   "prtMarkerColorantValue, else the colour prtMarkerSuppliesDescription names (else the description)"},
+    {keys::kSupplyLevel,       SupplyLevel,     "prtMarkerSuppliesLevel of the colorant's supplies (several: summed)"},
+    {keys::kSupplyMaxCapacity, SupplyCapacity,  "prtMarkerSuppliesMaxCapacity (100 for a supply in percent; several: summed)"},
     {keys::kSorter,            Sorter,          "prtOutputTable (two rows or more)"},
     {keys::kDuplex,            Duplex,          "prtMediaPathType longEdgeBindingDuplex / shortEdgeBindingDuplex"},
-    {keys::kLowerTray,         LowerTray,       "prtInputTable (two rows or more)"},
+    {keys::kLowerTray,         LowerTray,       "prtInputTable (two cassettes or more: manual feed and auto-select not counted)"},
     {keys::kFax,               NotReported,     "none (not in the MIBs read): -18"},
     {keys::kFinisher,          Finisher,        "finDeviceTable (rows)"},
     {keys::kFaceDownUnit,      FaceDownUnit,    "prtOutputPageDeliveryOrientation faceDown"},
