@@ -255,6 +255,17 @@ snmp::Oid ParseOid(const std::string& text) {
     }
     return oid;
 }
+
+// An octet_str value as snmpd reads it: "text" in double quotes, or 0x and
+// hex digit pairs for any bytes.
+std::string OctetsOf(const std::string& value) {
+    if (value.rfind("0x", 0) != 0) return value.substr(1, value.size() - 2);
+    std::string bytes;
+    for (std::size_t at = 2; at + 1 < value.size(); at += 2)
+        bytes += static_cast<char>(std::stoi(value.substr(at, 2), nullptr, 16));
+    return bytes;
+}
+
 }  // namespace
 
 std::map<snmp::Oid, snmp::Value> LoadModel(const std::string& path) {
@@ -272,7 +283,7 @@ std::map<snmp::Oid, snmp::Value> LoadModel(const std::string& path) {
         if (type == "integer") {
             objects[ParseOid(name)] = snmp::Value::Int(std::stoi(value));
         } else if (type == "octet_str") {
-            objects[ParseOid(name)] = snmp::Value::Text(value.substr(1, value.size() - 2));
+            objects[ParseOid(name)] = snmp::Value::Text(OctetsOf(value));
         } else if (type == "object_id") {
             objects[ParseOid(name)] = snmp::Value::ObjectIdentifier(ParseOid(value));
         } else {

@@ -100,7 +100,8 @@ private:
 };
 
 // The objects of a model file ("OID TYPE VALUE" lines, '#' comments; TYPE
-// integer, octet_str or object_id, VALUE of octet_str in double quotes).
+// integer, octet_str or object_id, VALUE of octet_str in double quotes or as
+// 0x and hex digit pairs).
 std::map<snmp::Oid, snmp::Value> LoadModel(const std::string& path);
 
 }  // namespace snmpbridge::testing
