@@ -26,9 +26,11 @@ PrinterReading ReadPrinter(tools::Connection& connection) {
     VEZAVODI_HANDLE* handle = connection.handle();
     ReadFamily(reading, "trays, supplies and features", [&] {
         tools::AttributeSession session(connection);
-        reading.trays = tools::ReadTrays(handle);
-        reading.colorants = tools::ReadColorants(handle);
-        reading.features = tools::ReadFeatures(handle);
+        tools::StatusReport report = tools::ReadStatusReport(handle);
+        reading.trays = std::move(report.trays);
+        reading.colorants = std::move(report.colorants);
+        reading.features = std::move(report.features);
+        reading.failures.insert(reading.failures.end(), report.failures.begin(), report.failures.end());
     });
     ReadFamily(reading, "color defaults", [&] {
         tools::ColorSession session(connection);

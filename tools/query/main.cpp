@@ -16,13 +16,26 @@ namespace {
 using namespace vezavodi::query;
 
 constexpr const char* kExitCodes =
-    "Exit codes: 0 done; 1 a query failed; 2 bad command line; 3 the communication library could not "
-    "be loaded; 4 no connection to the server.";
+    "Exit codes: 0 done (also when the printer does not report some parts); 1 a query failed and nothing "
+    "could be read; 2 bad command line; 3 the communication library could not be loaded; 4 no connection "
+    "to the server; 5 the server has no such device; 6 some queries failed (shown in their parts), the "
+    "rest was read.";
+
+void PrintFailure(const std::string& doing, int32_t result) {
+    std::cerr << "vezavodi-query: " << doing << " failed: " << ResultName(result) << "\n"
+              << "hint: " << ResultHint(result) << "\n";
+}
 
 int Report(const QueryFailure& failure) {
-    std::cerr << "vezavodi-query: " << failure.what() << " failed: " << ResultName(failure.result()) << "\n"
-              << "hint: " << ResultHint(failure.result()) << "\n";
+    PrintFailure(failure.what(), failure.result());
     return ExitCodeFor(failure.stage());
+}
+
+// The failed queries of a partial reading, each with its hint.
+int Report(const PartsOutcome& outcome) {
+    for (const auto& failure : outcome.failures) PrintFailure(failure.doing, failure.result);
+    if (outcome.failures.empty()) return kExitOk;
+    return outcome.anythingAnswered ? kExitPartial : kExitQueryFailed;
 }
 
 // A communication library of ours bundled with its sample PPD, chosen by
@@ -133,6 +146,7 @@ int main(int argc, char** argv) {
     if (bundled != nullptr) {
         context.connection.ppdPath = SamplePath(bundled->ppd);
         context.connection.server = ippAddress ? *ippAddress : *snmpAddress;
+        context.connection.ipp = ippAddress.has_value();
         const std::string library = LibraryPathFor(context.connection.ppdPath);
         if (!FileReadable(library)) {
             // Without this check VEZAVODI would load its fixed fallback library instead.
@@ -149,13 +163,14 @@ int main(int argc, char** argv) {
     if (certificateTrust->parsed()) return RunCertificateTrust(tlsServer, std::cout);
     if (certificateForget->parsed()) return RunCertificateForget(tlsServer, std::cout);
 
+    PartsOutcome outcome;
     try {
         if (trays->parsed()) {
-            RunTrays(context, std::cout);
+            outcome = RunTrays(context, std::cout);
         } else if (colorants->parsed()) {
-            RunColorants(context, std::cout);
+            outcome = RunColorants(context, std::cout);
         } else if (features->parsed()) {
-            RunFeatures(context, std::cout);
+            outcome = RunFeatures(context, std::cout);
         } else if (colorSet->parsed()) {
             RunColorSet(context, key, option, std::cout);
         } else if (color->parsed()) {
@@ -163,7 +178,7 @@ int main(int argc, char** argv) {
         } else if (templates->parsed()) {
             RunJobTemplates(context, std::cout);
         } else {
-            RunStatusReport(context, std::cout);
+            outcome = RunStatusReport(context, std::cout);
         }
     } catch (const QueryFailure& failure) {
         return Report(failure);
@@ -172,5 +187,5 @@ int main(int argc, char** argv) {
         return kExitQueryFailed;
     }
     std::cout.flush();
-    return kExitOk;
+    return Report(outcome);
 }

@@ -35,6 +35,18 @@ bridge_tool_test(cups_named_queue_features "-DARGS=--ipp\;@CUPS_SERVER@\;--devic
 bridge_tool_test(cups_queue_uri_features "-DARGS=--ipp\;@CUPS_QUEUE_URI@\;--json\;features"
                  -DEXPECT_JSON_SUBSET=${bridge_expected}/cups-features.json)
 
+# A named queue is asked at its own address (…/printers/NAME): the second
+# queue, listed after the first, has no mailto subscription. An unknown queue
+# is an error of its own (exit 5), never the first queue's data.
+bridge_tool_test(cups_second_queue_report "-DARGS=--ipp\;@CUPS_SERVER@\;--device\;@CUPS_PLAIN_QUEUE@\;--json"
+                 -DEXPECT_JSON_SUBSET=${bridge_expected}/cups-plain-queue-report.json)
+bridge_tool_test(cups_second_queue_report_text "-DARGS=--ipp\;@CUPS_SERVER@\;--device\;@CUPS_PLAIN_QUEUE@"
+                 "-DEXPECT_STDOUT=^Printer at 127.0.0.1:[0-9]+ \\(device plain\\)\n.*E-mail notification +off or not available\n$")
+bridge_tool_test(cups_unknown_queue "-DARGS=--ipp\;@CUPS_SERVER@\;--device\;nosuch" -DEXPECT_EXIT=5
+                 "-DEXPECT_STDERR=^vezavodi-query: connecting to the queue nosuch at ipp://127.0.0.1:[0-9]+/printers/nosuch failed: CORVANE_RESULT_LP_NOT_FOUND \\(0x9000000D\\)\nhint: ")
+bridge_tool_test(printer_unknown_device "-DARGS=--ipp\;@IPP_PRINTER_URI@\;--device\;nosuch" -DEXPECT_EXIT=5
+                 "-DEXPECT_STDERR=finding the device nosuch on ipp://localhost:[0-9]+/ipp/print failed: COLOR_DEFAULT_UNKNOWN_DEVICE \\(0xA0000007\\)\nhint: ")
+
 # A color default saved by one process through cupsd is what the next one
 # reads; both directions, so whichever runs second changes the saved value.
 bridge_tool_test(cups_color_set_monochrome_survives
