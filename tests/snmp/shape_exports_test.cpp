@@ -2,8 +2,8 @@
 // snmp_shapes fixture) through VEZAVODI's exports and the built library,
 // bound through a PPD, one row per shape: what the DLL reads is what
 // shapes/NAME.json expects (the same file vezavodi-query's report is
-// compared with). A shape whose file has no "trays" or no "colorants" does
-// not report them: their count answers KEY_NOT_FOUND.
+// compared with). Trays, colorants or the lower tray that the file has as
+// null are not reported: they answer KEY_NOT_FOUND.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -60,12 +60,12 @@ void ExpectMembers(const json& expected, const json& read) {
 
 void ExpectTrays(VEZAVODI_HANDLE* handle, const json& expected) {
     int32_t count = -1;
-    if (!expected.contains("trays")) {
+    if (expected.at("trays").is_null()) {
         EXPECT_EQ(Attribute_GetNumTrays(handle, &count), kKeyNotFound);
         return;
     }
     ASSERT_EQ(Attribute_GetNumTrays(handle, &count), QUERY_RESULT_OK);
-    ASSERT_EQ(static_cast<std::size_t>(count), expected["trays"].size());
+    ASSERT_EQ(static_cast<std::size_t>(count), expected.at("trays").size());
     for (int32_t index = 1; index <= count; ++index) {
         std::array<char, VEZAVODI_NAME_SIZE> name{}, mediaType{}, mediaName{};
         std::array<char, VEZAVODI_PAGE_SIZE_SIZE> pageSize{};
@@ -74,37 +74,40 @@ void ExpectTrays(VEZAVODI_HANDLE* handle, const json& expected) {
                                             mediaType.data(), mediaName.data()),
                   QUERY_RESULT_OK);
         SCOPED_TRACE("tray " + std::to_string(index));
-        ExpectMembers(expected["trays"][index - 1], {{"name", Text(name)},
-                                                     {"currentLevel", level},
-                                                     {"maxCapacity", capacity},
-                                                     {"mediaName", Text(mediaName)}});
+        ExpectMembers(expected.at("trays")[index - 1], {{"name", Text(name)},
+                                                        {"currentLevel", level},
+                                                        {"maxCapacity", capacity},
+                                                        {"mediaName", Text(mediaName)}});
     }
 }
 
 void ExpectColorants(VEZAVODI_HANDLE* handle, const json& expected) {
     int32_t count = -1;
-    if (!expected.contains("colorants")) {
+    if (expected.at("colorants").is_null()) {
         EXPECT_EQ(Attribute_GetNumColors(handle, &count), kKeyNotFound);
         return;
     }
     ASSERT_EQ(Attribute_GetNumColors(handle, &count), QUERY_RESULT_OK);
-    ASSERT_EQ(static_cast<std::size_t>(count), expected["colorants"].size());
+    ASSERT_EQ(static_cast<std::size_t>(count), expected.at("colorants").size());
     for (int32_t index = 1; index <= count; ++index) {
         std::array<char, VEZAVODI_NAME_SIZE> name{};
         int32_t level = 0, capacity = 0;
         ASSERT_EQ(Attribute_GetIndexedColors(handle, &index, name.data(), &level, &capacity),
                   QUERY_RESULT_OK);
         SCOPED_TRACE("colorant " + std::to_string(index));
-        ExpectMembers(expected["colorants"][index - 1],
+        ExpectMembers(expected.at("colorants")[index - 1],
                       {{"name", Text(name)}, {"level", level}, {"maxCapacity", capacity}});
     }
 }
 
 void ExpectLowerTray(VEZAVODI_HANDLE* handle, const json& expected) {
-    if (!expected.contains("features")) return;
     std::array<char, VEZAVODI_FEATURE_SIZE> value{};
+    if (expected.at("features").at("lowerTray").is_null()) {
+        EXPECT_EQ(Attribute_GetLowerTray(handle, value.data(), 0), kKeyNotFound);
+        return;
+    }
     ASSERT_EQ(Attribute_GetLowerTray(handle, value.data(), 0), QUERY_RESULT_OK);
-    EXPECT_EQ(Text(value), expected["features"]["lowerTray"]);
+    EXPECT_EQ(Text(value), expected.at("features").at("lowerTray"));
 }
 
 TEST(SnmpShapesThroughTheDll, EachShapeReadsAsExpected) {
