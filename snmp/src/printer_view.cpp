@@ -109,29 +109,48 @@ std::optional<std::string> ColourOf(const TableRows& supplies, const Row& supply
     return ColourNamedBy(supplies.Text(supply, mib::supplies::kDescription));
 }
 
-// The supplies of a colorant of the colorant table.
-std::vector<Row> SuppliesOfColorant(const TableRows& supplies, int64_t colorantIndex,
+// What matching a supply to a colorant of the colorant table needs, read once
+// per supply.
+struct SupplyLink {
+    Row row;
+    std::optional<int64_t> colorantIndex;
+    bool consumed = false;
+    std::optional<std::string> colour;  // of a supply holding colorant without a colorant index
+};
+
+std::vector<SupplyLink> SupplyLinksOf(const TableRows& supplies) {
+    std::vector<SupplyLink> links;
+    for (const auto& [supply, columns] : supplies.rows) {
+        SupplyLink link{supply, supplies.Integer(supply, mib::supplies::kColorantIndex),
+                        supplies.Integer(supply, mib::supplies::kClass) == mib::supplies::kConsumed,
+                        std::nullopt};
+        if (link.colorantIndex.value_or(0) == 0 && IsColorantSupply(supplies, supply))
+            link.colour = ColourOf(supplies, supply);
+        links.push_back(std::move(link));
+    }
+    return links;
+}
+
+// The supplies of a colorant of the colorant table: those linked to it, else
+// those of its colour.
+std::vector<Row> SuppliesOfColorant(const std::vector<SupplyLink>& links, int64_t colorantIndex,
                                     const std::string& value) {
     std::vector<Row> linked, byColour;
     const auto colour = ColourNamedBy(value);
-    for (const auto& [supply, columns] : supplies.rows) {
-        const auto link = supplies.Integer(supply, mib::supplies::kColorantIndex);
-        if (link == colorantIndex &&
-            supplies.Integer(supply, mib::supplies::kClass) == mib::supplies::kConsumed)
-            linked.push_back(supply);
-        if (link.value_or(0) == 0 && colour && IsColorantSupply(supplies, supply) &&
-            ColourOf(supplies, supply) == colour)
-            byColour.push_back(supply);
+    for (const SupplyLink& link : links) {
+        if (link.colorantIndex == colorantIndex && link.consumed) linked.push_back(link.row);
+        if (colour && link.colour == colour) byColour.push_back(link.row);
     }
     return linked.empty() ? byColour : linked;
 }
 
 std::vector<Colorant> ColorantsOfTheColorantTable(const PrinterTables& tables) {
+    const std::vector<SupplyLink> links = SupplyLinksOf(tables.supplies);
     std::vector<Colorant> colorants;
     for (const auto& [index, columns] : tables.colorants.rows) {
         std::string value = tables.colorants.Text(index, mib::colorant::kValue);
         const int64_t colorantIndex = index.empty() ? 0 : index.back();
-        const auto rows = SuppliesOfColorant(tables.supplies, colorantIndex, value);
+        const auto rows = SuppliesOfColorant(links, colorantIndex, value);
         colorants.push_back(ColorantOf(std::move(value), tables.supplies, rows));
     }
     return colorants;
@@ -164,6 +183,14 @@ std::vector<Colorant> ColorantsOfTheSupplies(const TableRows& supplies) {
 std::vector<Colorant> ColorantsOf(const PrinterTables& tables) {
     if (!tables.colorants.rows.empty()) return ColorantsOfTheColorantTable(tables);
     return ColorantsOfTheSupplies(tables.supplies);
+}
+
+PrinterReadings ReadingsOf(PrinterTables tables) {
+    PrinterReadings readings;
+    readings.trays = TraysOf(tables);
+    readings.colorants = ColorantsOf(tables);
+    readings.tables = std::move(tables);
+    return readings;
 }
 
 bool HasFaceDownOutput(const PrinterTables& tables) {

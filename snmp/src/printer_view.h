@@ -54,6 +54,15 @@ struct SupplyLevel {
 // otherwise the first supply's in index order stands for them all.
 SupplyLevel CombinedLevel(const std::vector<SupplyLevel>& supplies);
 
+// A printer's tables with their trays and colorants, read once when an
+// attribute session opens: every key is answered from them.
+struct PrinterReadings {
+    PrinterTables tables;
+    std::vector<Tray> trays;
+    std::vector<Colorant> colorants;
+};
+PrinterReadings ReadingsOf(PrinterTables tables);
+
 // Whether any prtOutputTable row delivers face down.
 bool HasFaceDownOutput(const PrinterTables& tables);
 // Whether any prtMediaPathTable row is a duplex path (long or short edge).
