@@ -10,6 +10,7 @@
 #include "printer_address.h"
 #include "query_error.h"
 #include "security/credential_store.h"
+#include "security/store_file.h"
 #include "timeouts.h"
 #include "tls_connector.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 namespace security = corvane::security;
 namespace tls = ippbridge::net::tls;
+using corvane::security::FileResult;
 
 int StoreFailure(security::StoreResult result) {
     std::cerr << "vezavodi-query: " << security::StoreResultText(result) << " ("
@@ -31,6 +33,13 @@ std::optional<ippbridge::net::PrinterAddress> ServerAddress(const std::string& t
     auto address = ippbridge::net::ParsePrinterAddress(text);
     if (!address) std::cerr << "vezavodi-query: not a server address: " << text << "\n";
     return address;
+}
+
+// Why the pins could not be used, for the user; the exit code.
+int PinStoreFailure(const tls::PinStore& pins, FileResult result) {
+    std::cerr << "vezavodi-query: the certificate pins " << pins.FilePath() << ": " << FileResultText(result)
+              << "\n";
+    return kExitQueryFailed;
 }
 
 // Connects to `address` over TLS; prints why not and gives the exit code.
@@ -80,18 +89,22 @@ int RunCertificateShow(const std::string& server, std::ostream& out) {
     if (const int code = Fetch(*address, peer); code != kExitOk) return code;
     const tls::PinStore pins(tls::PinStore::DefaultFolder());
     const std::string key = address->HostHeader();
-    const auto pinned = pins.Pinned(key);
+    std::string pinned;
+    const FileResult lookup = pins.Lookup(key, pinned);
     out << "Server        " << key << "\n"
         << "Fingerprint   " << peer.fingerprint << " (SHA-256)\n"
         << "System trust  "
         << (peer.systemTrusted ? "yes: accepted as it is" : "no (self-signed or unknown issuer)") << "\n";
     if (peer.systemTrusted) return kExitOk;
-    if (!pinned) {
+    if (lookup != FileResult::Ok && lookup != FileResult::NotFound) {
+        return PinStoreFailure(pins, lookup);
+    }
+    if (lookup == FileResult::NotFound) {
         out << "Pinned        nothing yet: trusted and pinned at the first connection\n";
-    } else if (*pinned == peer.fingerprint) {
+    } else if (pinned == peer.fingerprint) {
         out << "Pinned        this certificate\n";
     } else {
-        out << "Pinned        another certificate: " << *pinned << "\n"
+        out << "Pinned        another certificate: " << pinned << "\n"
             << "              refused until you check this one and run: vezavodi-query certificate trust "
             << key << "\n";
     }
@@ -105,9 +118,8 @@ int RunCertificateTrust(const std::string& server, std::ostream& out) {
     tls::PeerCertificate peer;
     if (const int code = Fetch(*address, peer); code != kExitOk) return code;
     tls::PinStore pins(tls::PinStore::DefaultFolder());
-    if (!pins.Pin(address->HostHeader(), peer.fingerprint)) {
-        std::cerr << "vezavodi-query: the pin could not be written to " << pins.FilePath() << "\n";
-        return kExitQueryFailed;
+    if (const auto result = pins.Record(address->HostHeader(), peer.fingerprint); result != FileResult::Ok) {
+        return PinStoreFailure(pins, result);
     }
     out << "Trusted " << address->HostHeader() << ": " << peer.fingerprint << "\n";
     return kExitOk;
@@ -117,9 +129,12 @@ int RunCertificateForget(const std::string& server, std::ostream& out) {
     const auto address = ServerAddress(server);
     if (!address) return kExitUsage;
     tls::PinStore pins(tls::PinStore::DefaultFolder());
-    const bool forgotten = pins.Forget(address->HostHeader());
-    out << (forgotten ? "Forgot the certificate of " : "No certificate pinned for ") << address->HostHeader()
-        << "\n";
+    const auto result = pins.Remove(address->HostHeader());
+    if (result != FileResult::Ok && result != FileResult::NotFound) {
+        return PinStoreFailure(pins, result);
+    }
+    out << (result == FileResult::Ok ? "Forgot the certificate of " : "No certificate pinned for ")
+        << address->HostHeader() << "\n";
     return kExitOk;
 }
 
