@@ -105,6 +105,14 @@ snmp::Message TableAgent::Answer(const snmp::Message& request) const {
     reply.pdu.errorIndex = 0;
     reply.pdu.varBinds.clear();
     const bool v1 = request.version == snmp::Version::V1;
+    const snmp::Oid failing = {1, 3, 6, 1, 2, 1, 43, genErrForPrinterMibGroup.load()};
+    if (genErrForPrinterMibGroup != 0 && !request.pdu.varBinds.empty() &&
+        snmp::OidStartsWith(request.pdu.varBinds.front().name, failing)) {
+        reply.pdu.errorStatus = snmp::error::kGenErr;
+        reply.pdu.errorIndex = 1;
+        reply.pdu.varBinds = request.pdu.varBinds;
+        return reply;
+    }
     auto next = [&](const snmp::Oid& after) { return objects_.upper_bound(after); };
     auto ending = [&](std::size_t position, const snmp::VarBind& asked) {
         if (v1) {
