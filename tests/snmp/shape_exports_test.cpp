@@ -122,7 +122,8 @@ TEST(SnmpShapesThroughTheDll, EachShapeReadsAsExpected) {
 
         VEZAVODI_HANDLE handle = nullptr;
         ASSERT_EQ(VezAvodi_Initialize(&handle, folder.ppdPath().c_str()), QUERY_RESULT_OK);
-        ASSERT_EQ(VezAvodi_Connect(&handle, environment.at("SNMP_ADDRESS").c_str(), nullptr),
+        ASSERT_EQ(VezAvodi_Connect(
+                      &handle, ("snmp://public@127.0.0.1:" + environment.at("SNMP_PORT")).c_str(), nullptr),
                   QUERY_RESULT_OK);
         ASSERT_EQ(Attribute_OpenSession(&handle, nullptr, nullptr), QUERY_RESULT_OK);
         ExpectTrays(&handle, expected);

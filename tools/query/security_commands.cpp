@@ -3,7 +3,9 @@
 #include <iostream>
 #include <optional>
 
+#include "common/address_secrets.h"
 #include "common/result_text.h"
+#include "community_credentials.h"
 #include "corvane/result_codes.h"
 #include "password_prompt.h"
 #include "pin_store.h"
@@ -54,9 +56,55 @@ int Fetch(const ippbridge::net::PrinterAddress& address, tls::PeerCertificate& p
     return kExitNoServer;
 }
 
+// The store entry of an SNMP community named by `text` (snmp://HOST); says
+// which form is meant when `text` has an SNMP scheme but is not that form.
+// The text itself is not repeated: it may carry a community.
+std::optional<std::string> CommunityEntry(const std::string& text) {
+    auto name = snmpbridge::CommunityCredentialName(text);
+    if (!name) {
+        std::cerr
+            << "vezavodi-query: an SNMP community is stored as snmp://HOST (the host as addresses write "
+               "it, without port, path or community; snmp:// and snmpv1:// addresses of HOST use it); "
+               "SNMPv3 passphrases as HOST USER\n";
+    }
+    return name;
+}
+
+int SetCommunity(const std::string& text, const std::optional<std::string>& user, std::ostream& out) {
+    const auto name = CommunityEntry(text);
+    if (!name) return kExitUsage;
+    if (user) {
+        std::cerr << "vezavodi-query: an SNMP community has no user: vezavodi-query credentials set " << *name
+                  << "\n";
+        return kExitUsage;
+    }
+    const std::string prompt = "Community for " + *name + ": ";
+    auto community = ReadPassword(prompt.c_str());
+    if (!community) {
+        std::cerr << "vezavodi-query: no community given (the input ended)\n";
+        return kExitQueryFailed;
+    }
+    if (!snmpbridge::ValidCommunity(community->Reveal())) {
+        std::cerr << "vezavodi-query: a community is 1 to 255 bytes long\n";
+        return kExitQueryFailed;
+    }
+    const security::StoreResult result = snmpbridge::SaveCommunity(*name, std::move(*community));
+    if (result != security::StoreResult::Ok) return StoreFailure(result);
+    out << "Stored the community for " << *name << " (" << security::CredentialStoreLocation() << ")\n";
+    return kExitOk;
+}
+
 }  // namespace
 
-int RunCredentialsSet(const std::string& host, const std::string& user, std::ostream& out) {
+int RunCredentialsSet(const std::string& host, const std::optional<std::string>& userGiven,
+                      std::ostream& out) {
+    if (snmpbridge::NamesSnmpScheme(host)) return SetCommunity(host, userGiven, out);
+    if (!userGiven) {
+        std::cerr << "vezavodi-query: credentials set HOST USER needs the USER (an SNMP community: "
+                  << tools::kStoreCommunityCommand << ")\n";
+        return kExitUsage;
+    }
+    const std::string& user = *userGiven;
     if (!security::ValidCredentialNames(host, user)) return StoreFailure(security::StoreResult::BadArgument);
     const std::string prompt = "Password of " + user + " at " + host + ": ";
     auto password = ReadPassword(prompt.c_str());
@@ -71,7 +119,13 @@ int RunCredentialsSet(const std::string& host, const std::string& user, std::ost
     return kExitOk;
 }
 
-int RunCredentialsForget(const std::string& host, std::ostream& out) {
+int RunCredentialsForget(const std::string& text, std::ostream& out) {
+    std::string host = text;
+    if (snmpbridge::NamesSnmpScheme(text)) {
+        const auto name = CommunityEntry(text);
+        if (!name) return kExitUsage;
+        host = *name;
+    }
     const security::StoreResult result = security::ForgetCredentials(host);
     if (result == security::StoreResult::NotFound) {
         out << "No credentials stored for " << host << "\n";
