@@ -16,7 +16,7 @@ bool HoldsColorant(int64_t supplyType);
 
 // The colour a description names, in the colorant table's words ("cyan",
 // "light magenta", "black", ...): "Cyan Toner", "Toner (Cyan)", "Black
-// Toner, PN 0123456;...", "Black Cartridge 12A". nullopt when it names none,
+// Toner, PN 0123456;...", "Black Cartridge 0123A". nullopt when it names none,
 // or more than one ("Cyan/Magenta/Yellow"), or is not in English.
 std::optional<std::string> ColourNamedBy(std::string_view description);
 
