@@ -83,14 +83,15 @@ typedef struct VezAvodiQueryContext* VEZAVODI_HANDLE;
  * |---|---|
  * | 0 | success (::QUERY_RESULT_OK) |
  * | 0x80000001..0x80000004 | VEZAVODI's own codes below |
- * | 0x90000001..0x90000025 | a communication-library failure, mapped: ::VEZAVODI_LIBRARY_RESULT_BASE plus the row (from 1) of the library's code in its table (for example -18 becomes ::QUERY_RESULT_CORVANE_RESULT_KEY_NOT_FOUND, 0x90000012) |
+ * | 0x90000001..0x90000024 | a communication-library failure, mapped: ::VEZAVODI_LIBRARY_RESULT_BASE plus the row (from 1) of the library's code in its table (for example -18 becomes ::QUERY_RESULT_CORVANE_RESULT_KEY_NOT_FOUND, 0x90000012) |
  * | 0xA0000001..0xA0000009 | a color-defaults failure 1..9, mapped: ::VEZAVODI_COLOR_DEFAULT_RESULT_BASE plus the code |
- * | any other value | a communication-library code passed on unchanged: a code the tables do not hold, or any failure of the JobTPlate_* functions (named by the CORVANE_RESULT_* constants) |
+ * | any other value | a communication-library code passed on unchanged: a code the tables do not hold (such as ::CORVANE_RESULT_CERTIFICATE_CHANGED, -104, which our communication libraries add), or any failure of the JobTPlate_* functions (named by the CORVANE_RESULT_* constants) |
  *
  * Every mapped result has a name in vezavodi_results.h, which this header
  * includes; VezAvodi_ResultName() and VezAvodi_LibraryCodeName() name any of
- * them. When the profile switch ErrorEnabled is on, a mapped failure also
- * shows the error box.
+ * them. When the profile switch ErrorEnabled is on, a failure looked up in
+ * the tables also shows the error box: the row's name, or "New Corvane Error
+ * Code" for a code passed on unchanged (the JobTPlate_* functions show none).
  * @{
  */
 #define QUERY_RESULT_OK ((int32_t)0)                   /**< success */

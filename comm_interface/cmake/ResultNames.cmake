@@ -2,15 +2,18 @@
 # vezavodi.h, which includes it) from the rows of the result tables in
 # comm_interface/include/corvane/result_codes.h:
 #   X(Identifier, "NAME", code)
-# under CORVANE_LIBRARY_RESULTS (mapped from 0x90000001 on) and
-# CORVANE_COLOR_DEFAULT_RESULTS (mapped from 0xA0000001 on).
+# under CORVANE_LIBRARY_RESULTS (mapped from 0x90000001 on),
+# CORVANE_COLOR_DEFAULT_RESULTS (mapped from 0xA0000001 on) and
+# CORVANE_ADDED_LIBRARY_CODES (the codes our libraries add, never mapped).
 #
 # The header holds, in doxygen form (it is part of the API reference):
 #   VEZAVODI_LIBRARY_RESULT_BASE, VEZAVODI_COLOR_DEFAULT_RESULT_BASE
 #                               the bases the two tables are mapped onto;
 #   QUERY_RESULT_<NAME>         every mapped result, base + row (from 1);
 #   CORVANE_RESULT_<NAME>       the library's own codes, as the JobTPlate_*
-#                               exports pass them on unchanged;
+#                               exports pass them on unchanged, and the codes
+#                               our libraries add, which every export passes
+#                               on unchanged;
 #   VezAvodi_ResultName(), VezAvodi_LibraryCodeName()
 #                               the name of any of them, NULL for other values.
 # The template is the CONTENT of vezavodi_generate_result_names() below.
@@ -61,6 +64,27 @@ function(vezavodi_mapped_rows header macro base)
   set(cases "${cases}" PARENT_SCOPE)
 endfunction()
 
+# Appends the library's codes of one table, unmapped, to `raw_defines` and
+# their switch cases to `raw_cases` (both in the caller's scope); `note`, with
+# @name@ replaced, documents each code.
+function(vezavodi_raw_rows header macro note)
+  vezavodi_read_result_rows(${header} ${macro} names codes)
+  list(LENGTH names count)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    list(GET names ${i} name)
+    list(GET codes ${i} code)
+    if(code LESS 0)
+      set(code "(${code})")
+    endif()
+    string(REPLACE "@name@" "${name}" text "${note}")
+    string(APPEND raw_defines "#define ${name} ((int32_t)${code}) /**< ${text} */\n")
+    string(APPEND raw_cases "    case ${name}: return \"${name}\";\n")
+  endforeach()
+  set(raw_defines "${raw_defines}" PARENT_SCOPE)
+  set(raw_cases "${raw_cases}" PARENT_SCOPE)
+endfunction()
+
 function(vezavodi_generate_result_names header output)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
   set(library_base 0x90000000)
@@ -75,20 +99,13 @@ function(vezavodi_generate_result_names header output)
   set(color_defines "${defines}")
   set(mapped_cases "${cases}")
 
-  vezavodi_read_result_rows(${header} CORVANE_LIBRARY_RESULTS names codes)
   set(raw_defines "")
   set(raw_cases "")
-  list(LENGTH names count)
-  math(EXPR last "${count} - 1")
-  foreach(i RANGE ${last})
-    list(GET names ${i} name)
-    list(GET codes ${i} code)
-    if(code LESS 0)
-      set(code "(${code})")
-    endif()
-    string(APPEND raw_defines "#define ${name} ((int32_t)${code}) /**< mapped: QUERY_RESULT_${name} */\n")
-    string(APPEND raw_cases "    case ${name}: return \"${name}\";\n")
-  endforeach()
+  vezavodi_raw_rows(${header} CORVANE_LIBRARY_RESULTS "mapped: QUERY_RESULT_@name@")
+  set(maker_defines "${raw_defines}")
+  set(raw_defines "")
+  vezavodi_raw_rows(${header} CORVANE_ADDED_LIBRARY_CODES "passed on unchanged by every export")
+  set(added_defines "${raw_defines}")
 
   file(CONFIGURE OUTPUT ${output} @ONLY CONTENT [=[
 /**
@@ -128,7 +145,12 @@ extern "C" {
 
 /** @name The library's own codes, as the JobTPlate_* exports pass them on
  * @{ */
-@raw_defines@/** @} */
+@maker_defines@/** @} */
+
+/** @name Codes our communication libraries add beyond the library's table:
+ *  no export maps them, every one returns them as the library gave them
+ * @{ */
+@added_defines@/** @} */
 
 /**
  * The name of a result an export returned.
@@ -149,12 +171,13 @@ static inline const char* VezAvodi_ResultName(int32_t result) {
 }
 
 /**
- * The name of one of the communication library's own codes, as the
- * JobTPlate_* exports pass them on.
+ * The name of one of the communication library's codes that an export passed
+ * on unchanged: any failure of the JobTPlate_* exports, or a code our
+ * libraries add.
  *
  * @param code a code of the library
- * @return "CORVANE_RESULT_ITEM_NOT_FOUND", ...; NULL for a code the library's
- *         table does not hold
+ * @return "CORVANE_RESULT_ITEM_NOT_FOUND", "CORVANE_RESULT_CERTIFICATE_CHANGED",
+ *         ...; NULL for a code no table holds
  */
 static inline const char* VezAvodi_LibraryCodeName(int32_t code) {
     switch (code) {

@@ -71,16 +71,6 @@ TEST(EndToEnd, LibraryLackingAttrGetEventsIsRefused) {
     EXPECT_EQ(handle, nullptr);
 }
 
-class ProfileFile {
-public:
-    explicit ProfileFile(const std::string& text) {
-        const std::string path = DocumentedProfilePath();
-        MakeFolders(path.substr(0, path.find_last_of("\\/")));
-        WriteTextFile(path, text);
-    }
-    ~ProfileFile() { RemoveFile(DocumentedProfilePath()); }
-};
-
 TEST(EndToEnd, ErrorBoxShowsTheNameWithTheCallAsTitle) {
     ProfileFile profile("[Corvane]\nErrorEnabled=On\n");
     SimulatorFolder folder;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "test_files.h"
+
 namespace vezavodi::test {
 #if !defined(_WIN32)
 namespace {
@@ -28,6 +30,16 @@ std::string DocumentedFallbackLibraryPath() {
 #else
     return Root() + "/opt/ZEDEVUV/CORVANE.so";
 #endif
+}
+
+ProfileFile::ProfileFile(const std::string& text) {
+    const std::string path = DocumentedProfilePath();
+    MakeFolders(path.substr(0, path.find_last_of("\\/")));
+    WriteTextFile(path, text);
+}
+
+ProfileFile::~ProfileFile() {
+    RemoveFile(DocumentedProfilePath());
 }
 
 }  // namespace vezavodi::test

@@ -34,9 +34,22 @@ TEST(ResultTables, PublicNamesNameEveryMappedResultAndLibraryCode) {
     EXPECT_EQ(QUERY_RESULT_HOST_NOT_FOUND, QUERY_RESULT_CORVANE_RESULT_HOST_NOT_FOUND);
     EXPECT_EQ(QUERY_RESULT_MALFORMED_ATTRIBUTES, QUERY_RESULT_CORVANE_RESULT_MALFORMED_ATTRIBUTES);
     EXPECT_EQ(CORVANE_RESULT_LOCL_UNSUPPORTED, corvane::kLocalizationUnsupported);
-    EXPECT_EQ(VezAvodi_ResultName(0x90000026), nullptr);
+    EXPECT_EQ(VezAvodi_ResultName(0x90000025), nullptr);
     EXPECT_EQ(VezAvodi_ResultName(-4), nullptr);
     EXPECT_EQ(VezAvodi_LibraryCodeName(-4), nullptr);
+}
+
+// The codes our libraries add are named as library codes, never as mapped
+// results, and no table VEZAVODI maps holds them.
+TEST(ResultTables, AddedLibraryCodesAreNamedButNeverMapped) {
+    for (const corvane::ResultCode& added : corvane::kAddedLibraryCodes) {
+        EXPECT_EQ(VezAvodi_LibraryCodeName(added.code), added.name);
+        EXPECT_EQ(VezAvodi_ResultName(added.code), nullptr) << added.name;
+        EXPECT_FALSE(FindResultRow(1, added.code)) << added.name;
+        EXPECT_FALSE(FindResultRow(2, added.code)) << added.name;
+    }
+    EXPECT_EQ(CORVANE_RESULT_CERTIFICATE_CHANGED, -104);
+    EXPECT_EQ(corvane::kCertificateChanged, -104);
 }
 
 struct MapCase {
@@ -68,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MapCase{1, -19, 0x90000013, "CORVANE_RESULT_VALUE_NOT_FOUND"},
                       MapCase{1, -8, 0x90000008, "CORVANE_RESULT_HOST_UNREACHABL"},
                       MapCase{1, -103, 0x90000024, "CORVANE_RESULT_CANCELED"},
-                      MapCase{1, -104, 0x90000025, "CORVANE_RESULT_CERTIFICATE_CHANGED"},
+                      MapCase{1, -104, static_cast<uint32_t>(-104), "New Corvane Error Code"},
                       MapCase{1, -4, static_cast<uint32_t>(-4), "New Corvane Error Code"},
                       MapCase{1, 5, 5u, "New Corvane Error Code"},
                       MapCase{1, 0, 0x90000001, "CORVANE_RESULT_OK"},

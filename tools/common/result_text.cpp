@@ -10,7 +10,7 @@ namespace vezavodi::tools {
 namespace {
 
 struct Hint {
-    int32_t result;  // as the exports return it, by its public name
+    int32_t result;  // as the exports return it, by its public name (codes our libraries add come unmapped)
     std::string_view text;
 };
 constexpr std::array<Hint, 18> kHints = {{
@@ -38,7 +38,7 @@ constexpr std::array<Hint, 18> kHints = {{
     {QUERY_RESULT_CORVANE_RESULT_ACCESS_DENIED,
      "the print server asks for a login: store one with `vezavodi-query credentials set HOST USER` "
      "(a server that offers only Basic needs an ipps:// address), or check the one stored"},
-    {QUERY_RESULT_CORVANE_RESULT_CERTIFICATE_CHANGED,
+    {CORVANE_RESULT_CERTIFICATE_CHANGED,
      "the server's TLS certificate is not the one pinned for it: compare `vezavodi-query certificate show "
      "SERVER` with the printer's own, then accept it with `vezavodi-query certificate trust SERVER`"},
     {QUERY_RESULT_COLOR_DEFAULT_INVALID_ACCESS,
@@ -67,7 +67,8 @@ std::optional<std::string> ResultCodeName(int32_t result) {
 std::string ResultName(int32_t result) {
     if (const char* name = VezAvodi_ResultName(result))
         return std::string(name) + " (" + ResultHex(result) + ")";
-    // Job-template failures arrive as the communication library's own codes.
+    // Job-template failures and the codes our libraries add arrive as the
+    // communication library's own codes.
     if (const char* name = VezAvodi_LibraryCodeName(result)) {
         return std::string(name) + " (" + std::to_string(result) + ")";
     }

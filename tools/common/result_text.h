@@ -9,7 +9,8 @@
 namespace vezavodi::tools {
 
 // "CORVANE_RESULT_HOST_NOT_FOUND (0x90000007)"; library codes returned
-// unmapped read "CORVANE_RESULT_INVALID_HANDLE (-12)".
+// unmapped read "CORVANE_RESULT_INVALID_HANDLE (-12)",
+// "CORVANE_RESULT_CERTIFICATE_CHANGED (-104)".
 std::string ResultName(int32_t result);
 
 // "0x90000012": the result as the exports return it, in hexadecimal.

@@ -9,6 +9,7 @@ set(bridge_expected ${CMAKE_CURRENT_SOURCE_DIR}/expected)
 function(bridge_tool_test name)
   vezavodi_server_tool_test(bridge.tool.${name} TOOL vezavodi-query WORK_DIR ${CMAKE_CURRENT_BINARY_DIR}/work/${name}
                             ${servers_tool_fixture} LABEL tool RUN ${ARGN})
+  vezavodi_shares_fixed_paths(bridge.tool.${name})
 endfunction()
 
 # The printer itself (ippeveprinter): trays with their media as PWG size
@@ -57,8 +58,8 @@ bridge_tool_test(cups_color_set_color_survives
                  "-DFIRST_ARGS=--ipp\;@CUPS_QUEUE_URI@\;color\;set\;print-color-mode\;color"
                  "-DARGS=--ipp\;@CUPS_QUEUE_URI@\;--json\;color"
                  "-DJSON_PATH=colorDefaults\;0\;selected\;option" -DJSON_VALUE=color)
-set_tests_properties(bridge.tool.cups_color_set_monochrome_survives bridge.tool.cups_color_set_color_survives
-                     PROPERTIES RESOURCE_LOCK ipp_servers_queue_defaults)
+set_property(TEST bridge.tool.cups_color_set_monochrome_survives bridge.tool.cups_color_set_color_survives
+             APPEND PROPERTY RESOURCE_LOCK ipp_servers_queue_defaults)
 
 # Saving a color default on the login server's queue: refused without stored
 # credentials, with a wrong password and over plain ipp (Basic is never sent
@@ -70,3 +71,4 @@ add_test(NAME bridge.tool.cups_login_saves_defaults
 set_tests_properties(bridge.tool.cups_login_saves_defaults PROPERTIES
   FIXTURES_REQUIRED ipp_servers LABELS "ipp_servers;tool" SKIP_REGULAR_EXPRESSION "${servers_skipped}"
   TIMEOUT 180 RESOURCE_LOCK "ipp_servers_login_defaults;platform_credentials")
+vezavodi_shares_fixed_paths(bridge.tool.cups_login_saves_defaults)
