@@ -196,7 +196,8 @@ void Pages::FillColorDefaults(const PrinterReading& reading) {
         SendMessageA(row.combo, CB_SETCURSEL, static_cast<WPARAM>(row.selectedIndex), 0);
         colorRows_.push_back(std::move(row));
     }
-    const bool failed = reading.colorKeys.empty() && !reading.failures.empty();
+    // Other families' failures (a tray value, say) say nothing about the color defaults.
+    const bool failed = !reading.colorKeysRead;
     SetWindowTextA(colorNote_, reading.colorKeys.empty()
                                    ? (failed ? "The color defaults could not be read (see below)."
                                              : "This printer has no color defaults.")

@@ -35,6 +35,7 @@ PrinterReading ReadPrinter(tools::Connection& connection) {
     ReadFamily(reading, "color defaults", [&] {
         tools::ColorSession session(connection);
         reading.colorKeys = tools::ReadColorKeys(handle, tools::DisplayEncoding(connection.options()));
+        reading.colorKeysRead = true;
     });
     ReadFamily(reading, "job templates", [&] { reading.templates = tools::ReadJobTemplates(handle); });
     return reading;

@@ -22,6 +22,7 @@ struct PrinterReading {
     tools::ListAnswer<tools::Colorant> colorants = tools::ListAnswer<tools::Colorant>::Of({});
     std::optional<tools::Features> features;  // none: not read
     std::vector<tools::ColorKey> colorKeys;
+    bool colorKeysRead = false;  // false: the color defaults failed (or were not reached)
     tools::JobTemplates templates;
     std::vector<Failure> failures;  // in the order met; empty: all read
 };

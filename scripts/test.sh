@@ -2,7 +2,9 @@
 # The whole test run: installs what tests need, then
 #   1. native build with AddressSanitizer + UndefinedBehaviorSanitizer, all tests;
 #   2. native build with ThreadSanitizer: only the many-threads stress test
-#      (the tsan presets build and run nothing else);
+#      (the tsan presets build and run nothing else), 20 cycles a thread,
+#      through the simulator, the IPP bridge (ipp and ipps against the fixture
+#      printer) and the SNMP bridge (v2c and v3 against snmpd), 0 reports;
 #   3. native build without sanitizers: end-to-end tests under valgrind memcheck,
 #      and the long-loop growth test (scripts/leak-checks.sh);
 #   4. Windows x86_64 build (mingw-w64), all tests under Wine in a virtual X server;
@@ -25,7 +27,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== native: many threads under ThreadSanitizer =="
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j"$jobs"
-TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan --timeout 600
+VEZAVODI_STRESS_CYCLES=20 TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan --timeout 600
 
 echo "== native: valgrind memcheck and long loop =="
 scripts/leak-checks.sh

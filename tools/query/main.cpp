@@ -68,7 +68,10 @@ int main(int argc, char** argv) {
     context.connection.ppdPath = SamplePath(kProductionPpd);
     auto* server =
         app.add_option("--server", context.connection.server, "print server address")->capture_default_str();
-    app.add_option("--device", context.connection.device, "device on the server (default: its first)");
+    app.add_option(
+        "--device", context.connection.device,
+        "device on the server (default: its first); with --ipp and a CUPS server, the queue asked at "
+        "its own address; a device the server does not have ends with exit code 5");
     auto* ppd = app.add_option("--ppd", context.connection.ppdPath,
                                "PPD file; its communication library is the same path ending in RPC")
                     ->capture_default_str();
