@@ -45,6 +45,19 @@ int Fetch(const ippbridge::net::PrinterAddress& address, tls::PeerCertificate& p
     return kExitNoServer;
 }
 
+// The system's verdict as the user reads it.
+std::string SystemTrustText(const tls::PeerCertificate& peer) {
+    switch (peer.check) {
+        case tls::SystemCheck::Trusted:
+            return "yes";
+        case tls::SystemCheck::SelfSigned:
+            return "no: self-signed, trusted by its pin";
+        case tls::SystemCheck::Failed:
+            break;
+    }
+    return "no: " + peer.problem + " (not self-signed)";
+}
+
 }  // namespace
 
 int RunCredentialsSet(const std::string& host, const std::string& user, std::ostream& out) {
@@ -83,17 +96,21 @@ int RunCertificateShow(const std::string& server, std::ostream& out) {
     const auto pinned = pins.Pinned(key);
     out << "Server        " << key << "\n"
         << "Fingerprint   " << peer.fingerprint << " (SHA-256)\n"
-        << "System trust  "
-        << (peer.systemTrusted ? "yes: accepted as it is" : "no (self-signed or unknown issuer)") << "\n";
-    if (peer.systemTrusted) return kExitOk;
-    if (!pinned) {
-        out << "Pinned        nothing yet: trusted and pinned at the first connection\n";
-    } else if (*pinned == peer.fingerprint) {
+        << "System trust  " << SystemTrustText(peer) << "\n";
+    const std::string trustCommand = "vezavodi-query certificate trust " + key;
+    if (pinned && *pinned == peer.fingerprint) {
         out << "Pinned        this certificate\n";
-    } else {
+    } else if (peer.check == tls::SystemCheck::Trusted) {
+        out << "Pinned        " << (pinned ? "another certificate: " + *pinned : std::string("nothing yet"))
+            << "\n              this one is pinned at the next connection, as the system trusts it\n";
+    } else if (pinned) {
         out << "Pinned        another certificate: " << *pinned << "\n"
-            << "              refused until you check this one and run: vezavodi-query certificate trust "
-            << key << "\n";
+            << "              refused until you check this one and run: " << trustCommand << "\n";
+    } else if (peer.check == tls::SystemCheck::SelfSigned) {
+        out << "Pinned        nothing yet: trusted and pinned at the first connection\n";
+    } else {
+        out << "Pinned        nothing: refused, as the system does not trust it; if you do, run: "
+            << trustCommand << "\n";
     }
     out << "Pins          " << pins.FilePath() << "\n";
     return kExitOk;

@@ -8,6 +8,7 @@
 
 #include "corvane/result_codes.h"
 #include "library_kit/user_folders.h"
+#include "trust_decision.h"
 
 namespace ippbridge::net::tls {
 namespace {
@@ -86,6 +87,8 @@ int32_t TrustResult(Trust trust) {
             return corvane::kOk;
         case Trust::Changed:
             return corvane::kCertificateChanged;
+        case Trust::Untrusted:
+            return corvane::kCertificateUntrusted;
         case Trust::NotRecorded:
             return corvane::kSystemError;
     }
@@ -126,17 +129,17 @@ bool PinStore::Forget(std::string_view server) {
     return WritePins(fs::u8path(folder_), fs::u8path(FilePath()), pins);
 }
 
-// The decision and the first pin under one lock: two connections seeing
+// The decision and the pin it records under one lock: two connections seeing
 // different certificates first cannot both be accepted.
 Trust PinStore::Judge(std::string_view server, const PeerCertificate& peer) {
-    if (peer.systemTrusted) return Trust::SystemTrusted;
     if (folder_.empty() || !ValidField(server) || !ValidField(peer.fingerprint)) return Trust::NotRecorded;
     const std::lock_guard<std::mutex> hold(WriteLock());
     Pins pins = ReadPins(fs::u8path(FilePath()));
-    const auto [pin, added] = pins.emplace(Key(server), peer.fingerprint);
-    if (!added) return pin->second == peer.fingerprint ? Trust::Pinned : Trust::Changed;
-    return WritePins(fs::u8path(folder_), fs::u8path(FilePath()), pins) ? Trust::FirstUse
-                                                                        : Trust::NotRecorded;
+    const auto pin = pins.find(Key(server));
+    const Decision decision = Decide(pin == pins.end() ? nullptr : &pin->second, peer);
+    if (!decision.record) return decision.trust;
+    pins[Key(server)] = peer.fingerprint;
+    return WritePins(fs::u8path(folder_), fs::u8path(FilePath()), pins) ? decision.trust : Trust::NotRecorded;
 }
 
 }  // namespace ippbridge::net::tls

@@ -1,7 +1,7 @@
-// Trust on first use for printers' own certificates: the fingerprint of a
-// certificate the system does not trust is pinned per server ("host:port")
-// the first time it is seen, and a different one is refused until the user
-// trusts it (Pin) or forgets the server. The pins are the file
+// Certificate pins per server ("host:port"): the certificate the system
+// trusts, or a printer's own self-signed one the first time it is seen, is
+// pinned, and a different one the system does not trust is refused until the
+// user trusts it (Pin) or forgets the server (trust_decision.h). The pins are the file
 // "pinned-certificates" in the bridge's state folder, one line per server:
 // "<host:port> <fingerprint>".
 #pragma once
@@ -16,15 +16,17 @@
 namespace ippbridge::net::tls {
 
 enum class Trust {
-    SystemTrusted,  // the system trusts the certificate: accepted, nothing pinned
+    SystemTrusted,  // the system trusts the certificate: accepted, and it is the server's pin
     Pinned,         // the pinned fingerprint
-    FirstUse,       // not seen before: pinned now
-    Changed,        // differs from the pinned one: refused
-    NotRecorded,    // first use, but the pin could not be written: refused
+    FirstUse,       // self-signed, no pin yet: pinned now
+    Changed,        // differs from the pinned one, and the system does not trust it: refused
+    Untrusted,      // no pin, and the system refuses it for more than being self-signed: refused
+    NotRecorded,    // to be pinned, but the pin could not be written: refused
 };
 
-// The transport result of a trust decision: kOk, or kCertificateChanged for
-// a changed certificate, kSystemError when the pin could not be written.
+// The transport result of a trust decision: kOk, kCertificateChanged for a
+// changed certificate, kCertificateUntrusted for one the system refuses,
+// kSystemError when the pin could not be written.
 int32_t TrustResult(Trust trust);
 
 class PinStore {
@@ -43,7 +45,8 @@ public:
     // Removes the pin of `server`; false when there was none or it could not be written.
     bool Forget(std::string_view server);
 
-    // Judges `peer` as presented by `server`, pinning it on first use.
+    // Judges `peer` as presented by `server` (Decide), pinning it when the
+    // decision records it.
     Trust Judge(std::string_view server, const PeerCertificate& peer);
 
     std::string FilePath() const;
