@@ -6,7 +6,7 @@
 # trusted for themselves only (Linux: SSL_CERT_FILE names it; Windows: the
 # test program adds it to its own Wine prefix's root store).
 #
-#   trust_servers.sh start DIR   certificates and servers in DIR, DIR/servers.env lists them
+#   trust_servers.sh start DIR   certificates and servers in DIR, DIR/servers.env lists their ports
 #   trust_servers.sh stop DIR    ends the servers started there
 set -euo pipefail
 action=$1 dir=$2
@@ -93,7 +93,8 @@ self_signed self-signed-2
 
 # serve NAME: an s_server for NAME.pem on 127.0.0.1, its port in servers.env.
 serve() {
-  openssl s_server -accept 127.0.0.1:0 -cert "$1.pem" -key "$1.key" -www >"$1.log" 2>&1 &
+  # Bounded in time: a server whose stop never comes ends by itself.
+  timeout 900 openssl s_server -accept 127.0.0.1:0 -cert "$1.pem" -key "$1.key" -www >"$1.log" 2>&1 &
   echo $! >"$1.pid"
   for _ in $(seq 100); do
     port=$(sed -n 's/^ACCEPT 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$1.log")
@@ -108,4 +109,3 @@ serve() {
 }
 : >servers.env
 for name in trusted expired wrong-name foreign self-signed; do serve "$name"; done
-echo "CERTIFICATES=$dir" >>servers.env
