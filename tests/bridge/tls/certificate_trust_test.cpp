@@ -1,9 +1,9 @@
 // What the system's check and the pins make of real certificates: a test CA
 // of the fixture's own (trust_servers.sh, which serves every certificate with
 // `openssl s_server` on 127.0.0.1), made trusted for this program only
-// (Linux: SSL_CERT_FILE names it; under Wine: added to the prefix's root
-// store of the user for the run, and removed after). Through the bridge's
-// transport: a trusted certificate pinned as well, so that a self-signed one
+// (Linux: SSL_CERT_FILE names it; Schannel under Wine cannot be given one, so
+// the cases that need it say so and are skipped there). Through the bridge's
+// TLS connector: a trusted certificate pinned as well, so that a self-signed one
 // later at the same host and port is a change; certificates refused for more
 // than being self-signed not pinned until the user trusts them.
 #include <gtest/gtest.h>
@@ -11,20 +11,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "corvane/result_codes.h"
-#include "ipp_transport.h"
 #include "pin_store.h"
 #include "tcp_relay.h"
 #include "tls_connector.h"
-
-#ifdef _WIN32
-#include <wincrypt.h>
-#include <windows.h>
-#endif
 
 namespace ippbridge::net::tls {
 namespace {
@@ -54,40 +48,14 @@ std::map<std::string, std::string> Fixture() {
     return values;
 }
 
-// The test CA, trusted by the system for this program. Empty: it is trusted;
-// else why it cannot be.
+// Makes the test CA trusted by the system for this program: empty when it
+// is, else why it cannot be.
 std::string TrustTestCa(const fs::path& pem) {
 #ifdef _WIN32
-    if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") == nullptr)
-        return "a root certificate added on Windows asks the user to confirm; these run under Wine";
-    std::ifstream in(pem, std::ios::binary);
-    std::ostringstream read;
-    read << in.rdbuf();
-    const std::string text = read.str();
-    DWORD size = 0;
-    if (!CryptStringToBinaryA(text.c_str(), static_cast<DWORD>(text.size()), CRYPT_STRING_BASE64HEADER,
-                              nullptr, &size, nullptr, nullptr))
-        return "the test CA does not read";
-    std::string der(size, '\0');
-    CryptStringToBinaryA(text.c_str(), static_cast<DWORD>(text.size()), CRYPT_STRING_BASE64HEADER,
-                         reinterpret_cast<BYTE*>(der.data()), &size, nullptr, nullptr);
-    HCERTSTORE root = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
-    if (root == nullptr) return "no root store of the user";
-    PCCERT_CONTEXT added = nullptr;
-    const bool ok =
-        CertAddEncodedCertificateToStore(root, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
-                                         size, CERT_STORE_ADD_REPLACE_EXISTING, &added);
-    static struct Removal {
-        PCCERT_CONTEXT certificate = nullptr;
-        HCERTSTORE store = nullptr;
-        ~Removal() {
-            if (certificate != nullptr) CertDeleteCertificateFromStore(certificate);  // frees it too
-            if (store != nullptr) CertCloseStore(store, 0);
-        }
-    } removal;
-    removal.certificate = added;
-    removal.store = root;
-    return ok ? "" : "the test CA could not be added to the root store";
+    (void)pem;
+    // Adding a root asks the user on Windows; Wine's root store is made from
+    // the host's certificate folders and keeps no root added at run time.
+    return "no CA of the test's own can be made trusted by Schannel here (Wine's roots are the host's)";
 #else
     SetEnvironment("SSL_CERT_FILE", pem.u8string());  // read when the first TLS context is made
     return "";
@@ -102,7 +70,7 @@ protected:
             skipReason_ = "no trust servers (TLS_TRUST_SERVERS)";
             return;
         }
-        skipReason_ = TrustTestCa(fs::u8path(fixture_["FOLDER"]) / "test-ca.pem");
+        noTrustedCa_ = TrustTestCa(fs::u8path(fixture_["FOLDER"]) / "test-ca.pem");
     }
 
     void SetUp() override {
@@ -125,10 +93,11 @@ protected:
         address.tls = true;
         return address;
     }
-    // A GET through the bridge's transport: the certificate judged as for every request.
+    // A connection as the bridge's transport makes it: the handshake and the
+    // certificate judged (the HTTP over it is the transport tests' own).
     static int32_t Get(uint16_t port) {
-        std::string body;
-        return OpenTransport(At(port), UniformTimeouts(kPatient))->Fetch("/", body, Clock::now() + kPatient);
+        std::unique_ptr<detail::Stream> stream;
+        return TlsConnector(At(port))(Clock::now() + kPatient, stream);
     }
     static PeerCertificate Handshake(uint16_t port) {
         std::unique_ptr<detail::Stream> secured;
@@ -140,11 +109,13 @@ protected:
 
     static std::map<std::string, std::string> fixture_;
     static std::string skipReason_;
+    static std::string noTrustedCa_;  // why the test CA is not trusted here (empty: it is)
     fs::path state_;
 };
 
 std::map<std::string, std::string> CertificateTrust::fixture_;
 std::string CertificateTrust::skipReason_;
+std::string CertificateTrust::noTrustedCa_;
 
 TEST_F(CertificateTrust, SystemCheckTellsTrustedSelfSignedAndRefusedApart) {
     struct Case {
@@ -155,6 +126,10 @@ TEST_F(CertificateTrust, SystemCheckTellsTrustedSelfSignedAndRefusedApart) {
                          Case{"expired", SystemCheck::Failed}, Case{"wrong_name", SystemCheck::Failed},
                          Case{"foreign", SystemCheck::Failed}}) {
         SCOPED_TRACE(c.server);
+        if (c.check == SystemCheck::Trusted && !noTrustedCa_.empty()) {
+            std::cout << "[  SKIPPED ] the trusted certificate: " << noTrustedCa_ << "\n";
+            continue;
+        }
         const PeerCertificate peer = Handshake(PortOf(c.server));
         EXPECT_EQ(peer.check, c.check) << peer.problem;
         EXPECT_EQ(peer.problem.empty(), c.check == SystemCheck::Trusted) << peer.problem;
@@ -182,6 +157,7 @@ TEST_F(CertificateTrust, RefusedCertificatesAreNotPinnedUntilTheUserTrustsThem) 
 // One host:port (a relay) that presents the trusted certificate, then a
 // self-signed one: the second is a change, refused until the user trusts it.
 TEST_F(CertificateTrust, SelfSignedCertificateAfterATrustedOneIsAChange) {
+    if (!noTrustedCa_.empty()) GTEST_SKIP() << noTrustedCa_;
     testing::TcpRelay relay(PortOf("trusted"));
     ASSERT_NE(relay.Port(), 0);
     const std::string key = At(relay.Port()).HostHeader();

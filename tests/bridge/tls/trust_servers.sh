@@ -45,7 +45,8 @@ authority() {
 leaf() {
   local name=$1 issuer=$2 san=$3 start=${4:-} end=${5:-}
   key "$name"
-  openssl req -new -key "$name.key" -out "$name.csr" -subj "/CN=${san#*:}" 2>/dev/null
+  local first=${san%%,*}
+  openssl req -new -key "$name.key" -out "$name.csr" -subj "/CN=${first#*:}" 2>/dev/null
   mkdir -p "ca-$issuer"
   touch "ca-$issuer/index.txt"
   cat >"ca-$issuer/ca.conf" <<CONF

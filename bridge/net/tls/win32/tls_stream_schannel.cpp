@@ -40,6 +40,11 @@ bool IsSelfSigned(PCCERT_CONTEXT certificate) {
                                              nullptr);
 }
 
+// What in a chain's status means that no root the system trusts vouches for it.
+constexpr DWORD kUnanchored = CERT_TRUST_IS_PARTIAL_CHAIN | CERT_TRUST_IS_UNTRUSTED_ROOT |
+                              CERT_TRUST_IS_CYCLIC | CERT_TRUST_IS_NOT_SIGNATURE_VALID |
+                              CERT_TRUST_IS_NOT_TIME_VALID | CERT_TRUST_IS_REVOKED;
+
 // What the SSL policy's error means, for the user.
 std::string PolicyErrorText(DWORD error) {
     struct Meaning {
@@ -272,6 +277,10 @@ private:
             result.cbSize = sizeof result;
             if (CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &result))
                 error = result.dwError;
+            // Wine's SSL policy lets a chain pass that ends short of any root
+            // (an issuer nobody knows): the chain's own status decides too.
+            if (error == 0 && (chain->TrustStatus.dwErrorStatus & kUnanchored) != 0)
+                error = static_cast<DWORD>(CERT_E_CHAINING);
             CertFreeCertificateChain(chain);
         }
         return error;
