@@ -37,8 +37,10 @@ namespace ippbridge::net {
 // |   ETIMEDOUT); the reply not whole within the reply time-out      |      |
 // |   counted from the request's send; the caller's deadline passed  |      |
 // | reply over 32 MiB on the wire (framing included)                 |  -10 |
-// | TLS: a certificate other than the one pinned for the server      | -104 |
-// |   (a first pin that cannot be written: -3)                       |      |
+// | TLS: a certificate other than the one pinned for the server, not | -104 |
+// |   trusted by the system (a pin that cannot be written: -3)       |      |
+// | TLS: no pin, and a certificate the system refuses for more than  | -105 |
+// |   being self-signed (trust_decision.h)                           |      |
 //
 // IPP client-error-not-authorized/forbidden in a decoded reply are left to the
 // caller (Exchange returns kOk); entry points map them to kAccessDenied.
