@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "common/address_secrets.h"
 #include "common/bundled_samples.h"
 #include "panel_options.h"
 #include "panel_window.h"
@@ -20,6 +21,11 @@ int main(int argc, char** argv) {
     const auto options = panel::ParseOptions(argc, argv, tools::SamplePath(tools::kProductionPpd));
     if (!options) {
         MessageBoxA(nullptr, panel::kUsage, "vezavodi-panel", MB_OK | MB_ICONINFORMATION);
+        return 2;
+    }
+    if (const auto refusal = tools::SecretInAddress(options->connection)) {
+        // Before the window exists: its title and VEZAVODI's trace never see the community.
+        MessageBoxA(nullptr, refusal->c_str(), "vezavodi-panel", MB_OK | MB_ICONERROR);
         return 2;
     }
     INITCOMMONCONTROLSEX controls{

@@ -34,8 +34,10 @@ HFONT CreateMessageFont() {
     return CreateFontIndirectA(&metrics.lfMessageFont);
 }
 
+// The address as the tool shows it: without a URI's user information.
 std::string TitleFor(const tools::ConnectionOptions& options) {
-    return "Printer status - " + (options.device ? *options.device + " on " : std::string()) + options.server;
+    return "Printer status - " + (options.device ? *options.device + " on " : std::string()) +
+           options.ShownServer();
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 #       Writes STATE_DIR/agent.env: SNMP_AGENT=running (or "skipped: why"),
 #       SNMP_PORT, SNMP_ADDRESS (snmp://127.0.0.1:PORT), SNMP_V3_USERS (user
 #       auth-protocol auth-passphrase priv-passphrase, "," between users).
-#       Each user's authentication passphrase is in STATE_DIR/USER.passphrase.
+#       Each user's authentication passphrase is in STATE_DIR/USER.passphrase,
+#       the community other than "public" in STATE_DIR/community.
 #       The agent keeps its persistent files in STATE_DIR/persist. It ends by
 #       itself after 15 minutes should nobody stop it.
 #   scripts/snmp-agent.sh stop STATE_DIR
@@ -23,6 +24,7 @@ model=$script_dir/../tests/snmp/data/printer.model
 snmpd=/usr/sbin/snmpd
 lifetime=900
 v3_users="alice SHA-256 alice-auth-1 alice-priv-1,bob SHA bob-both-1 bob-both-1"
+community=s3cret
 
 fail() {
   echo "snmp-agent: $*" >&2
@@ -51,7 +53,8 @@ start() {
     {
       echo "agentaddress udp:127.0.0.1:$port"
       echo "rocommunity public 127.0.0.1"
-      echo "rocommunity s3cret 127.0.0.1"
+      echo "rocommunity $community 127.0.0.1"
+      (umask 077 && echo "$community" >"$state/community")
       local user protocol auth priv
       while IFS=' ' read -r user protocol auth priv; do
         echo "createUser $user $protocol $auth AES $priv"

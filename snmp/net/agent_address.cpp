@@ -1,67 +1,15 @@
 #include "agent_address.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 
-#include "library_kit/ascii_case.h"
+#include "agent_address_text.h"
 #include "usm_message.h"
 
 namespace snmpbridge::net {
 namespace {
 
-using corvane::kit::StartsWithIgnoringCase;
-
-struct Scheme {
-    std::string_view prefix;
-    snmp::Version version;
-};
-constexpr std::array<Scheme, 3> kSchemes = {{
-    {"snmp://", snmp::Version::V2c},
-    {"snmpv1://", snmp::Version::V1},
-    {"snmpv3://", snmp::Version::V3},
-}};
 constexpr std::string_view kAuthQuery = "?auth=";
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    const int lower = std::tolower(static_cast<unsigned char>(c));
-    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
-}
-
-std::optional<std::string> Unescape(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        const int high = HexDigit(text[i + 1]);
-        const int low = HexDigit(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return out;
-}
-
-// `text` with the characters an address gives a meaning to as %XX escapes.
-std::string Escape(std::string_view text) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= ' ' || byte >= 0x7F || std::string_view("%@/:?#[]").find(c) != std::string_view::npos) {
-            out += '%';
-            out += kDigits[byte >> 4];
-            out += kDigits[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 bool HostNameCharacters(std::string_view host) {
     return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) {
@@ -132,27 +80,28 @@ bool TakeAuthProtocol(std::string_view& authority, AgentAddress& address) {
     return true;
 }
 
-// The community (v1, v2c) or USM user (v3) before the '@'.
+// The USM user (v3) or the community (v1, v2c: "public" only) before the '@'.
 bool TakeUserInfo(std::string_view userInfo, AgentAddress& address) {
-    const auto text = Unescape(userInfo);
+    const auto text = PercentDecoded(userInfo);
     if (!text || text->empty()) return false;
     if (address.version == snmp::Version::V3) {
         if (text->size() > snmp::kMaxUserName) return false;
         address.user.name = *text;
         return true;
     }
-    if (text->size() > kMaxCommunity) return false;
-    address.community = *text;
+    if (*text != kPublicCommunity) return false;
+    address.community = corvane::security::Secret(*text);
+    address.communityWritten = true;
     return true;
 }
 
 std::string AgentAddress::Display() const {
     const bool v6 = host.find(':') != std::string::npos;
     std::string text;
-    for (const Scheme& scheme : kSchemes) {
+    for (const AgentScheme& scheme : kAgentSchemes) {
         if (scheme.version == version) text = scheme.prefix;
     }
-    if (version == snmp::Version::V3) text += Escape(user.name) + "@";
+    if (version == snmp::Version::V3) text += PercentEncoded(user.name) + "@";
     text += v6 ? "[" + host + "]" : host;
     text += ":" + std::to_string(port);
     if (version == snmp::Version::V3 && user.auth.name != usm::kDefaultAuthProtocol.name) {
@@ -168,14 +117,11 @@ std::optional<AgentAddress> ParseAgentAddress(std::string_view text) {
     }
     AgentAddress address;
     std::string_view authority = text;
-    bool schemeGiven = false;
-    for (const Scheme& scheme : kSchemes) {
-        if (StartsWithIgnoringCase(text, scheme.prefix)) {
-            authority = text.substr(scheme.prefix.size());
-            address.version = scheme.version;
-            schemeGiven = true;
-            break;
-        }
+    const AgentScheme* scheme = SchemeOf(text);
+    const bool schemeGiven = scheme != nullptr;
+    if (schemeGiven) {
+        authority = text.substr(scheme->prefix.size());
+        address.version = scheme->version;
     }
     if (!schemeGiven && text.find("://") != std::string_view::npos) return std::nullopt;
     const bool v3 = address.version == snmp::Version::V3;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "agent_address_text.h"
+#include "security/secret.h"
 #include "snmp_message.h"
 #include "usm_session.h"
 
@@ -17,7 +19,11 @@ inline constexpr std::size_t kMaxCommunity = 255;
 struct AgentAddress {
     std::string host;  // without brackets, e.g. "::1" or "printer.local"
     uint16_t port = kSnmpPort;
-    std::string community = "public";  // a secret of v1/v2c: never shown (see Display)
+    // v1/v2c: the community sent, a secret never shown (see Display):
+    // "public" unless the credential store holds one for the host; wiped
+    // when the address goes.
+    corvane::security::Secret community{kPublicCommunity};
+    bool communityWritten = false;  // the address wrote "public@": the store is not asked
     snmp::Version version = snmp::Version::V2c;
     // v3: the USM user and protocol from the address; its keys are made at
     // connecting from the passphrases in the credential store.
@@ -29,17 +35,15 @@ struct AgentAddress {
     std::string Display() const;
 };
 
-// Accepts "snmp://[community@]host[:port][/]" (v2c), "snmpv1://..." (the
-// same for v1 agents), "snmpv3://user@host[:port][/][?auth=sha256|sha1]"
-// (USM, HMAC-SHA-256 unless named; the user at most 32 bytes) and, without a scheme, "host", "host:port",
-// "[v6]" or
-// "[v6]:port" (v2c, community "public"). Schemes are matched without regard
-// to case; the community may carry %XX escapes (for '@', '/', ':' or any
-// byte) and is at most 255 bytes. Host names are letters, digits, '-', '.'
-// and '_', or a bracketed IPv6 literal. Empty or malformed addresses, white
-// space or control characters, a path, a query (but v3's auth), port 0 or
-// above 65535:
-// nullopt.
+// Accepts "snmp://[public@]host[:port][/]" (v2c), "snmpv1://..." (the same
+// for v1 agents), "snmpv3://user@host[:port][/][?auth=sha256|sha1]" (USM,
+// HMAC-SHA-256 unless named; the user at most 32 bytes, %XX escapes allowed)
+// and, without a scheme, "host", "host:port", "[v6]" or "[v6]:port" (v2c).
+// Schemes are matched without regard to case. Host names are letters,
+// digits, '-', '.' and '_', or a bracketed IPv6 literal. nullopt for empty or
+// malformed addresses, white space or control characters, a path, a query
+// (but v3's auth), port 0 or above 65535, and any community but "public"
+// (WritesSecretCommunity: communities come from the credential store).
 std::optional<AgentAddress> ParseAgentAddress(std::string_view text);
 
 }  // namespace snmpbridge::net

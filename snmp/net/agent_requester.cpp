@@ -21,7 +21,7 @@ std::size_t SizeOf(const snmp::VarBind& binding) {
 }
 
 bool Answers(const snmp::Message& reply, const AgentAddress& address, int32_t requestId) {
-    return reply.version == address.version && reply.community == address.community &&
+    return reply.version == address.version && reply.community == address.community.Reveal() &&
            reply.pdu.type == snmp::PduType::Response && reply.pdu.requestId == requestId;
 }
 
@@ -84,7 +84,7 @@ int32_t AgentRequester::ExchangeCommunity(snmp::Pdu request, snmp::Pdu& response
     request.requestId = NextId();
     snmp::Message message;
     message.version = address_.version;
-    message.community = address_.community;
+    message.community = std::string(address_.community.Reveal());
     message.pdu = std::move(request);
     const int32_t requestId = message.pdu.requestId;
     return Transact(

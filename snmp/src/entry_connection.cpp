@@ -1,15 +1,19 @@
 // INIT_* and DEV_* entry points. corvane_free is the kit's.
 //
-// The connect calls parse the address (agent_address.h), then walk the
-// agent's hrDeviceTable for its printers, so an agent that does not answer
-// fails here. The server handle receives the address without its community
-// as HostName (the community is a secret of v1/v2c and is shown nowhere),
+// The connect calls parse the address (agent_address.h: one that writes a
+// community other than "public" is refused with kBadParam before anything is
+// sent), take v1/v2c's community from the credential store
+// (community_credentials.h), then walk the agent's hrDeviceTable for its
+// printers, so an agent that does not answer fails here. The server handle
+// receives the address without its community as HostName (the community is
+// a secret of v1/v2c and is shown nowhere),
 // the user name (or v3's USM user, else "anonymous"), the call limit in
 // force (net/timeouts.h) in whole seconds as TimeOut, and TRPCVersion 1 (v1), 2 (v2c) or 3 (v3). v3 makes its
 // keys from the credential store before it asks the agent (usm_credentials.h). A password is never kept:
 // Password stays null. The port, protocol and retries arguments of INIT_connectToNonStandardServer are not
 // used: the port comes from the address (default 161).
 #include "agent_reads.h"
+#include "community_credentials.h"
 #include "library_kit/entry_guard.h"
 #include "library_kit/kit_entry_points.h"
 #include "usm_credentials.h"
@@ -45,8 +49,8 @@ int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* 
     auto parsed = net::ParseAgentAddress(address);
     if (!parsed) return code::kBadParam;
     const bool v3 = parsed->version == snmp::Version::V3;
-    if (v3) {
-        if (const int32_t keys = LoadUsmKeys(*parsed); keys != code::kOk) return keys;
+    if (const int32_t secrets = v3 ? LoadUsmKeys(*parsed) : LoadCommunity(*parsed); secrets != code::kOk) {
+        return secrets;
     }
 
     Connection connection;

@@ -267,4 +267,25 @@ TEST_F(PanelTest, FailureShowsTheResultNameAndHint) {
     }
 }
 
+// An address that writes an SNMP community reaches neither a window title
+// nor VEZAVODI's trace: the panel says how to store it, opens no window and
+// ends with 2.
+TEST_F(PanelTest, AddressWithACommunityIsRefusedBeforeAnyWindow) {
+    PanelProcess panel({"--server", "snmp://s3cret@127.0.0.1:16161"});
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        box = FindWindowA("#32770", "vezavodi-panel");
+        return box != nullptr;
+    }));
+    char text[1024] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    EXPECT_NE(std::string(text).find("`vezavodi-query credentials set snmp://HOST`"), std::string::npos)
+        << text;
+    EXPECT_NE(std::string(text).find("snmp://127.0.0.1:16161"), std::string::npos) << text;
+    EXPECT_EQ(std::string(text).find("s3cret"), std::string::npos) << text;
+    EXPECT_EQ(panel.window(), nullptr);
+    SendMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_EQ(panel.Close(), 2u);
+}
+
 }  // namespace

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+
+#include "program_copies.h"
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "fifo_in_place.h"
 #endif
 
 namespace {
@@ -100,22 +106,99 @@ TEST_F(CredentialStore, FileIsPrivateAndRefusedOnceOthersMayReadIt) {
     }
     ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
 
+    // Nor a folder others may write.
+    for (const mode_t loose : {0770, 0707, 0777}) {
+        ASSERT_EQ(::chmod(folder_.c_str(), loose), 0);
+        EXPECT_EQ(LoadCredentials(host_, loaded), StoreResult::Unprotected) << std::oct << loose;
+        EXPECT_EQ(SaveCredentials(host_, {"alice", Secret("other")}), StoreResult::Unprotected);
+    }
+    ASSERT_EQ(::chmod(folder_.c_str(), 0700), 0);
+
     // A link in the file's place is not followed.
     fs::rename(file, folder_ / "elsewhere");
     fs::create_symlink(folder_ / "elsewhere", file);
     EXPECT_EQ(LoadCredentials(host_, loaded), StoreResult::Unprotected);
     EXPECT_EQ(ForgetCredentials(host_), StoreResult::Unprotected);
+    fs::remove(file);
+
+    // A FIFO in its place is refused at once, not waited on.
+    vezavodi::test::FifoInPlace fifo(file);
+    ASSERT_TRUE(fifo.Created());
+    EXPECT_EQ(LoadCredentials(host_, loaded), StoreResult::Unprotected);
+    EXPECT_EQ(SaveCredentials(host_, {"alice", Secret("other")}), StoreResult::Unprotected);
+    EXPECT_FALSE(fifo.Blocked()) << "the store waited on a FIFO";
 }
 
-TEST_F(CredentialStore, SkipsLinesThatAreNotEntries) {
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A file the store cannot read whole is refused by every call and left as it
+// is: a change would otherwise drop what it could not read.
+TEST_F(CredentialStore, ADamagedOrOversizedFileIsRefusedAndLeftAsItIs) {
+    const std::string entry = "store-test.printer.invalid alice s%41id\n";
+    const std::string damaged[] = {
+        "garbage\n" + entry,
+        entry + "bad %zz x\n",
+        entry + "four fields in line\n",
+        entry + std::string((1 << 20) - entry.size() + 1, 'x'),
+    };
     fs::create_directories(folder_);
     const fs::path file = folder_ / "credentials";
-    std::ofstream(file) << "garbage\nstore-test.printer.invalid alice s%41id\nbad %zz x\n";
-    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    for (const std::string& text : damaged) {
+        SCOPED_TRACE(text.substr(0, 60));
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        Credentials loaded;
+        EXPECT_EQ(LoadCredentials(host_, loaded), StoreResult::Damaged);
+        EXPECT_EQ(SaveCredentials("new.printer.invalid", {"bob", Secret("x")}), StoreResult::Damaged);
+        EXPECT_EQ(ForgetCredentials(host_), StoreResult::Damaged);
+        EXPECT_EQ(Contents(file), text);
+    }
+
+    // Empty lines are no damage.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "\n" << entry << "\n";
     Credentials loaded;
     ASSERT_EQ(LoadCredentials(host_, loaded), StoreResult::Ok);
     EXPECT_EQ(loaded.password.Reveal(), "sAid");
 }
 #endif
 
+// Writers in many processes at once: each copy stores kEntriesPerCopy hosts
+// of its own, one change at a time; afterwards every one of them is there.
+constexpr int kCopies = 16;
+constexpr int kEntriesPerCopy = 10;
+
+std::string CopyHost(int copy, int entry) {
+    return "copy" + std::to_string(copy) + "-entry" + std::to_string(entry) + ".printer.invalid";
+}
+
+TEST_F(CredentialStore, ManyProcessesWritingAtOnceLoseNothing) {
+    ASSERT_EQ(vezavodi::test::RunCopies("store-credentials", kCopies, {}, std::chrono::seconds(120)),
+              kCopies);
+    int missing = 0;
+    for (int copy = 0; copy < kCopies; ++copy) {
+        for (int entry = 0; entry < kEntriesPerCopy; ++entry) {
+            Credentials loaded;
+            if (LoadCredentials(CopyHost(copy, entry), loaded) != StoreResult::Ok ||
+                loaded.user != "user" + std::to_string(entry)) {
+                ++missing;
+            }
+            ForgetCredentials(CopyHost(copy, entry));
+        }
+    }
+    EXPECT_EQ(missing, 0) << "of " << kCopies * kEntriesPerCopy;
+}
+
 }  // namespace
+
+int vezavodi::test::RunCopy(const CopyArguments& copy) {
+    if (copy.role != "store-credentials") return 2;
+    int failed = 0;
+    for (int entry = 0; entry < kEntriesPerCopy; ++entry) {
+        const Credentials credentials{"user" + std::to_string(entry), Secret("password")};
+        if (SaveCredentials(CopyHost(copy.index, entry), credentials) != StoreResult::Ok) ++failed;
+    }
+    return failed == 0 ? 0 : 1;
+}

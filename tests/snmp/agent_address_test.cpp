@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "agent_address_text.h"
+
 namespace net = snmpbridge::net;
 namespace snmp = snmpbridge::snmp;
 
@@ -13,20 +15,19 @@ TEST(AgentAddress, AcceptedFormsAndTheirDefaults) {
         const char* text;
         const char* host;
         uint16_t port;
-        const char* community;
+        bool communityWritten;  // else the credential store is asked
         snmp::Version version;
     };
     const Case cases[] = {
-        {"printer.local", "printer.local", 161, "public", snmp::Version::V2c},
-        {"10.0.0.5:1161", "10.0.0.5", 1161, "public", snmp::Version::V2c},
-        {"[::1]", "::1", 161, "public", snmp::Version::V2c},
-        {"[fe80::1]:16100", "fe80::1", 16100, "public", snmp::Version::V2c},
-        {"snmp://printer", "printer", 161, "public", snmp::Version::V2c},
-        {"SNMP://printer:162/", "printer", 162, "public", snmp::Version::V2c},
-        {"snmp://s3cret@printer_2:1161", "printer_2", 1161, "s3cret", snmp::Version::V2c},
-        {"snmp://a%40b%2Fc@[::1]:9", "::1", 9, "a@b/c", snmp::Version::V2c},
-        {"snmp://we@ird@host", "host", 161, "we@ird", snmp::Version::V2c},
-        {"snmpv1://private@127.0.0.1:2161", "127.0.0.1", 2161, "private", snmp::Version::V1},
+        {"printer.local", "printer.local", 161, false, snmp::Version::V2c},
+        {"10.0.0.5:1161", "10.0.0.5", 1161, false, snmp::Version::V2c},
+        {"[::1]", "::1", 161, false, snmp::Version::V2c},
+        {"[fe80::1]:16100", "fe80::1", 16100, false, snmp::Version::V2c},
+        {"snmp://printer", "printer", 161, false, snmp::Version::V2c},
+        {"SNMP://printer:162/", "printer", 162, false, snmp::Version::V2c},
+        {"snmp://public@printer_2:1161", "printer_2", 1161, true, snmp::Version::V2c},
+        {"snmp://publi%63@[::1]:9", "::1", 9, true, snmp::Version::V2c},
+        {"snmpv1://public@127.0.0.1:2161", "127.0.0.1", 2161, true, snmp::Version::V1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -34,7 +35,8 @@ TEST(AgentAddress, AcceptedFormsAndTheirDefaults) {
         ASSERT_TRUE(address.has_value());
         EXPECT_EQ(address->host, c.host);
         EXPECT_EQ(address->port, c.port);
-        EXPECT_EQ(address->community, c.community);
+        EXPECT_EQ(address->community.Reveal(), "public");
+        EXPECT_EQ(address->communityWritten, c.communityWritten);
         EXPECT_EQ(address->version, c.version);
     }
 }
@@ -45,6 +47,12 @@ TEST(AgentAddress, RefusedForms) {
         "snmp://",
         "snmp://@host",  // empty community
         "public@host",   // a community needs the scheme
+        // Communities other than "public" come from the credential store.
+        "snmp://s3cret@printer",
+        "snmp://PUBLIC@printer",
+        "snmp://a%40b%2Fc@[::1]:9",
+        "snmp://we@ird@host",
+        "snmpv1://private@127.0.0.1:2161",
         "snmp://host:0",
         "snmp://host:65536",
         "snmp://host:",
@@ -72,7 +80,6 @@ TEST(AgentAddress, RefusedForms) {
     }
     const std::string longCommunity = "snmp://" + std::string(256, 'c') + "@host";
     EXPECT_FALSE(net::ParseAgentAddress(longCommunity).has_value());
-    EXPECT_TRUE(net::ParseAgentAddress(longCommunity.substr(0, 7) + longCommunity.substr(8)).has_value());
     EXPECT_FALSE(net::ParseAgentAddress("snmpv3://" + std::string(33, 'u') + "@host").has_value());
     EXPECT_TRUE(net::ParseAgentAddress("snmpv3://" + std::string(32, 'u') + "@host").has_value());
 }
@@ -104,8 +111,31 @@ TEST(AgentAddress, V3NamesItsUserAndAuthenticationProtocol) {
 }
 
 TEST(AgentAddress, DisplayLeavesTheCommunityOut) {
-    EXPECT_EQ(net::ParseAgentAddress("snmp://s3cret@printer:1161")->Display(), "snmp://printer:1161");
-    EXPECT_EQ(net::ParseAgentAddress("snmpv1://x@[::1]")->Display(), "snmpv1://[::1]:161");
+    EXPECT_EQ(net::ParseAgentAddress("snmp://public@printer:1161")->Display(), "snmp://printer:1161");
+    EXPECT_EQ(net::ParseAgentAddress("snmpv1://public@[::1]")->Display(), "snmpv1://[::1]:161");
+}
+
+// What the tool and the panel refuse before an address reaches VEZAVODI's
+// trace: any community but "public" in an snmp:// or snmpv1:// authority,
+// whether the rest of the address is well-formed or not.
+TEST(AgentAddress, WritesSecretCommunityWhateverElseIsWrong) {
+    const char* secret[] = {
+        "snmp://s3cret@127.0.0.1:16161",
+        "SNMPv1://x@host",
+        "snmp://s3cret@host/path?x",
+        "snmp://s3cret@",
+        "snmp://a%zz@host",
+        "snmp://@host",
+        "snmp://PUBLIC@host",
+        "snmp://pub@lic@host",
+    };
+    for (const char* text : secret) EXPECT_TRUE(net::WritesSecretCommunity(text)) << text;
+    const char* none[] = {
+        "snmp://public@host",  "snmp://publi%63@host:1", "snmp://host",
+        "snmpv3://alice@host", "ipps://u:p@host",        "host",
+        "snmp://host/a@b",
+    };
+    for (const char* text : none) EXPECT_FALSE(net::WritesSecretCommunity(text)) << text;
 }
 
 }  // namespace

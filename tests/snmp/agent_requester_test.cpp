@@ -36,7 +36,7 @@ net::AgentAddress Loopback(uint16_t port, snmp::Version version = snmp::Version:
     address.host = "127.0.0.1";
     address.port = port;
     address.version = version;
-    address.community = community;
+    address.community = corvane::security::Secret(community);
     return address;
 }
 

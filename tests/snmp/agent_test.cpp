@@ -2,17 +2,17 @@
 // (scripts/snmp-agent.sh, started by the snmp_agent fixture), directly and
 // through a relay that loses and duplicates datagrams and counts requests.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include "community_credentials.h"
 #include "connected_printer.h"
 #include "corvane/attribute_keys.h"
+#include "scoped_credential_store.h"
 #include "scoped_environment.h"
 #include "security/credential_store.h"
 #include "udp_loopback.h"
@@ -22,6 +22,7 @@ namespace keys = corvane::keys;
 namespace security = corvane::security;
 using snmpbridge::testing::Connected;
 using snmpbridge::testing::Relay;
+using snmpbridge::testing::ScopedCredentialStore;
 using snmpbridge::testing::ScopedEnvironment;
 
 // A short call limit for the tests whose agent stays silent.
@@ -40,6 +41,7 @@ std::map<std::string, std::string> AgentEnvironment() {
     return values;
 }
 
+// Each test with a credential store of its own (VEZAVODI_CONFIG), empty.
 class SnmpdAgent : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,25 +73,19 @@ protected:
         return std::string(scheme) + "127.0.0.1:" + std::to_string(port);
     }
 
+    static void StoreCommunity(const std::string& community) {
+        ASSERT_EQ(snmpbridge::SaveCommunity(snmpbridge::CommunityCredentialHost("127.0.0.1"),
+                                            security::Secret(community)),
+                  security::StoreResult::Ok);
+    }
+
+    ScopedCredentialStore store_{"snmp-agent-store"};
     uint16_t port_ = 0;
     std::string users_;
 };
 
-// A credential store of the test's own (VEZAVODI_CONFIG), emptied at every test.
 class SnmpdV3Agent : public SnmpdAgent {
 protected:
-    void SetUp() override {
-        SnmpdAgent::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        folder_ = std::filesystem::temp_directory_path() / ("snmp-v3-store-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        ::setenv("VEZAVODI_CONFIG", folder_.c_str(), 1);
-    }
-    void TearDown() override {
-        if (!folder_.empty()) std::filesystem::remove_all(folder_);
-    }
-
     static void Store(const std::string& host, const std::string& user, const std::string& passphrase) {
         ASSERT_EQ(security::SaveCredentials(host, {user, security::Secret(passphrase)}),
                   security::StoreResult::Ok);
@@ -97,8 +93,6 @@ protected:
     std::string V3Address(const std::string& user, uint16_t port, const char* query = "") const {
         return "snmpv3://" + user + "@127.0.0.1:" + std::to_string(port) + query;
     }
-
-    std::filesystem::path folder_;
 };
 
 void ExpectThePrinterModel(Connected& printer) {
@@ -124,21 +118,22 @@ TEST_F(SnmpdAgent, V2cSessionTakesOneBulkWalkPerTable) {
     EXPECT_EQ(relay.requests.load(), 8);
 }
 
-TEST_F(SnmpdAgent, V1AndAnotherCommunityAnswerTheSame) {
+TEST_F(SnmpdAgent, V1AndAStoredCommunityAnswerTheSame) {
     Connected v1(Address("snmpv1://", port_));
     ASSERT_EQ(v1.opened, corvane::kOk);
     ExpectThePrinterModel(v1);
-    Connected community(Address("snmp://s3cret@", port_));
+    StoreCommunity("s3cret");
+    Connected community(Address("snmp://", port_));
     ASSERT_EQ(community.opened, corvane::kOk);
     ExpectThePrinterModel(community);
 }
 
 // snmpd leaves a wrong community unanswered: the call ends at its limit.
-TEST_F(SnmpdAgent, WrongCommunityEndsAtTheCallLimit) {
+TEST_F(SnmpdAgent, WrongStoredCommunityEndsAtTheCallLimit) {
+    StoreCommunity("wrong");
     ScopedEnvironment call("VEZAVODI_SNMP_CALL_MS", kShortCallMs);
     CorvaneServerHandle server{};
-    EXPECT_EQ(INIT_connectToServer(Address("snmp://wrong@", port_).c_str(), &server, nullptr),
-              corvane::kTimeout);
+    EXPECT_EQ(INIT_connectToServer(Address("snmp://", port_).c_str(), &server, nullptr), corvane::kTimeout);
     EXPECT_EQ(server.HostName, nullptr);
 }
 

@@ -12,19 +12,24 @@
 #include <vector>
 
 #include "attribute_map.h"
+#include "community_credentials.h"
 #include "connected_printer.h"
 #include "corvane/attribute_keys.h"
 #include "corvane/comm_library.h"
 #include "corvane/library_exports.h"
 #include "corvane/result_codes.h"
+#include "scoped_credential_store.h"
 #include "scoped_environment.h"
+#include "security/credential_store.h"
 #include "udp_loopback.h"
 
 namespace keys = corvane::keys;
 using snmpbridge::testing::Connected;
 using snmpbridge::testing::LoadModel;
 using snmpbridge::testing::Relay;
+using snmpbridge::testing::ScopedCredentialStore;
 using snmpbridge::testing::ScopedEnvironment;
+namespace security = corvane::security;
 using snmpbridge::testing::TableAgent;
 
 namespace {
@@ -33,15 +38,24 @@ std::string AddressOf(const TableAgent& agent, const char* scheme = "snmp://") {
     return std::string(scheme) + "127.0.0.1:" + std::to_string(agent.Port());
 }
 
+// Every connect reads the credential store: one of the tests' own, empty.
 class SnmpEntryPoints : public ::testing::Test {
 protected:
+    ScopedCredentialStore store{"snmp-entry-points-store"};
     TableAgent agent{LoadModel(SNMP_TEST_MODEL)};
 };
 
+void StoreCommunity(const std::string& name, const std::string& community) {
+    const auto entry = snmpbridge::CommunityCredentialName(name);
+    ASSERT_TRUE(entry.has_value()) << name;
+    ASSERT_EQ(snmpbridge::SaveCommunity(*entry, security::Secret(community)), security::StoreResult::Ok);
+}
+
 TEST_F(SnmpEntryPoints, ConnectListsThePrintersOfTheDeviceTableAndHidesTheCommunity) {
     TableAgent agent2(LoadModel(SNMP_TEST_MODEL), "s3cret");
+    StoreCommunity("snmp://127.0.0.1", "s3cret");
     CorvaneServerHandle server{};
-    const std::string address = "snmp://s3cret@127.0.0.1:" + std::to_string(agent2.Port());
+    const std::string address = "snmp://127.0.0.1:" + std::to_string(agent2.Port());
     ASSERT_EQ(INIT_connectToServer(address.c_str(), &server, nullptr), corvane::kOk);
     EXPECT_EQ(std::string(server.HostName), "snmp://127.0.0.1:" + std::to_string(agent2.Port()));
     EXPECT_EQ(std::string(server.UserName), "anonymous");
@@ -70,6 +84,75 @@ TEST_F(SnmpEntryPoints, ConnectFailures) {
     const std::string closed = "127.0.0.1:" + std::to_string(closedPort);
     EXPECT_EQ(INIT_connectToServer(closed.c_str(), &server, nullptr), corvane::kConnectionFailed);
     EXPECT_EQ(server.HostName, nullptr);
+}
+
+// A v1/v2c community comes from the store entry "snmp://HOST", else it is
+// "public"; an address that writes another community is refused before any
+// datagram is sent, and one that writes "public" does not ask the store.
+TEST_F(SnmpEntryPoints, CommunityComesFromTheCredentialStoreNeverFromTheAddress) {
+    ScopedEnvironment call("VEZAVODI_SNMP_CALL_MS", "300");
+    TableAgent secretAgent(LoadModel(SNMP_TEST_MODEL), "s3cret");
+    Relay relay(secretAgent.Port());
+    const std::string port = std::to_string(relay.Port());
+    CorvaneServerHandle server{};
+    for (const std::string written : {"s3cret@", "publik@", "pub%6Cic@x@"}) {
+        SCOPED_TRACE(written);
+        EXPECT_EQ(INIT_connectToServer(("snmp://" + written + "127.0.0.1:" + port).c_str(), &server, nullptr),
+                  corvane::kBadParam);
+    }
+    EXPECT_EQ(relay.requests.load(), 0);
+    EXPECT_EQ(INIT_connectToServer(("snmp://127.0.0.1:" + port).c_str(), &server, nullptr),
+              corvane::kTimeout);
+
+    StoreCommunity("snmp://127.0.0.1", "s3cret");
+    for (const char* scheme : {"snmp://", "snmpv1://"}) {
+        SCOPED_TRACE(scheme);
+        ASSERT_EQ(INIT_connectToServer((scheme + std::string("127.0.0.1:") + port).c_str(), &server, nullptr),
+                  corvane::kOk);
+        EXPECT_EQ(INIT_disconnectFromServer(&server, nullptr), corvane::kOk);
+    }
+    const int before = relay.requests.load();
+    EXPECT_EQ(INIT_connectToServer(("snmp://public@127.0.0.1:" + port).c_str(), &server, nullptr),
+              corvane::kTimeout);
+    EXPECT_GT(relay.requests.load(), before);
+
+    // An entry under that name that is not a community: refused, not "public".
+    ASSERT_EQ(security::SaveCredentials("snmp://127.0.0.1", {"bob", security::Secret("pw")}),
+              security::StoreResult::Ok);
+    const int beforeRefusal = relay.requests.load();
+    EXPECT_EQ(INIT_connectToServer(("snmp://127.0.0.1:" + port).c_str(), &server, nullptr),
+              corvane::kAccessDenied);
+    EXPECT_EQ(relay.requests.load(), beforeRefusal);
+
+    ASSERT_EQ(security::ForgetCredentials("snmp://127.0.0.1"), security::StoreResult::Ok);
+    ASSERT_EQ(INIT_connectToServer(AddressOf(agent).c_str(), &server, nullptr), corvane::kOk);
+    EXPECT_EQ(INIT_disconnectFromServer(&server, nullptr), corvane::kOk);
+}
+
+TEST(CommunityCredentials, EntryNamesAsAUserWritesThem) {
+    const std::pair<const char*, const char*> named[] = {
+        {"snmp://printer.local", "snmp://printer.local"},
+        {"SNMP://Printer.Local", "snmp://Printer.Local"},
+        {"snmp://10.0.0.5", "snmp://10.0.0.5"},
+        {"snmp://[::1]", "snmp://[::1]"},
+    };
+    for (const auto& [text, name] : named) EXPECT_EQ(snmpbridge::CommunityCredentialName(text), name) << text;
+    EXPECT_EQ(snmpbridge::CommunityCredentialHost("::1"), "snmp://[::1]");
+    EXPECT_EQ(snmpbridge::CommunityCredentialHost("printer"), "snmp://printer");
+    // Never looked up: a port, a path, a community, another scheme, no scheme.
+    const char* refused[] = {"snmp://printer:161",
+                             "snmp://printer/",
+                             "snmp://public@printer",
+                             "snmp://s3cret@printer",
+                             "snmpv1://printer",
+                             "snmpv3://bob@printer",
+                             "printer",
+                             "snmp://",
+                             "snmp://ho st"};
+    for (const char* text : refused) EXPECT_FALSE(snmpbridge::CommunityCredentialName(text)) << text;
+    EXPECT_FALSE(snmpbridge::ValidCommunity(""));
+    EXPECT_TRUE(snmpbridge::ValidCommunity(std::string(255, 'c')));
+    EXPECT_FALSE(snmpbridge::ValidCommunity(std::string(256, 'c')));
 }
 
 // The limits in force at connecting come from VEZAVODI_SNMP_*: an agent

@@ -14,6 +14,7 @@
 #                                         element checked the same way)
 #         [-DJSON_PATH="a;0;b" -DJSON_VALUE=v]  one member of stdout's JSON
 #         [-DEXPECT_STDOUT=regex] [-DEXPECT_STDERR=regex]
+#         [-DREFUSE_OUTPUT=regex]         neither stdout nor stderr (of either run) matches
 #         [-DEXPECT_STATE_FILE=name]      a file the run saved in the state folder
 #         -P run_tool.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -104,6 +105,7 @@ if(DEFINED FIRST_ARGS)
     set(first_input INPUT_FILE ${FIRST_INPUT_FILE})
   endif()
   run_tool("${FIRST_ARGS}" out err exit_code ${first_input})
+  set(first_output "${out}${err}")
   if(NOT exit_code EQUAL 0)
     message(FATAL_ERROR "first run (${FIRST_ARGS}) exited ${exit_code}\nstdout:\n${out}\nstderr:\n${err}")
   endif()
@@ -146,6 +148,9 @@ if(DEFINED EXPECT_STDOUT AND NOT out MATCHES "${EXPECT_STDOUT}")
 endif()
 if(DEFINED EXPECT_STDERR AND NOT err MATCHES "${EXPECT_STDERR}")
   message(FATAL_ERROR "stderr does not match \"${EXPECT_STDERR}\"\n${shown}")
+endif()
+if(DEFINED REFUSE_OUTPUT AND "${first_output}${out}${err}" MATCHES "${REFUSE_OUTPUT}")
+  message(FATAL_ERROR "the output shows \"${REFUSE_OUTPUT}\"\n${shown}")
 endif()
 if(DEFINED EXPECT_STATE_FILE AND NOT EXISTS ${WORK_DIR}/state/${EXPECT_STATE_FILE})
   message(FATAL_ERROR "no ${EXPECT_STATE_FILE} in the state folder\n${shown}")

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands.h"
+#include "common/address_secrets.h"
 #include "common/bundled_samples.h"
 #include "query_error.h"
 #include "security_commands.h"
@@ -70,9 +71,9 @@ int main(int argc, char** argv) {
     std::optional<std::string> snmpAddress;
     app.add_option("--snmp", snmpAddress,
                    "ask a printer over SNMP through the SNMP bridge (the bundled samples/snmp-bridge.PPD): "
-                   "snmp://[community@]host[:port] (v2c, community public by default), "
-                   "snmpv1://[community@]host[:port] or snmpv3://user@host[:port][?auth=sha1] "
-                   "(passphrases from `credentials set`)")
+                   "snmp://host[:port] (v2c; the community stored by `credentials set snmp://HOST`, "
+                   "else public), snmpv1://host[:port] or snmpv3://user@host[:port][?auth=sha1] "
+                   "(passphrases from `credentials set HOST USER`)")
         ->excludes(server)
         ->excludes(ppd)
         ->excludes(ipp)
@@ -96,15 +97,19 @@ int main(int argc, char** argv) {
 
     auto* credentials =
         app.add_subcommand("credentials",
-                           "the login the IPP bridge answers a server's request for one with, and the "
-                           "SNMPv3 passphrases (the privacy passphrase under HOST#priv, else the same)");
+                           "the login the IPP bridge answers a server's request for one with, the "
+                           "SNMPv3 passphrases (the privacy passphrase under HOST#priv, else the same) and "
+                           "SNMP communities (under snmp://HOST, without user)");
     auto* credentialsSet = credentials->add_subcommand(
-        "set", "store USER for HOST; the password is read from the terminal without echo");
+        "set",
+        "store USER for HOST, or the community for snmp://HOST; the password or community is read from "
+        "the terminal without echo");
     auto* credentialsForget = credentials->add_subcommand("forget", "remove what is stored for HOST");
-    std::string host, user;
-    credentialsSet->add_option("HOST", host, "server host name or address")->required();
-    credentialsSet->add_option("USER", user, "user name")->required();
-    credentialsForget->add_option("HOST", host, "server host name or address")->required();
+    std::string host;
+    std::optional<std::string> user;
+    credentialsSet->add_option("HOST", host, "server host name or address, or snmp://HOST")->required();
+    credentialsSet->add_option("USER", user, "user name (none for snmp://HOST)");
+    credentialsForget->add_option("HOST", host, "server host name or address, or snmp://HOST")->required();
     credentials->require_subcommand(1);
 
     auto* certificate = app.add_subcommand(
@@ -149,6 +154,10 @@ int main(int argc, char** argv) {
     if (certificateTrust->parsed()) return RunCertificateTrust(tlsServer, std::cout);
     if (certificateForget->parsed()) return RunCertificateForget(tlsServer, std::cout);
 
+    if (const auto refusal = SecretInAddress(context.connection)) {
+        std::cerr << "vezavodi-query: " << *refusal << "\n";
+        return kExitUsage;
+    }
     try {
         if (trays->parsed()) {
             RunTrays(context, std::cout);

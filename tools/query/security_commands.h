@@ -4,14 +4,16 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace vezavodi::query {
 
 // `credentials set HOST USER`: stores USER and a password read from the
-// terminal (never from an argument). Returns the exit code.
-int RunCredentialsSet(const std::string& host, const std::string& user, std::ostream& out);
-// `credentials forget HOST`.
+// terminal (never from an argument); `credentials set snmp://HOST`: the SNMP
+// community of HOST, read the same way. Returns the exit code.
+int RunCredentialsSet(const std::string& host, const std::optional<std::string>& user, std::ostream& out);
+// `credentials forget HOST` (or snmp://HOST).
 int RunCredentialsForget(const std::string& host, std::ostream& out);
 
 // `certificate show SERVER`: connects over TLS and prints the certificate's

@@ -3,14 +3,17 @@
 // pinned, and a different one the system does not trust is refused until the
 // user trusts it (Pin) or forgets the server (trust_decision.h). The pins are the file
 // "pinned-certificates" in the bridge's state folder, one line per server:
-// "<host:port> <fingerprint>".
+// "<host:port> <fingerprint>", a store file (security/store_file.h): one
+// writer at a time across processes, and a file that cannot be read whole
+// (unreadable, not a regular file of the user's, over 1 MiB, a line that is
+// not a pin) refuses every decision and is never rewritten.
 #pragma once
 
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "security/store_file.h"
 #include "tls_stream.h"
 
 namespace ippbridge::net::tls {
@@ -21,12 +24,12 @@ enum class Trust {
     FirstUse,       // self-signed, no pin yet: pinned now
     Changed,        // differs from the pinned one, and the system does not trust it: refused
     Untrusted,      // no pin, and the system refuses it for more than being self-signed: refused
-    NotRecorded,    // to be pinned, but the pin could not be written: refused
+    NotRecorded,    // the pins could not be read, or a pin to be written not written: refused
 };
 
 // The transport result of a trust decision: kOk, kCertificateChanged for a
 // changed certificate, kCertificateUntrusted for one the system refuses,
-// kSystemError when the pin could not be written.
+// kSystemError when the pins could not be read or written.
 int32_t TrustResult(Trust trust);
 
 class PinStore {
@@ -38,12 +41,20 @@ public:
     // on Windows, $XDG_STATE_HOME/ippbridge or ~/.local/state/ippbridge.
     static std::string DefaultFolder();
 
-    // The fingerprint pinned for `server` ("host:port", the host any case).
+    // The fingerprint pinned for `server` ("host:port", the host any case);
+    // nothing also when the pins cannot be read (Lookup says why).
     std::optional<std::string> Pinned(std::string_view server) const;
     // Pins `fingerprint` for `server`, replacing any pin; false when not written.
     bool Pin(std::string_view server, std::string_view fingerprint);
     // Removes the pin of `server`; false when there was none or it could not be written.
     bool Forget(std::string_view server);
+
+    // The same with the reason of a failure: NotFound when nothing is pinned
+    // for `server` (Lookup, Remove), Failed also for a server or fingerprint
+    // that cannot be a pin (empty, over 300 bytes, blanks or control characters).
+    corvane::security::FileResult Lookup(std::string_view server, std::string& fingerprint) const;
+    corvane::security::FileResult Record(std::string_view server, std::string_view fingerprint);
+    corvane::security::FileResult Remove(std::string_view server);
 
     // Judges `peer` as presented by `server` (Decide), pinning it when the
     // decision records it.
@@ -52,6 +63,8 @@ public:
     std::string FilePath() const;
 
 private:
+    corvane::security::StoreFile File() const;
+
     std::string folder_;
 };
 

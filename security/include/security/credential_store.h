@@ -2,7 +2,8 @@
 // credential of the Windows Credential Manager (target "VEZAVODI:<host>"), or
 // on other systems the file "credentials" in the user's config folder
 // ($VEZAVODI_CONFIG, else $XDG_CONFIG_HOME/vezavodi or ~/.config/vezavodi),
-// created readable by its owner only and refused when anyone else may read it.
+// a store file (store_file.h) created readable by its owner only and refused
+// when anyone else may read it or write its folder.
 #pragma once
 
 #include <string>
@@ -20,9 +21,11 @@ struct Credentials {
 enum class StoreResult {
     Ok,
     NotFound,     // nothing stored for the host (Load, Forget)
-    Unprotected,  // the file may be read by others, or is not the user's own regular file
+    Unprotected,  // the file may be read by others, or is not the user's own regular file,
+                  // or others may write its folder
     BadArgument,  // empty host, or a host or user with control characters
-    Failed,       // the store could not be read or written
+    Failed,       // the store could not be read or written (or stayed locked by another writer)
+    Damaged,      // the file holds a line that is not an entry, or is over 1 MiB: left as it is
 };
 
 // Whether `host` and `user` can be stored (else BadArgument): not empty, at

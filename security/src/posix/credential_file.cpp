@@ -1,27 +1,20 @@
 // The credential store as a file of the user's own: one line per host,
-// "<host> <user> <password>", each field percent-encoded. The file is
-// replaced as a whole (a new file of mode 0600 renamed over it), and read
-// only when it is a regular file of this user that nobody else may read.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <filesystem>
+// "<host> <user> <password>", each field percent-encoded. The file is a
+// private StoreFile (mode 0600 in a folder nobody else may write, one writer
+// at a time, replaced as a whole); a file with a line that is not an entry is
+// refused, not rewritten without it.
 #include <string>
 #include <vector>
 
 #include "credential_key.h"
 #include "library_kit/user_folders.h"
 #include "security/credential_store.h"
+#include "security/store_file.h"
 
 namespace corvane::security {
 namespace {
 
 namespace kit = corvane::kit;
-
-constexpr std::size_t kMaxFileSize = 1 << 20;
 
 struct Entry {
     std::string host;
@@ -29,13 +22,14 @@ struct Entry {
     std::string password;
 };
 
-// The file's entries; their passwords and the text read are wiped when they go.
+// The file's entries; their passwords are wiped when they go.
 struct Entries {
     std::vector<Entry> list;
-    std::string text;
+    Entries() = default;
+    Entries(const Entries&) = delete;
+    Entries& operator=(const Entries&) = delete;
     ~Entries() {
         for (Entry& entry : list) WipeBytes(entry.password);
-        WipeBytes(text);
     }
 };
 
@@ -43,8 +37,8 @@ std::string Folder() {
     return kit::UserFolder(kit::UserFolderKind::Config, "VEZAVODI_CONFIG", "vezavodi");
 }
 
-std::string FilePath(const std::string& folder) {
-    return folder + "/credentials";
+StoreFile File(const std::string& folder) {
+    return StoreFile(folder, "credentials", FileReaders::OwnerOnly);
 }
 
 bool Plain(unsigned char c) {
@@ -100,64 +94,25 @@ bool ParseLine(std::string_view line, Entry& entry) {
            Decode(line.substr(second + 1), entry.password);
 }
 
-// Reads the file into `entries` (lines that are not entries are skipped):
-// NotFound when there is none, Unprotected when it is not a private regular
-// file of this user.
-StoreResult ReadEntries(const std::string& path, Entries& entries) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return StoreResult::NotFound;
-        return errno == ELOOP ? StoreResult::Unprotected : StoreResult::Failed;
-    }
-    struct stat status {};
-    StoreResult result = StoreResult::Ok;
-    if (::fstat(fd, &status) != 0) {
-        result = StoreResult::Failed;
-    } else if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || (status.st_mode & 077) != 0) {
-        result = StoreResult::Unprotected;
-    } else if (static_cast<std::size_t>(status.st_size) > kMaxFileSize) {
-        result = StoreResult::Failed;
-    } else {
-        entries.text.resize(static_cast<std::size_t>(status.st_size));
-        std::size_t filled = 0;
-        ssize_t got = 0;
-        while (filled < entries.text.size() &&
-               (got = ::read(fd, entries.text.data() + filled, entries.text.size() - filled)) > 0) {
-            filled += static_cast<std::size_t>(got);
-        }
-        if (got < 0) result = StoreResult::Failed;
-        entries.text.resize(filled);
-    }
-    ::close(fd);
-    if (result != StoreResult::Ok) return result;
-    std::string_view rest = entries.text;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
+// The entries of the file's text; Damaged for a line that is not one (empty
+// lines aside), so that a change never drops what it cannot read.
+FileResult ParseEntries(std::string_view text, Entries& entries) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (line.empty()) continue;
         Entry entry;
-        if (ParseLine(rest.substr(0, end), entry)) entries.list.push_back(std::move(entry));
+        const bool parsed = ParseLine(line, entry);
+        if (parsed) entries.list.push_back(std::move(entry));
         WipeBytes(entry.password);
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (!parsed) return FileResult::Damaged;
     }
-    return StoreResult::Ok;
+    return FileResult::Ok;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t put = ::write(fd, text.data() + written, text.size() - written);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        written += static_cast<std::size_t>(put);
-    }
-    return ::fsync(fd) == 0;
-}
-
-// Replaces the file by `entries`: written to a new private file first, then
-// renamed over the old one, so that a reader sees the old or the new whole.
-StoreResult WriteEntries(const std::string& folder, const Entries& entries) {
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ignored);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return StoreResult::Failed;
+// The file's text for `entries`.
+std::string EntriesText(const Entries& entries) {
     std::string text;
     for (const Entry& entry : entries.list) {
         Encode(entry.host, text);
@@ -167,28 +122,58 @@ StoreResult WriteEntries(const std::string& folder, const Entries& entries) {
         Encode(entry.password, text);
         text += '\n';
     }
-    static std::atomic<unsigned> counter{0};
-    const std::string temporary =
-        folder + "/.credentials." + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        WipeBytes(text);
-        return StoreResult::Failed;
-    }
-    const bool written = WriteAll(fd, text);
-    WipeBytes(text);
-    if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), FilePath(folder).c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return StoreResult::Failed;
-    }
-    return StoreResult::Ok;
+    return text;
 }
 
-// Reads the entries for a change: a missing file is an empty list.
-StoreResult ReadForChange(const std::string& folder, Entries& entries) {
-    if (folder.empty()) return StoreResult::Failed;
-    const StoreResult read = ReadEntries(FilePath(folder), entries);
-    return read == StoreResult::NotFound ? StoreResult::Ok : read;
+// Replaces `text` by that of `entries`, wiping the old.
+void Rewrite(std::string& text, const Entries& entries) {
+    WipeBytes(text);
+    text = EntriesText(entries);
+}
+
+StoreResult FromFileResult(FileResult result) {
+    switch (result) {
+        case FileResult::Ok:
+            return StoreResult::Ok;
+        case FileResult::NotFound:
+            return StoreResult::NotFound;
+        case FileResult::Unprotected:
+            return StoreResult::Unprotected;
+        case FileResult::TooLarge:
+        case FileResult::Damaged:
+            return StoreResult::Damaged;
+        case FileResult::Busy:
+        case FileResult::Failed:
+            return StoreResult::Failed;
+    }
+    return StoreResult::Failed;
+}
+
+// Stores the entry of `host`, replacing the one there was.
+void Put(Entries& entries, const std::string& host, const Credentials& credentials) {
+    Entry* slot = nullptr;
+    for (Entry& entry : entries.list) {
+        if (entry.host == host) slot = &entry;
+    }
+    if (slot == nullptr) slot = &entries.list.emplace_back();
+    slot->host = host;
+    slot->user = credentials.user;
+    WipeBytes(slot->password);
+    slot->password = credentials.password.Reveal();
+}
+
+// Removes every entry of `host`: false when there was none.
+bool Remove(Entries& entries, const std::string& host) {
+    const std::size_t before = entries.list.size();
+    for (auto entry = entries.list.begin(); entry != entries.list.end();) {
+        if (entry->host == host) {
+            WipeBytes(entry->password);
+            entry = entries.list.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+    return entries.list.size() != before;
 }
 
 }  // namespace
@@ -197,18 +182,14 @@ StoreResult SaveCredentials(std::string_view host, const Credentials& credential
     const auto key = detail::HostKey(host);
     if (!key || !detail::ValidUser(credentials.user)) return StoreResult::BadArgument;
     const std::string folder = Folder();
-    Entries entries;
-    if (const StoreResult read = ReadForChange(folder, entries); read != StoreResult::Ok) return read;
-    Entry* slot = nullptr;
-    for (Entry& entry : entries.list) {
-        if (entry.host == *key) slot = &entry;
-    }
-    if (slot == nullptr) slot = &entries.list.emplace_back();
-    slot->host = *key;
-    slot->user = credentials.user;
-    WipeBytes(slot->password);
-    slot->password = credentials.password.Reveal();
-    return WriteEntries(folder, entries);
+    if (folder.empty()) return StoreResult::Failed;
+    return FromFileResult(File(folder).Change([&](std::string& text) {
+        Entries entries;
+        if (const FileResult parsed = ParseEntries(text, entries); parsed != FileResult::Ok) return parsed;
+        Put(entries, *key, credentials);
+        Rewrite(text, entries);
+        return FileResult::Ok;
+    }));
 }
 
 StoreResult LoadCredentials(std::string_view host, Credentials& credentials) {
@@ -216,8 +197,12 @@ StoreResult LoadCredentials(std::string_view host, Credentials& credentials) {
     if (!key) return StoreResult::BadArgument;
     const std::string folder = Folder();
     if (folder.empty()) return StoreResult::NotFound;
+    std::string text;
+    FileResult result = File(folder).Read(text);
     Entries entries;
-    if (const StoreResult read = ReadEntries(FilePath(folder), entries); read != StoreResult::Ok) return read;
+    if (result == FileResult::Ok) result = ParseEntries(text, entries);
+    WipeBytes(text);
+    if (result != FileResult::Ok) return FromFileResult(result);
     for (const Entry& entry : entries.list) {
         if (entry.host == *key) {
             credentials.user = entry.user;
@@ -232,24 +217,19 @@ StoreResult ForgetCredentials(std::string_view host) {
     const auto key = detail::HostKey(host);
     if (!key) return StoreResult::BadArgument;
     const std::string folder = Folder();
-    Entries entries;
-    if (const StoreResult read = ReadForChange(folder, entries); read != StoreResult::Ok) return read;
-    const std::size_t before = entries.list.size();
-    for (auto entry = entries.list.begin(); entry != entries.list.end();) {
-        if (entry->host == *key) {
-            WipeBytes(entry->password);
-            entry = entries.list.erase(entry);
-        } else {
-            ++entry;
-        }
-    }
-    if (entries.list.size() == before) return StoreResult::NotFound;
-    return WriteEntries(folder, entries);
+    if (folder.empty()) return StoreResult::Failed;
+    return FromFileResult(File(folder).Change([&](std::string& text) {
+        Entries entries;
+        if (const FileResult parsed = ParseEntries(text, entries); parsed != FileResult::Ok) return parsed;
+        if (!Remove(entries, *key)) return FileResult::NotFound;
+        Rewrite(text, entries);
+        return FileResult::Ok;
+    }));
 }
 
 std::string CredentialStoreLocation() {
     const std::string folder = Folder();
-    return folder.empty() ? "(no config folder: set HOME or VEZAVODI_CONFIG)" : FilePath(folder);
+    return folder.empty() ? "(no config folder: set HOME or VEZAVODI_CONFIG)" : File(folder).Path();
 }
 
 }  // namespace corvane::security

@@ -71,6 +71,23 @@ if query credentials set printer.example bob secret >/dev/null 2>&1; then fail "
 expect "Forgot the credentials for printer.example" credentials forget printer.example
 expect "No credentials stored for printer.example" credentials forget printer.example
 
+# An SNMP community: an entry of its own, snmp://HOST, beside the host's login.
+output=$(printf 'alice-pw\n' | query credentials set printer.example alice 2>&1) || fail "set: $output"
+output=$(printf 'com munity\n' | query credentials set SNMP://Printer.Example 2>&1) || fail "set community: $output"
+grep -qF "Stored the community for snmp://Printer.Example ($store)" <<<"$output" || fail "$output"
+grep -qv "com munity" <<<"$output" || fail "the community was shown"
+# Forms never looked up are refused before anything is read, without repeating them.
+for form in snmp://printer.example:161 snmp://s3cret@printer.example snmpv1://printer.example \
+  snmp://printer.example/ "snmp://printer.example bob"; do
+  rc=0
+  # shellcheck disable=SC2086 # the last form is two arguments
+  output=$(printf 'x\n' | query credentials set $form 2>&1) || rc=$?
+  [[ $rc == 2 ]] || fail "credentials set $form exited $rc: $output"
+  ! grep -q -e "Community for" -e s3cret <<<"$output" || fail "credentials set $form: $output"
+done
+expect "Forgot the credentials for snmp://printer.example" credentials forget snmp://printer.example
+expect "Forgot the credentials for printer.example" credentials forget printer.example
+
 # --- certificates ------------------------------------------------------------------
 port=$((20000 + RANDOM % 30000))
 while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((20000 + RANDOM % 30000)); done
