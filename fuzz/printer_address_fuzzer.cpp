@@ -1,7 +1,10 @@
 // The printer address parser (bridge/net/printer_address.h) on any text: what
 // it accepts has a host, a port from 1 and a path starting with '/', none of
 // them with white space or control characters (they end up in request lines
-// and headers), and its URI parses back to the same address.
+// and headers), and its URI parses back to the same address. The text up to
+// its first line break is also taken as a server address and the rest as a
+// queue name: a queue's URI parses back to the server's host and port with a
+// path of one segment under /printers/.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,10 +25,32 @@ bool Clean(std::string_view text) {
     return true;
 }
 
+void CheckQueueUri(std::string_view text) {
+    const auto lineBreak = text.find('\n');
+    if (lineBreak == std::string_view::npos) return;
+    const std::string_view server = text.substr(0, lineBreak);
+    const std::optional<std::string> uri = net::QueueUri(server, text.substr(lineBreak + 1));
+    if (!uri) return;
+    const std::optional<net::PrinterAddress> queue = net::ParsePrinterAddress(*uri);
+    Require(queue.has_value(), "a queue's URI does not parse");
+    const std::optional<net::PrinterAddress> address = net::ParsePrinterAddress(server);
+    Require(address.has_value(), "a queue's URI from an address that does not parse");
+    Require(queue->host == address->host && queue->port == address->port && queue->tls == address->tls,
+            "a queue's URI names another server");
+    constexpr std::string_view kQueues = "/printers/";
+    const std::string_view path = queue->path;
+    Require(path.substr(0, kQueues.size()) == kQueues, "a queue's path outside /printers/");
+    const std::string_view segment = path.substr(kQueues.size());
+    Require(segment.find_first_of("/?#") == std::string_view::npos && segment != "." && segment != ".." &&
+                Clean(segment),
+            "a queue name that reaches another path");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    CheckQueueUri(text);
     const std::optional<net::PrinterAddress> address = net::ParsePrinterAddress(text);
     if (!address) return 0;
     Require(!address->host.empty(), "an accepted address without a host");

@@ -50,14 +50,17 @@ std::string FailureLine(const Failure& failure) {
 
 }  // namespace
 
-std::string LevelText(int32_t level, int32_t maxCapacity) {
-    const tools::LevelState state = tools::LevelStateOf(level);
+std::string LevelText(const tools::Answer<int32_t>& level, const tools::Answer<int32_t>& maxCapacity) {
+    if (!level.Read()) return std::string(tools::UnreadText(level.result()));
+    const tools::LevelState state = tools::LevelStateOf(*level);
     if (state != tools::LevelState::kOk) return std::string(tools::LevelStateText(state));
-    return std::to_string(level) + " / " + std::to_string(maxCapacity);
+    return std::to_string(*level) + " / " + (maxCapacity.Read() ? std::to_string(*maxCapacity) : "?");
 }
 
-std::optional<int> LevelBarPosition(int32_t level, int32_t maxCapacity) {
-    return tools::LevelPercent(level, maxCapacity);
+std::optional<int> LevelBarPosition(const tools::Answer<int32_t>& level,
+                                    const tools::Answer<int32_t>& maxCapacity) {
+    if (!level.Read() || !maxCapacity.Read()) return std::nullopt;
+    return tools::LevelPercent(*level, *maxCapacity);
 }
 
 COLORREF ColorantColor(const std::string& name) {

@@ -12,11 +12,14 @@
 
 namespace vezavodi::panel {
 
-// "250 / 500"; "unknown" or "some remaining" for a level that is no count.
-std::string LevelText(int32_t level, int32_t maxCapacity);
+// "250 / 500"; "unknown" or "some remaining" for a level that is no count;
+// "(not reported)" or "(read failed)" for a level that was not read, "?" for
+// such a capacity.
+std::string LevelText(const tools::Answer<int32_t>& level, const tools::Answer<int32_t>& maxCapacity);
 
 // The bar's position 0..100, or none when no bar is to be drawn.
-std::optional<int> LevelBarPosition(int32_t level, int32_t maxCapacity);
+std::optional<int> LevelBarPosition(const tools::Answer<int32_t>& level,
+                                    const tools::Answer<int32_t>& maxCapacity);
 
 // The color a colorant's bar is drawn in, by its name ("Cyan", "Light
 // Magenta", ...); gray for colorants without a known color.

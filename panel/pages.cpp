@@ -130,11 +130,15 @@ void Pages::Fill(const PrinterReading& reading) {
     FillTemplates(reading);
 }
 
+// A part the printer does not report, or whose count failed, is one row
+// saying so.
 void Pages::FillTrays(const PrinterReading& reading) {
     std::vector<std::vector<std::string>> rows;
     std::vector<LevelBar> bars;
-    for (const auto& tray : reading.trays) {
-        rows.push_back({tray.name, tray.mediaName, tray.mediaType, tray.pageSize,
+    if (!reading.trays.Read()) rows.push_back({std::string(tools::UnreadText(reading.trays.result()))});
+    for (const auto& tray : reading.trays.ValueOr({})) {
+        rows.push_back({tools::ShownText(tray.name), tools::ShownText(tray.mediaName),
+                        tools::ShownText(tray.mediaType), tools::ShownText(tray.pageSize),
                         LevelText(tray.currentLevel, tray.maxCapacity), ""});
         bars.push_back({LevelBarPosition(tray.currentLevel, tray.maxCapacity), std::nullopt});
     }
@@ -145,10 +149,13 @@ void Pages::FillTrays(const PrinterReading& reading) {
 void Pages::FillSupplies(const PrinterReading& reading) {
     std::vector<std::vector<std::string>> rows;
     std::vector<LevelBar> bars;
-    for (const auto& colorant : reading.colorants) {
-        rows.push_back({colorant.name, LevelText(colorant.level, colorant.maxCapacity), ""});
-        bars.push_back(
-            {LevelBarPosition(colorant.level, colorant.maxCapacity), ColorantColor(colorant.name)});
+    if (!reading.colorants.Read())
+        rows.push_back({std::string(tools::UnreadText(reading.colorants.result()))});
+    for (const auto& colorant : reading.colorants.ValueOr({})) {
+        rows.push_back(
+            {tools::ShownText(colorant.name), LevelText(colorant.level, colorant.maxCapacity), ""});
+        bars.push_back({LevelBarPosition(colorant.level, colorant.maxCapacity),
+                        ColorantColor(colorant.name.ValueOr(""))});
     }
     SetRows(supplyList_, rows);
     supplyBars_.Set(supplyList_, bars);
@@ -158,9 +165,11 @@ void Pages::FillFeatures(const PrinterReading& reading) {
     std::vector<std::vector<std::string>> rows;
     if (reading.features) {
         for (const auto& feature : reading.features->features)
-            rows.push_back({feature.label, feature.value ? *feature.value : "(not reported)"});
-        rows.push_back({"E-mail notification",
-                        reading.features->emailNotification ? "enabled" : "off or not available"});
+            rows.push_back({feature.label, tools::ShownText(feature.value)});
+        const auto& email = reading.features->emailNotification;
+        rows.push_back({"E-mail notification", !email.Read() ? std::string(tools::UnreadText(email.result()))
+                                               : *email      ? "enabled"
+                                                             : "off or not available"});
     }
     SetRows(featureList_, rows);
 }
@@ -187,7 +196,8 @@ void Pages::FillColorDefaults(const PrinterReading& reading) {
         SendMessageA(row.combo, CB_SETCURSEL, static_cast<WPARAM>(row.selectedIndex), 0);
         colorRows_.push_back(std::move(row));
     }
-    const bool failed = reading.colorKeys.empty() && !reading.failures.empty();
+    // Other families' failures (a tray value, say) say nothing about the color defaults.
+    const bool failed = !reading.colorKeysRead;
     SetWindowTextA(colorNote_, reading.colorKeys.empty()
                                    ? (failed ? "The color defaults could not be read (see below)."
                                              : "This printer has no color defaults.")

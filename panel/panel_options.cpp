@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "common/bundled_samples.h"
+
 namespace vezavodi::panel {
 
 namespace {
@@ -38,6 +40,10 @@ std::optional<PanelOptions> ParseOptions(int argc, const char* const* argv, cons
             options.ppdPath = value;
         } else if (name == "--server") {
             options.server = value;
+        } else if (name == "--ipp") {
+            options.ppdPath = tools::SamplePath(tools::kIppBridgePpd);
+            options.server = value;
+            options.ipp = true;
         } else if (name == "--device") {
             options.device = value;
         } else if (name == "--locale") {

@@ -10,12 +10,14 @@
 namespace vezavodi::panel {
 
 inline constexpr const char* kUsage =
-    "vezavodi-panel [--ppd PATH] [--server ADDRESS] [--device NAME] [--locale LOCALE] [--encoding "
-    "ENCODING] [--page PAGE]\n\n"
+    "vezavodi-panel [--ppd PATH] [--server ADDRESS | --ipp ADDRESS] [--device NAME] [--locale LOCALE] "
+    "[--encoding ENCODING] [--page PAGE]\n\n"
     "Shows a printer's trays, supplies, features, color defaults and job templates.\n"
     "--ppd: the printer's PPD file; its communication library is the same path ending in RPC "
     "(default: the bundled sample printer beside the program)\n"
     "--server: the print server's address (default: localhost)\n"
+    "--ipp: an IPP printer's URI or a CUPS server's address, asked through the bundled IPP bridge "
+    "(samples/ipp-bridge.PPD); a CUPS queue named by --device is asked at its own address\n"
     "--device: the device on the server (default: its first)\n"
     "--page: the page shown first: trays, supplies, features, color or templates";
 

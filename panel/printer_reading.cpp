@@ -26,13 +26,16 @@ PrinterReading ReadPrinter(tools::Connection& connection) {
     VEZAVODI_HANDLE* handle = connection.handle();
     ReadFamily(reading, "trays, supplies and features", [&] {
         tools::AttributeSession session(connection);
-        reading.trays = tools::ReadTrays(handle);
-        reading.colorants = tools::ReadColorants(handle);
-        reading.features = tools::ReadFeatures(handle);
+        tools::StatusReport report = tools::ReadStatusReport(handle);
+        reading.trays = std::move(report.trays);
+        reading.colorants = std::move(report.colorants);
+        reading.features = std::move(report.features);
+        reading.failures.insert(reading.failures.end(), report.failures.begin(), report.failures.end());
     });
     ReadFamily(reading, "color defaults", [&] {
         tools::ColorSession session(connection);
         reading.colorKeys = tools::ReadColorKeys(handle, tools::DisplayEncoding(connection.options()));
+        reading.colorKeysRead = true;
     });
     ReadFamily(reading, "job templates", [&] { reading.templates = tools::ReadJobTemplates(handle); });
     return reading;

@@ -1,6 +1,7 @@
 // What the panel read from the printer in one go, family by family, and the
 // failures met on the way. A family that failed is left empty; the others
-// still show.
+// still show, and inside the attribute family every part and value stands on
+// its own.
 #pragma once
 
 #include <cstdint>
@@ -13,16 +14,15 @@
 
 namespace vezavodi::panel {
 
-struct Failure {
-    std::string doing;  // "connecting to localhost"
-    int32_t result = 0;
-};
+// "connecting to localhost" and its result.
+using Failure = tools::ReadFailure;
 
 struct PrinterReading {
-    std::vector<tools::Tray> trays;
-    std::vector<tools::Colorant> colorants;
+    tools::ListAnswer<tools::Tray> trays = tools::ListAnswer<tools::Tray>::Of({});
+    tools::ListAnswer<tools::Colorant> colorants = tools::ListAnswer<tools::Colorant>::Of({});
     std::optional<tools::Features> features;  // none: not read
     std::vector<tools::ColorKey> colorKeys;
+    bool colorKeysRead = false;  // false: the color defaults failed (or were not reached)
     tools::JobTemplates templates;
     std::vector<Failure> failures;  // in the order met; empty: all read
 };

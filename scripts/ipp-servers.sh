@@ -2,7 +2,8 @@
 # IPP servers on loopback for the bridge's tests: a private D-Bus system bus,
 # ippeveprinter serving the test printer (tests/bridge/servers/data), a cupsd
 # with one queue for that printer, a mailto subscription on it and the strings
-# files in its document root, and a second cupsd (the login server) with the
+# files in its document root, and a second queue for the same printer without
+# the subscription (listed after the first, for the tests that name a queue), and a second cupsd (the login server) with the
 # same queue that takes a login to change it. Everything listens on 127.0.0.1
 # (and the printer also on ::1) at free ports, runs from one temporary folder,
 # and is stopped and removed again by `stop`, by the end of `run`, or when the
@@ -22,6 +23,7 @@ script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly script_dir
 readonly data_dir=$script_dir/../tests/bridge/servers/data
 readonly queue=loopback
+readonly plain_queue=plain
 readonly mail_recipient=mailto:print-operator@example.com
 readonly programs=(dbus-daemon ippeveprinter cupsd lpadmin ipptool)
 # The login server's one account: a test fixture, not a secret. Its password
@@ -232,6 +234,9 @@ create_queue() {
   ipptool -d "recipient=$mail_recipient" "ipp://127.0.0.1:$cups_port/printers/$queue" \
     "$data_dir/create-mail-subscription.test" >>"$runtime/log/setup.log" 2>&1 ||
     die "the mailto subscription could not be created: $(tail -5 "$runtime/log/setup.log")"
+  lpadmin -h "127.0.0.1:$cups_port" -p "$plain_queue" -v "$printer_uri" -m everywhere -E \
+    -D "Loopback printer without e-mail notification" >>"$runtime/log/setup.log" 2>&1 ||
+    die "lpadmin could not create the second queue: $(tail -5 "$runtime/log/setup.log")"
 }
 
 # --- the login server ------------------------------------------------------------
@@ -298,6 +303,7 @@ CUPS_SERVER=127.0.0.1:$cups_port
 CUPS_SERVER_URI=ipp://127.0.0.1:$cups_port
 CUPS_QUEUE=$queue
 CUPS_QUEUE_URI=ipp://127.0.0.1:$cups_port/printers/$queue
+CUPS_PLAIN_QUEUE=$plain_queue
 CUPS_MAIL_RECIPIENT=$mail_recipient
 STRINGS_EN_URI=http://127.0.0.1:$cups_port/texts/en.strings
 STRINGS_DE_URI=http://127.0.0.1:$cups_port/texts/de.strings

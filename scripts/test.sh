@@ -2,13 +2,14 @@
 # The whole test run: installs what tests need, then
 #   1. native build with AddressSanitizer + UndefinedBehaviorSanitizer, all tests;
 #   2. native build with ThreadSanitizer: only the many-threads stress test
-#      (the tsan presets build and run nothing else);
+#      (the tsan presets build and run nothing else), 20 cycles a thread,
+#      through the simulator, the IPP bridge (ipp and ipps against the fixture
+#      printer) and the SNMP bridge (v2c and v3 against snmpd), 0 reports;
 #   3. native build without sanitizers: end-to-end tests under valgrind memcheck,
 #      and the long-loop growth test (scripts/leak-checks.sh);
 #   4. Windows x86_64 build (mingw-w64), all tests under Wine in a virtual X server;
-#   5. Windows i686 build: export and import tables of VEZAVODI, the simulator,
-#      the IPP bridge and the status panel, the import libraries and the
-#      version resource checked (i686 programs cannot run on this kernel);
+#   5. Windows i686 build, all of it: the same tests under 32-bit Wine, in a
+#      prefix of their own (export and import tables included);
 #   6. the fuzz targets (clang, libFuzzer), a few seconds each (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +27,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== native: many threads under ThreadSanitizer =="
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j"$jobs"
-TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan --timeout 600
+VEZAVODI_STRESS_CYCLES=20 TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan --timeout 600
 
 echo "== native: valgrind memcheck and long loop =="
 scripts/leak-checks.sh
@@ -36,10 +37,10 @@ cmake --preset mingw-x64 >/dev/null
 cmake --build build/mingw-x64 -j"$jobs"
 scripts/wine-tests.sh build/mingw-x64 -j"$jobs"
 
-echo "== Windows i686: DLL tables =="
+echo "== Windows i686 under 32-bit Wine =="
 cmake --preset mingw-x86 >/dev/null
-cmake --build build/mingw-x86 -j"$jobs" --target vezavodi corvanesim ippbridge snmpbridge vezavodi-panel import_library_checks
-ctest --test-dir build/mingw-x86 -L dll_tables --output-on-failure
+cmake --build build/mingw-x86 -j"$jobs"
+scripts/wine-tests.sh build/mingw-x86 -j"$jobs"
 
 echo "== fuzz targets, short runs =="
 scripts/fuzz.sh 5

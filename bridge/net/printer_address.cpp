@@ -151,4 +151,42 @@ std::optional<PrinterAddress> ParsePrinterAddress(std::string_view text) {
     return address;
 }
 
+bool NamesServer(const PrinterAddress& address) {
+    return address.pathGiven && (address.path.empty() || address.path == "/");
+}
+
+namespace {
+
+bool IsUnreserved(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+}  // namespace
+
+std::string QueuePath(std::string_view queueName) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const bool dotsOnly = queueName == "." || queueName == "..";
+    std::string path = "/printers/";
+    for (const char c : queueName) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (IsUnreserved(c) && !dotsOnly) {
+            path += c;
+        } else {
+            path += '%';
+            path += kHex[byte >> 4];
+            path += kHex[byte & 0x0F];
+        }
+    }
+    return path;
+}
+
+std::optional<std::string> QueueUri(std::string_view serverAddress, std::string_view queueName) {
+    auto address = ParsePrinterAddress(serverAddress);
+    if (!address || (address->pathGiven && !NamesServer(*address))) return std::nullopt;
+    address->path = QueuePath(queueName);
+    address->pathGiven = true;
+    return address->Uri();
+}
+
 }  // namespace ippbridge::net

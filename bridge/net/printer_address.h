@@ -34,4 +34,20 @@ struct PrinterAddress {
 // as it is (a query included); "ipp://host/" gives path "/".
 std::optional<PrinterAddress> ParsePrinterAddress(std::string_view text);
 
+// True when the address names a server: a URI whose path is empty or "/".
+// (An address without any path may be a server or a printer at /ipp/print.)
+bool NamesServer(const PrinterAddress& address);
+
+// The resource path of a CUPS queue, "/printers/<name>": the name as one
+// path segment, every byte but the unreserved ones (RFC 3986: ASCII letters,
+// digits, "-._~") percent-encoded, so that a name cannot add segments, a
+// query or white space to the path; "." and ".." are encoded whole, as they
+// would name another segment.
+std::string QueuePath(std::string_view queueName);
+
+// The URI of the queue `queueName` on the CUPS server at `serverAddress`
+// ("localhost:631" → "ipp://localhost:631/printers/<name>", TLS kept); none
+// when the address is not one or names a printer's own path.
+std::optional<std::string> QueueUri(std::string_view serverAddress, std::string_view queueName);
+
 }  // namespace ippbridge::net

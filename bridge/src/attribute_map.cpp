@@ -240,14 +240,14 @@ int32_t MailEnable(Query& query, Values& values) {
 
 // clang-format off
 constexpr std::array<MappingRow, 21> kAttributeMap = {{
-    {keys::kNumOfTrays,              NumOfTrays,      "printer-input-tray (else media-source-supported)"},
-    {keys::kTrayName,                  TrayName,        "printer-input-tray name="},
+    {keys::kNumOfTrays,              NumOfTrays,      "printer-input-tray (else media-source-supported), without the auto-select entry"},
+    {keys::kTrayName,                  TrayName,        "printer-input-tray name= (else its media-source keyword)"},
     {keys::kTrayCurrentLevel,          TrayLevel,       "printer-input-tray level="},
     {keys::kTrayMaxCapacity,           TrayCapacity,    "printer-input-tray maxcapacity="},
-    {keys::kMediaName,                  MediaName,       "media-col-ready media-size-name / media-key / media-size"},
-    {keys::kOlderMediaName,             MediaName,       "media-col-ready media-size-name / media-key / media-size"},
+    {keys::kMediaName,                  MediaName,       "media-col-ready media-size-name / media-key / media-size (else media-ready)"},
+    {keys::kOlderMediaName,             MediaName,       "media-col-ready media-size-name / media-key / media-size (else media-ready)"},
     {keys::kTrayMediaType,             MediaType,       "media-col-ready media-type"},
-    {keys::kNumOfColorants, NumOfColorants,  "marker-names, marker-colors, marker-types"},
+    {keys::kNumOfColorants, NumOfColorants,  "marker-names, marker-colors, marker-types (IPP or Printer MIB spelling)"},
     {keys::kColorantValue,        ColorantValue,   "marker-colors (else marker-names)"},
     {keys::kSupplyLevel,          SupplyLevel,     "marker-levels"},
     {keys::kSupplyMaxCapacity,    SupplyCapacity,  "marker-high-levels (else 100)"},

@@ -29,6 +29,7 @@
 #include "library_kit/handed_out_memory.h"
 #include "library_kit/handle_tables.h"
 #include "library_kit/library_lock.h"
+#include "library_kit/recursive_timed_mutex.h"
 #include "library_kit/served_list.h"
 #include "library_kit/template_listings.h"
 #include "printer_address.h"
@@ -64,10 +65,11 @@ struct Connection {
     std::atomic<int32_t> nextRequestId{1};
 
     // The line (LineLock); what follows is used only while it is held.
-    std::recursive_timed_mutex line;
+    kit::RecursiveTimedMutex line;
     std::unique_ptr<net::IppTransport> transport;
     bool cupsServer = false;
     bool discovered = false;  // what the address is (CUPS server or printer) is known
+    bool ipp11 = false;       // the printer refused IPP/2.0: requests go as IPP/1.1
     std::vector<Device> devices;
     std::size_t currentDevice = 0;   // the device ATTR_* and RQMM_* ask
     std::vector<JobPreset> presets;  // the last listing's presets, for their items
@@ -126,7 +128,7 @@ public:
     bool Held() const { return lock_.owns_lock(); }
 
 private:
-    std::unique_lock<std::recursive_timed_mutex> lock_;
+    std::unique_lock<kit::RecursiveTimedMutex> lock_;
 };
 
 // The connection behind a server handle, or null. Takes the library lock.

@@ -7,36 +7,6 @@ namespace {
 
 constexpr uint16_t kNotFound = 0x0406;
 
-bool NamesTheServer(const net::PrinterAddress& address) {
-    return address.pathGiven && (address.path.empty() || address.path == "/");
-}
-
-bool IsUnreserved(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
-// A queue name as one path segment: every byte but the unreserved ones
-// (RFC 3986: ASCII letters, digits, "-._~") percent-encoded, so that a name
-// from the server's reply cannot add segments, a query or white space to the
-// path; "." and ".." are encoded whole, as they would name another segment.
-std::string PathSegment(std::string_view name) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const bool dotsOnly = name == "." || name == "..";
-    std::string segment;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (IsUnreserved(c) && !dotsOnly) {
-            segment += c;
-        } else {
-            segment += '%';
-            segment += kHex[byte >> 4];
-            segment += kHex[byte & 0x0F];
-        }
-    }
-    return segment;
-}
-
 // The queues of a CUPS-Get-Printers reply.
 std::vector<Device> QueuesOf(const net::PrinterAddress& address, const ipp::Message& reply) {
     std::vector<Device> queues;
@@ -45,7 +15,7 @@ std::vector<Device> QueuesOf(const net::PrinterAddress& address, const ipp::Mess
         if (name == nullptr || name->values.empty() || name->FirstText().empty()) continue;
         Device queue;
         queue.name = std::string(name->FirstText());
-        queue.resourcePath = "/printers/" + PathSegment(queue.name);
+        queue.resourcePath = net::QueuePath(queue.name);
         queue.uri = PrinterUri(address, queue.resourcePath);
         queues.push_back(std::move(queue));
     }
@@ -58,8 +28,8 @@ int32_t DiscoverDevices(Connection& connection) {
     const net::PrinterAddress& address = connection.address;
     // Once known, a CUPS server is asked only as one, a printer only as one.
     const bool askServer =
-        connection.discovered ? connection.cupsServer : !address.pathGiven || NamesTheServer(address);
-    const bool serverOnly = NamesTheServer(address) || (connection.discovered && connection.cupsServer);
+        connection.discovered ? connection.cupsServer : !address.pathGiven || net::NamesServer(address);
+    const bool serverOnly = net::NamesServer(address) || (connection.discovered && connection.cupsServer);
     bool emptyServer = false;
     if (askServer) {
         ipp::Message request = MakeDeviceRequest(connection, ipp::Operation::CupsGetPrinters, nullptr);

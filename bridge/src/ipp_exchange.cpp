@@ -53,13 +53,37 @@ void AddRequestedAttributes(ipp::Message& request, const std::vector<std::string
     request.groups.front().attributes.push_back(std::move(requested));
 }
 
+namespace {
+
+constexpr uint16_t kVersionNotSupported = 0x0503;  // server-error-version-not-supported
+
+// `request` as IPP/1.1, for a printer that refused IPP/2.0.
+ipp::Message AsIpp11(const ipp::Message& request) {
+    ipp::Message older = request;
+    older.versionMajor = 1;
+    older.versionMinor = 1;
+    return older;
+}
+
+}  // namespace
+
 int32_t Exchange(Connection& connection, std::string_view resourcePath, const ipp::Message& request,
                  ipp::Message& response) {
     response = ipp::Message{};
     const LineLock line(connection);
     if (!line.Held()) return code::kTimeout;
     if (!connection.transport) return code::kInvalidHandle;
-    return connection.transport->Exchange(resourcePath, request, response, CallDeadline(connection));
+    const auto deadline = CallDeadline(connection);
+    if (!connection.ipp11 || request.versionMajor < 2) {
+        const int32_t result = connection.transport->Exchange(resourcePath, request, response, deadline);
+        if (result != code::kOk || response.code != kVersionNotSupported || request.versionMajor < 2) {
+            return result;
+        }
+        // Asked once more in IPP/1.1, which the connection speaks from now on.
+        connection.ipp11 = true;
+        response = ipp::Message{};
+    }
+    return connection.transport->Exchange(resourcePath, AsIpp11(request), response, deadline);
 }
 
 int32_t Fetch(Connection& connection, std::string_view uri, std::string& body) {

@@ -31,7 +31,9 @@ void AddRequestedAttributes(ipp::Message& request, const std::vector<std::string
 // Exchanges `request` at `resourcePath` on the connection's line, by the
 // call's deadline: the transport's code (kTimeout when the line stayed busy
 // until then), else 0 with `response` holding the reply (whose IPP status the
-// caller judges).
+// caller judges). A printer that answers server-error-version-not-supported
+// to IPP/2.0 is asked the same once more in IPP/1.1, and the connection
+// speaks IPP/1.1 from then on.
 int32_t Exchange(Connection& connection, std::string_view resourcePath, const ipp::Message& request,
                  ipp::Message& response);
 

@@ -3,17 +3,20 @@
 # Sourced by the scripts that run them (wine-tests.sh, bench-logwindow.sh):
 #
 #   . "$(dirname "$0")/lib/wine-prefix.sh"
-#   wine_prefix_create NAME           # prefix in /tmp/vezavodi-NAME.XXXXXX, removed on exit
+#   wine_prefix_create NAME [ARCH]    # prefix in /tmp/vezavodi-NAME.XXXXXX, removed on exit;
+#                                     # ARCH win64 (the default) or win32
 #   ...                               # place files in "$WINEPREFIX/drive_c" or "drive_d"
 #   wine_prefix_run SECONDS COMMAND [ARGS...]
 #
 # wine_prefix_create sets an EXIT trap of its own (which stops the prefix's
 # wineserver and removes the prefix); the sourcing script sets none.
 
-# Makes the prefix and exports WINEPREFIX, WINEDEBUG and WINEDLLOVERRIDES:
-# no crash dialogs, unmanaged windows, Wine's fonts installed, and drive D:
-# mapped to "$WINEPREFIX/drive_d" (where tests place the fallback library).
+# Makes the prefix and exports WINEPREFIX, WINEARCH, WINEDEBUG and
+# WINEDLLOVERRIDES: no crash dialogs, unmanaged windows, Wine's fonts
+# installed, and drive D: mapped to "$WINEPREFIX/drive_d" (where tests place
+# the fallback library). A win32 prefix is 32-bit Wine alone (wine32:i386).
 wine_prefix_create() {
+  export WINEARCH=${2:-win64}
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   WINEPREFIX=$(mktemp -d "/tmp/vezavodi-${1:?prefix name}.XXXXXX")

@@ -3,6 +3,11 @@
 // job templates, disconnect, terminate) at the same time as the others, in its
 // own locale, and every answer must be the one a lone run gets. (One handle is
 // for one thread at a time; that is the caller's rule and not tested here.)
+// Through each communication library of ours: the simulator; the IPP bridge
+// over ipp and ipps against the fixture printer (many connections at once);
+// the SNMP bridge over v2c and v3 against the tests' snmpd. The printers are
+// the ctest fixtures' (their env files are named at build time); without
+// them the network paths are skipped.
 //
 // The run is bounded by a number of cycles, never by a clock. The CI run also
 // builds it with ThreadSanitizer (the tsan preset). VEZAVODI_STRESS_CYCLES sets
@@ -12,13 +17,22 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "loaded_module.h"
+#include "scoped_environment.h"
+#include "security/credential_store.h"
 #include "simulator_control.h"
 #include "simulator_folder.h"
+#include "test_files.h"
 #include "vezavodi.h"
 
 namespace vezavodi::test {
@@ -41,14 +55,14 @@ int CyclesPerThread() {
 
 class Cycle {
 public:
-    Cycle(std::string ppdPath, std::string locale)
-        : ppdPath_(std::move(ppdPath)), locale_(std::move(locale)) {}
+    Cycle(std::string ppdPath, std::string address, std::string locale)
+        : ppdPath_(std::move(ppdPath)), address_(std::move(address)), locale_(std::move(locale)) {}
 
     Transcript Run() {
         transcript_.clear();
         VEZAVODI_HANDLE handle = nullptr;
         Note("initialize", VezAvodi_Initialize(&handle, ppdPath_.c_str()));
-        Note("connect", VezAvodi_Connect(&handle, "localhost", nullptr));
+        Note("connect", VezAvodi_Connect(&handle, address_.c_str(), nullptr));
         Attributes(&handle);
         ColorDefaults(&handle);
         JobTemplates(&handle);
@@ -165,6 +179,7 @@ private:
     }
 
     std::string ppdPath_;
+    std::string address_;
     std::string locale_;
     Transcript transcript_;
 };
@@ -190,28 +205,174 @@ struct Worker {
     }
 };
 
-class ThreadsEndToEnd : public ::testing::TestWithParam<int> {};
+// The communication library a run goes through, and the printer it asks.
+enum class Path { Simulator, Ipp, Ipps, SnmpV2c, SnmpV3 };
+
+struct Run {
+    Path path;
+    int threads;
+};
+
+std::string PathName(Path path) {
+    switch (path) {
+        case Path::Simulator:
+            return "simulator";
+        case Path::Ipp:
+            return "ipp";
+        case Path::Ipps:
+            return "ipps";
+        case Path::SnmpV2c:
+            return "snmp_v2c";
+        case Path::SnmpV3:
+            return "snmp_v3";
+    }
+    return "";
+}
+
+// Some answers the printer of each path gives in English.
+std::vector<std::string> LinesOfTheEnglishRun(Path path) {
+    switch (path) {
+        case Path::Simulator:
+            return {"key -> 0 ColorMode|Color mode"};
+        case Path::Ipp:
+        case Path::Ipps:
+            return {"tray count -> 0 3", "colorant count -> 0 4", "key -> 0 print-color-mode|Color mode",
+                    "template -> 0 Photo Stapled|0"};
+        case Path::SnmpV2c:
+        case Path::SnmpV3:
+            return {"tray count -> 0 5", "colorant count -> 0 5"};
+    }
+    return {};
+}
+
+// KEY=value lines of a fixture's env file; empty when there is none.
+std::map<std::string, std::string> EnvFile(const std::string& path) {
+    std::map<std::string, std::string> values;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return values;
+}
+
+// The first SNMPv3 user of the agent's env file: name, authentication
+// protocol ("SHA" or "SHA-256") and passphrases.
+struct AgentUser {
+    std::string name, protocol, authPassphrase, privPassphrase;
+};
+
+std::optional<AgentUser> FirstSha1User(const std::string& users) {
+    std::istringstream list(users);
+    std::string entry;
+    while (std::getline(list, entry, ',')) {
+        std::istringstream fields(entry);
+        AgentUser user;
+        fields >> user.name >> user.protocol >> user.authPassphrase >> user.privPassphrase;
+        if (user.protocol == "SHA" && user.authPassphrase == user.privPassphrase) return user;
+    }
+    return std::nullopt;
+}
+
+void PrintTo(const Run& run, std::ostream* out) {
+    *out << PathName(run.path) << ", " << run.threads << " threads";
+}
+
+class ThreadsEndToEnd : public ::testing::TestWithParam<Run> {
+protected:
+    void SetUp() override {
+        const Path path = GetParam().path;
+        if (path == Path::Simulator) {
+            folder_ = std::make_unique<SimulatorFolder>("THREADS");
+            sim_ = std::make_unique<SimulatorControl>(folder_->libraryPath());
+            ASSERT_TRUE(sim_->loaded());
+            sim_->SetCallRecording(false);
+            address_ = "localhost";
+            return;
+        }
+        // The bridges keep pins and read credentials in folders of this test's own.
+        variables_.push_back(std::make_unique<snmpbridge::testing::ScopedEnvironment>(
+            "IPPBRIDGE_STATE", state_.File("ippbridge")));
+        variables_.push_back(std::make_unique<snmpbridge::testing::ScopedEnvironment>("VEZAVODI_CONFIG",
+                                                                                      state_.File("config")));
+        if (path == Path::Ipp || path == Path::Ipps) {
+            const auto printer = EnvFile(FIXTURE_PRINTER_ENV);
+            if (printer.count("FIXTURE_PRINTER") == 0 || printer.at("FIXTURE_PRINTER") != "running")
+                GTEST_SKIP() << "no fixture printer (" << FIXTURE_PRINTER_ENV << ")";
+            address_ = printer.at(path == Path::Ipp ? "FIXTURE_PRINTER_URI" : "FIXTURE_PRINTER_IPPS_URI");
+            KeepLoaded(BridgeLibraryName("ippbridge"));
+            return;
+        }
+        const auto agent = EnvFile(SNMP_AGENT_ENV);
+        if (agent.count("SNMP_AGENT") == 0 || agent.at("SNMP_AGENT") != "running")
+            GTEST_SKIP() << "no snmpd (" << SNMP_AGENT_ENV << ")";
+        KeepLoaded(BridgeLibraryName("snmpbridge"));
+        if (HasFatalFailure()) return;
+        const std::string hostAndPort = "127.0.0.1:" + agent.at("SNMP_PORT");
+        if (path == Path::SnmpV2c) {
+            address_ = "snmp://" + hostAndPort;
+            return;
+        }
+        const std::optional<AgentUser> user =
+            FirstSha1User(agent.count("SNMP_V3_USERS") ? agent.at("SNMP_V3_USERS") : "");
+        ASSERT_TRUE(user) << "the agent has no HMAC-SHA-1 user with one passphrase";
+        ASSERT_EQ(corvane::security::SaveCredentials(
+                      "127.0.0.1", {user->name, corvane::security::Secret(user->authPassphrase)}),
+                  corvane::security::StoreResult::Ok);
+        address_ = "snmpv3://" + user->name + "@" + hostAndPort + "?auth=sha1";
+    }
+
+    // The bridge as the PPD's library, loaded for the whole test as
+    // SimulatorControl keeps the simulator: each context loads it again, and
+    // while it stays loaded no context runs its static initializers while
+    // another uses it (the loader orders that with a lock of its own, which
+    // ThreadSanitizer does not see).
+    void KeepLoaded(const std::string& library) {
+        folder_ = std::make_unique<SimulatorFolder>("THREADS", library);
+        loaded_ = std::make_unique<LoadedModule>(folder_->libraryPath());
+        ASSERT_NE(loaded_->module(), nullptr) << folder_->libraryPath();
+    }
+
+    static std::string BridgeLibraryName(const std::string& base) {
+#if defined(_WIN32)
+        return base + ".dll";
+#else
+        return "lib" + base + ".so";
+#endif
+    }
+
+    ScratchFolder state_;
+    std::vector<std::unique_ptr<snmpbridge::testing::ScopedEnvironment>> variables_;
+    std::unique_ptr<SimulatorFolder> folder_;
+    std::unique_ptr<SimulatorControl> sim_;
+    std::unique_ptr<LoadedModule> loaded_;
+    std::string address_;
+};
 
 TEST_P(ThreadsEndToEnd, EveryThreadGetsTheAnswersOfALoneRun) {
-    SimulatorFolder folder("THREADS");
-    SimulatorControl sim(folder.libraryPath());
-    ASSERT_TRUE(sim.loaded());
-    sim.SetCallRecording(false);
-
     const std::vector<std::string> locales = {"de", "en"};
     std::vector<Transcript> alone;
-    for (const auto& locale : locales) alone.push_back(Cycle(folder.ppdPath(), locale).Run());
-    // The lone runs themselves: the sample printer fully answered, and each
-    // locale in its own words.
-    ASSERT_GT(alone[0].size(), 40u);
-    EXPECT_EQ(std::count(alone[0].begin(), alone[0].end(), "key -> 0 ColorMode|Farbmodus"), 1);
-    EXPECT_EQ(std::count(alone[1].begin(), alone[1].end(), "key -> 0 ColorMode|Color mode"), 1);
+    for (const auto& locale : locales) alone.push_back(Cycle(folder_->ppdPath(), address_, locale).Run());
+    // The lone runs themselves: the printer fully answered (the simulator in
+    // each locale in its own words; the IPP fixture printer has English texts
+    // only, so its "de" run shows the color defaults refused).
+    for (const Transcript& transcript : alone) {
+        ASSERT_GT(transcript.size(), 30u);
+        ASSERT_EQ(transcript[1], "connect -> 0 ") << address_;
+    }
+    for (const std::string& line : LinesOfTheEnglishRun(GetParam().path)) {
+        EXPECT_EQ(std::count(alone[1].begin(), alone[1].end(), line), 1) << line;
+    }
+    if (GetParam().path == Path::Simulator) {
+        EXPECT_EQ(std::count(alone[0].begin(), alone[0].end(), "key -> 0 ColorMode|Farbmodus"), 1);
+    }
 
-    const int threadCount = GetParam();
+    const int threadCount = GetParam().threads;
     std::vector<Worker> workers;
     for (int i = 0; i < threadCount; ++i) {
         const std::size_t which = static_cast<std::size_t>(i) % locales.size();
-        workers.push_back({Cycle(folder.ppdPath(), locales[which]), &alone[which], {}});
+        workers.push_back({Cycle(folder_->ppdPath(), address_, locales[which]), &alone[which], {}});
     }
     const int cycles = CyclesPerThread();
     std::vector<std::thread> threads;
@@ -221,13 +382,23 @@ TEST_P(ThreadsEndToEnd, EveryThreadGetsTheAnswersOfALoneRun) {
     for (std::size_t i = 0; i < workers.size(); ++i) {
         EXPECT_TRUE(workers[i].failure.empty()) << "thread " << i << ": " << workers[i].failure;
     }
-    EXPECT_EQ(sim.LiveAllocations(), 0);
-    EXPECT_EQ(sim.FreeErrors(), 0);
+    if (sim_) {
+        EXPECT_EQ(sim_->LiveAllocations(), 0);
+        EXPECT_EQ(sim_->FreeErrors(), 0);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, ThreadsEndToEnd, ::testing::Values(2, 8, 32),
-                         [](const ::testing::TestParamInfo<int>& instance) {
-                             return std::to_string(instance.param);
+// ctest runs each path as a test of its own (ThreadsEndToEnd.<path>), with the
+// fixture it needs.
+INSTANTIATE_TEST_SUITE_P(Threads, ThreadsEndToEnd,
+                         ::testing::Values(Run{Path::Simulator, 2}, Run{Path::Simulator, 8},
+                                           Run{Path::Simulator, 32}, Run{Path::Ipp, 8}, Run{Path::Ipp, 32},
+                                           Run{Path::Ipps, 8}, Run{Path::Ipps, 32}, Run{Path::SnmpV2c, 8},
+                                           Run{Path::SnmpV2c, 32}, Run{Path::SnmpV3, 8},
+                                           Run{Path::SnmpV3, 32}),
+                         [](const ::testing::TestParamInfo<Run>& instance) {
+                             return PathName(instance.param.path) + "_" +
+                                    std::to_string(instance.param.threads);
                          });
 
 }  // namespace

@@ -34,8 +34,12 @@ protected:
         ASSERT_TRUE(CreateDirectoryA(stateFolder_.c_str(), nullptr));
         SetEnvironmentVariableA("CORVANE_SIM_STATE", stateFolder_.c_str());
         SetEnvironmentVariableA("CORVANE_SIM_MODELS", nullptr);
+        SetEnvironmentVariableA("CORVANE_SIM_FAIL", nullptr);
     }
-    void TearDown() override { RemoveFolder(); }
+    void TearDown() override {
+        SetEnvironmentVariableA("CORVANE_SIM_FAIL", nullptr);
+        RemoveFolder();
+    }
 
     bool StateFileExists(const std::string& name) const {
         return GetFileAttributesA((stateFolder_ + "\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -239,6 +243,32 @@ TEST_F(PanelTest, LevelsThatAreNoCountShowAsWords) {
     EXPECT_EQ(panel.Close(), 0u);
 }
 
+// What the printer answers shows, each part and value on its own: colorants
+// it does not report, one tray's media type that fails. The failure is the
+// status line; everything else is read.
+TEST_F(PanelTest, PartialAnswersShowWhatWasRead) {
+    SetEnvironmentVariableA("CORVANE_SIM_FAIL",
+                            "ATTR_getAttributeValues:vidMarkerColorantNumOfColorants=-18,"
+                            "ATTR_getAttributeValues:vidInput2MediaType=-10");
+    PanelProcess panel({});
+    ASSERT_TRUE(panel.WaitUntilRead()) << panel.Status();
+
+    const Rows trays = panel.ListRows(panel.Control(kTrayList), 5);
+    ASSERT_EQ(trays.size(), 4u);
+    EXPECT_EQ(trays[0],
+              (std::vector<std::string>{"Tray 1", "A4 Plain", "Plain", "A4 (210 x 297 mm)", "250 / 500"}));
+    EXPECT_EQ(trays[1], (std::vector<std::string>{"Tray 2", "A3 Coated", "(read failed)", "A3 (297 x 420 mm)",
+                                                  "80 / 500"}));
+    EXPECT_EQ(panel.ListRows(panel.Control(kSupplyList), 2), (Rows{{"(not reported)", ""}}));
+    EXPECT_EQ(panel.ListRows(panel.Control(kFeatureList), 2).size(), 10u);
+    const std::string status = panel.Status();
+    EXPECT_NE(status.find("reading the media type of tray 2 failed: " +
+                          vezavodi::tools::ResultName(QUERY_RESULT_CORVANE_RESULT_PROTOCOL_ERROR)),
+              std::string::npos)
+        << status;
+    EXPECT_EQ(panel.Close(), 0u);
+}
+
 // A failure shows in the window: the result's name and the same hint
 // vezavodi-query gives.
 TEST_F(PanelTest, FailureShowsTheResultNameAndHint) {
@@ -249,6 +279,8 @@ TEST_F(PanelTest, FailureShowsTheResultNameAndHint) {
     const std::vector<Case> cases = {
         {{"--server", "nowhere.invalid"}, QUERY_RESULT_CORVANE_RESULT_HOST_NOT_FOUND},
         {{"--ppd", "C:\\nowhere\\NONE.PPD"}, QUERY_RESULT_LOAD_FAILED},
+        // Never another device's data.
+        {{"--device", "nosuch"}, QUERY_RESULT_COLOR_DEFAULT_UNKNOWN_DEVICE},
     };
     for (const auto& c : cases) {
         PanelProcess panel(c.arguments);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "own_test_folder.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -28,10 +30,7 @@ namespace fs = std::filesystem;
 class CredentialStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ =
-            fs::temp_directory_path() /
-            ("vezavodi-credentials-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = vezavodi::test::OwnTestFolder("vezavodi-credentials-");
         fs::remove_all(folder_);
 #if defined(_WIN32)
         _putenv_s("VEZAVODI_CONFIG", folder_.string().c_str());

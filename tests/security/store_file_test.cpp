@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "own_test_folder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -26,9 +28,7 @@ namespace fs = std::filesystem;
 class StoreFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("vezavodi-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = vezavodi::test::OwnTestFolder("vezavodi-store-");
         fs::remove_all(folder_);
     }
     void TearDown() override {

@@ -15,10 +15,16 @@ struct ConnectionOptions {
     std::optional<std::string> device;    // none: the server's first device
     std::optional<std::string> locale;    // none: the library's default
     std::optional<std::string> encoding;  // none: the library's default
+    // The server is asked through the IPP bridge: a device named on a CUPS
+    // server is asked at its queue's own address.
+    bool ipp = false;
 
     // The server address as the tool shows it: a URI's user information (an
     // SNMP community, which is a secret) left out.
     std::string ShownServer() const;
+    // The address of the named device's CUPS queue, when the device is named
+    // that way (ipp, a device, and a server address that names no printer).
+    std::optional<std::string> QueueAddress() const;
 };
 
 // The encoding the library hands display texts out in for these options:
@@ -27,7 +33,11 @@ inline std::string DisplayEncoding(const ConnectionOptions& options) {
     return options.encoding.value_or("Cp1252");
 }
 
-// An initialized context connected to the server.
+// An initialized context connected to the server. An attribute session
+// carries only the server handle, so a named device reaches the library
+// through the server address (a CUPS queue's own address) or is confirmed by
+// a color session, which names it: a device the library does not have fails
+// the connection (FailureStage::kNoDevice) instead of reading another one.
 class Connection {
 public:
     explicit Connection(const ConnectionOptions& options);
@@ -39,6 +49,9 @@ public:
     const ConnectionOptions& options() const { return options_; }
 
 private:
+    void ConfirmDevice();
+    void Release();  // disconnects and terminates, as the destructor does
+
     ConnectionOptions options_;
     VEZAVODI_HANDLE handle_ = nullptr;
     bool connectTried_ = false;

@@ -1,4 +1,6 @@
-// What the tools read from the printer, family by family.
+// What the tools read from the printer, family by family. Every part of the
+// status report stands on its own: a part or value the printer does not
+// report, or whose query failed, is an unread Answer, and the rest is read.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/answer.h"
 #include "vezavodi.h"
 
 namespace vezavodi::tools {
@@ -16,31 +19,37 @@ constexpr int32_t kMaxListed = 256;
 
 struct Tray {
     int32_t index = 0;
-    std::string name;
-    int32_t currentLevel = 0;
-    int32_t maxCapacity = 0;
-    std::string mediaName;
-    std::string mediaType;
-    std::string pageSize;  // empty: the page-size file has no entry for the media
+    Answer<std::string> name;
+    Answer<int32_t> currentLevel;
+    Answer<int32_t> maxCapacity;
+    Answer<std::string> mediaName;
+    Answer<std::string> mediaType;
+    // Looked up by the media name, so unread with it; empty: the page-size
+    // file has no entry for the media.
+    Answer<std::string> pageSize;
 };
 
 struct Colorant {
     int32_t index = 0;
-    std::string name;
-    int32_t level = 0;
-    int32_t maxCapacity = 0;
+    Answer<std::string> name;
+    Answer<int32_t> level;
+    Answer<int32_t> maxCapacity;
 };
 
 struct Feature {
-    const char* label;                 // "Duplex unit"
-    const char* name;                  // "duplex", the JSON member
-    std::optional<std::string> value;  // none: the printer does not report it
+    const char* label;  // "Duplex unit"
+    const char* name;   // "duplex", the JSON member
+    Answer<std::string> value;
 };
 
 struct Features {
     std::vector<Feature> features;
-    bool emailNotification = false;
+    Answer<bool> emailNotification;
 };
+
+// A list the printer reports by its count: unread when the count is.
+template <typename Entry>
+using ListAnswer = Answer<std::vector<Entry>>;
 
 struct ColorOption {
     std::string option;
@@ -65,10 +74,25 @@ struct JobTemplates {
     std::vector<std::string> items;
 };
 
-// Attribute family: need an open attribute session.
-std::vector<Tray> ReadTrays(VEZAVODI_HANDLE* handle);
-std::vector<Colorant> ReadColorants(VEZAVODI_HANDLE* handle);
-Features ReadFeatures(VEZAVODI_HANDLE* handle);
+// Attribute family: need an open attribute session. Failures other than
+// "not reported" are added to `failures`; nothing is thrown for a query.
+ListAnswer<Tray> ReadTrays(VEZAVODI_HANDLE* handle, ReadFailures& failures);
+ListAnswer<Colorant> ReadColorants(VEZAVODI_HANDLE* handle, ReadFailures& failures);
+Features ReadFeatures(VEZAVODI_HANDLE* handle, ReadFailures& failures);
+
+// The status report: every part of the attribute family.
+struct StatusReport {
+    ListAnswer<Tray> trays;
+    ListAnswer<Colorant> colorants;
+    Features features;
+    ReadFailures failures;  // in the order met; empty: everything answered was read
+
+    // True when at least one query that can fail was answered: a value or
+    // "not reported" (the e-mail query never reports a failure, so it does
+    // not count).
+    bool AnythingAnswered() const;
+};
+StatusReport ReadStatusReport(VEZAVODI_HANDLE* handle);
 
 // Color family: need an open color-defaults session. Display texts are read
 // in `encoding` (the session's) and kept as UTF-8.

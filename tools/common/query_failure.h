@@ -13,6 +13,7 @@ enum class FailureStage {
     kQuery,      // the printer or the library refused a query
     kNoLibrary,  // the communication library could not be loaded
     kNoServer,   // no connection to the print server
+    kNoDevice,   // the server has no such device, or no printer at the address
 };
 
 // An export that returned `result` while the tool was `doing` something.

@@ -27,6 +27,10 @@ constexpr std::array<Hint, 18> kHints = {{
     {QUERY_RESULT_CORVANE_RESULT_INVALID_HANDLE,
      "the print server refused the session: reconnect and try again"},
     {QUERY_RESULT_CORVANE_RESULT_ITEM_NOT_FOUND, "the server lists no device: name one with --device"},
+    {QUERY_RESULT_CORVANE_RESULT_LP_NOT_FOUND,
+     "the server has no such printer or queue: check --device (the name of one of the server's queues) or "
+     "the "
+     "printer URI"},
     {QUERY_RESULT_CORVANE_RESULT_KEY_NOT_FOUND, "the printer does not report this attribute"},
     {QUERY_RESULT_CORVANE_RESULT_LOCL_UNSUPPORTED,
      "this printer offers no localization, which color defaults need"},
@@ -51,22 +55,29 @@ constexpr std::array<Hint, 18> kHints = {{
     {QUERY_RESULT_COLOR_DEFAULT_UNKNOWN_DEVICE, "the server has no such device: check --device"},
 }};
 
-std::string Hex(int32_t result) {
+}  // namespace
+
+std::string ResultHex(int32_t result) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(result));
     return text;
 }
 
-}  // namespace
+std::optional<std::string> ResultCodeName(int32_t result) {
+    if (const char* name = VezAvodi_ResultName(result)) return name;
+    if (const char* name = VezAvodi_LibraryCodeName(result)) return name;
+    return std::nullopt;
+}
 
 std::string ResultName(int32_t result) {
-    if (const char* name = VezAvodi_ResultName(result)) return std::string(name) + " (" + Hex(result) + ")";
+    if (const char* name = VezAvodi_ResultName(result))
+        return std::string(name) + " (" + ResultHex(result) + ")";
     // Job-template failures and the codes our libraries add arrive as the
     // communication library's own codes.
     if (const char* name = VezAvodi_LibraryCodeName(result)) {
         return std::string(name) + " (" + std::to_string(result) + ")";
     }
-    return "unknown result code " + std::to_string(result) + " (" + Hex(result) + ")";
+    return "unknown result code " + std::to_string(result) + " (" + ResultHex(result) + ")";
 }
 
 std::string ResultHint(int32_t result) {

@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "common/printer_status.h"
@@ -22,50 +23,76 @@ void PrintHeading(std::ostream& out, const ConnectionOptions& options) {
 
 }  // namespace
 
-void RunStatusReport(const CommandContext& context, std::ostream& out) {
+PartsOutcome RunStatusReport(const CommandContext& context, std::ostream& out) {
     Connection connection(context.connection);
     AttributeSession session(connection);
-    const auto trays = ReadTrays(connection.handle());
-    const auto colorants = ReadColorants(connection.handle());
-    const auto features = ReadFeatures(connection.handle());
+    const StatusReport report = ReadStatusReport(connection.handle());
     if (context.json) {
-        PrintJson(out, {{"server", context.connection.ShownServer()},
-                        {"device", DeviceJson(context.connection)},
-                        {"trays", TraysJson(trays)},
-                        {"colorants", ColorantsJson(colorants)},
-                        {"features", FeaturesJson(features)}});
-        return;
+        PartsJson document;
+        document.Add("server", context.connection.ShownServer());
+        document.Add("device", DeviceJson(context.connection));
+        document.AddTrays(report.trays);
+        document.AddColorants(report.colorants);
+        document.AddFeatures(report.features);
+        PrintJson(out, document.Document());
+    } else {
+        PrintHeading(out, context.connection);
+        PrintTrays(out, report.trays);
+        out << "\n";
+        PrintColorants(out, report.colorants);
+        out << "\n";
+        PrintFeatures(out, report.features);
     }
-    PrintHeading(out, context.connection);
-    PrintTrays(out, trays);
-    out << "\n";
-    PrintColorants(out, colorants);
-    out << "\n";
-    PrintFeatures(out, features);
+    return {report.failures, report.AnythingAnswered()};
 }
 
-void RunTrays(const CommandContext& context, std::ostream& out) {
+PartsOutcome RunTrays(const CommandContext& context, std::ostream& out) {
     Connection connection(context.connection);
     AttributeSession session(connection);
-    const auto trays = ReadTrays(connection.handle());
-    if (context.json) return PrintJson(out, {{"trays", TraysJson(trays)}});
-    PrintTrays(out, trays);
+    PartsOutcome outcome;
+    const auto trays = ReadTrays(connection.handle(), outcome.failures);
+    outcome.anythingAnswered = !trays.Failed();
+    if (!context.json) {
+        PrintTrays(out, trays);
+        return outcome;
+    }
+    PartsJson document;
+    document.AddTrays(trays);
+    PrintJson(out, document.Document());
+    return outcome;
 }
 
-void RunColorants(const CommandContext& context, std::ostream& out) {
+PartsOutcome RunColorants(const CommandContext& context, std::ostream& out) {
     Connection connection(context.connection);
     AttributeSession session(connection);
-    const auto colorants = ReadColorants(connection.handle());
-    if (context.json) return PrintJson(out, {{"colorants", ColorantsJson(colorants)}});
-    PrintColorants(out, colorants);
+    PartsOutcome outcome;
+    const auto colorants = ReadColorants(connection.handle(), outcome.failures);
+    outcome.anythingAnswered = !colorants.Failed();
+    if (!context.json) {
+        PrintColorants(out, colorants);
+        return outcome;
+    }
+    PartsJson document;
+    document.AddColorants(colorants);
+    PrintJson(out, document.Document());
+    return outcome;
 }
 
-void RunFeatures(const CommandContext& context, std::ostream& out) {
+PartsOutcome RunFeatures(const CommandContext& context, std::ostream& out) {
     Connection connection(context.connection);
     AttributeSession session(connection);
-    const auto features = ReadFeatures(connection.handle());
-    if (context.json) return PrintJson(out, {{"features", FeaturesJson(features)}});
-    PrintFeatures(out, features);
+    PartsOutcome outcome;
+    const auto features = ReadFeatures(connection.handle(), outcome.failures);
+    outcome.anythingAnswered = std::any_of(features.features.begin(), features.features.end(),
+                                           [](const Feature& feature) { return !feature.value.Failed(); });
+    if (!context.json) {
+        PrintFeatures(out, features);
+        return outcome;
+    }
+    PartsJson document;
+    document.AddFeatures(features);
+    PrintJson(out, document.Document());
+    return outcome;
 }
 
 void RunColorDefaults(const CommandContext& context, std::ostream& out) {

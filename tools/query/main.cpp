@@ -17,13 +17,26 @@ namespace {
 using namespace vezavodi::query;
 
 constexpr const char* kExitCodes =
-    "Exit codes: 0 done; 1 a query failed; 2 bad command line; 3 the communication library could not "
-    "be loaded; 4 no connection to the server.";
+    "Exit codes: 0 done (also when the printer does not report some parts); 1 a query failed and nothing "
+    "could be read; 2 bad command line; 3 the communication library could not be loaded; 4 no connection "
+    "to the server; 5 the server has no such device; 6 some queries failed (shown in their parts), the "
+    "rest was read.";
+
+void PrintFailure(const std::string& doing, int32_t result) {
+    std::cerr << "vezavodi-query: " << doing << " failed: " << ResultName(result) << "\n"
+              << "hint: " << ResultHint(result) << "\n";
+}
 
 int Report(const QueryFailure& failure) {
-    std::cerr << "vezavodi-query: " << failure.what() << " failed: " << ResultName(failure.result()) << "\n"
-              << "hint: " << ResultHint(failure.result()) << "\n";
+    PrintFailure(failure.what(), failure.result());
     return ExitCodeFor(failure.stage());
+}
+
+// The failed queries of a partial reading, each with its hint.
+int Report(const PartsOutcome& outcome) {
+    for (const auto& failure : outcome.failures) PrintFailure(failure.doing, failure.result);
+    if (outcome.failures.empty()) return kExitOk;
+    return outcome.anythingAnswered ? kExitPartial : kExitQueryFailed;
 }
 
 // A communication library of ours bundled with its sample PPD, chosen by
@@ -55,7 +68,10 @@ int main(int argc, char** argv) {
     context.connection.ppdPath = SamplePath(kProductionPpd);
     auto* server =
         app.add_option("--server", context.connection.server, "print server address")->capture_default_str();
-    app.add_option("--device", context.connection.device, "device on the server (default: its first)");
+    app.add_option(
+        "--device", context.connection.device,
+        "device on the server (default: its first); with --ipp and a CUPS server, the queue asked at "
+        "its own address; a device the server does not have ends with exit code 5");
     auto* ppd = app.add_option("--ppd", context.connection.ppdPath,
                                "PPD file; its communication library is the same path ending in RPC")
                     ->capture_default_str();
@@ -138,6 +154,7 @@ int main(int argc, char** argv) {
     if (bundled != nullptr) {
         context.connection.ppdPath = SamplePath(bundled->ppd);
         context.connection.server = ippAddress ? *ippAddress : *snmpAddress;
+        context.connection.ipp = ippAddress.has_value();
         const std::string library = LibraryPathFor(context.connection.ppdPath);
         if (!FileReadable(library)) {
             // Without this check VEZAVODI would load its fixed fallback library instead.
@@ -158,13 +175,14 @@ int main(int argc, char** argv) {
         std::cerr << "vezavodi-query: " << *refusal << "\n";
         return kExitUsage;
     }
+    PartsOutcome outcome;
     try {
         if (trays->parsed()) {
-            RunTrays(context, std::cout);
+            outcome = RunTrays(context, std::cout);
         } else if (colorants->parsed()) {
-            RunColorants(context, std::cout);
+            outcome = RunColorants(context, std::cout);
         } else if (features->parsed()) {
-            RunFeatures(context, std::cout);
+            outcome = RunFeatures(context, std::cout);
         } else if (colorSet->parsed()) {
             RunColorSet(context, key, option, std::cout);
         } else if (color->parsed()) {
@@ -172,7 +190,7 @@ int main(int argc, char** argv) {
         } else if (templates->parsed()) {
             RunJobTemplates(context, std::cout);
         } else {
-            RunStatusReport(context, std::cout);
+            outcome = RunStatusReport(context, std::cout);
         }
     } catch (const QueryFailure& failure) {
         return Report(failure);
@@ -181,5 +199,5 @@ int main(int argc, char** argv) {
         return kExitQueryFailed;
     }
     std::cout.flush();
-    return kExitOk;
+    return Report(outcome);
 }

@@ -16,6 +16,8 @@ enum ExitCode : int {
     kExitUsage = 2,        // bad command line
     kExitNoLibrary = 3,    // the communication library could not be loaded
     kExitNoServer = 4,     // no connection to the print server
+    kExitNoDevice = 5,     // the server has no such device (or printer at the address)
+    kExitPartial = 6,      // some queries failed (shown in their parts); the rest was read
 };
 
 inline ExitCode ExitCodeFor(FailureStage stage) {
@@ -24,6 +26,8 @@ inline ExitCode ExitCodeFor(FailureStage stage) {
             return kExitNoLibrary;
         case FailureStage::kNoServer:
             return kExitNoServer;
+        case FailureStage::kNoDevice:
+            return kExitNoDevice;
         case FailureStage::kQuery:
             break;
     }

@@ -12,9 +12,10 @@
 
 namespace vezavodi::query {
 
-// Text.
-void PrintTrays(std::ostream& out, const std::vector<Tray>& trays);
-void PrintColorants(std::ostream& out, const std::vector<Colorant>& colorants);
+// Text. A value the printer does not report reads "(not reported)", one
+// whose query failed "(read failed)" (the failures are reported apart).
+void PrintTrays(std::ostream& out, const ListAnswer<Tray>& trays);
+void PrintColorants(std::ostream& out, const ListAnswer<Colorant>& colorants);
 void PrintFeatures(std::ostream& out, const Features& features);
 void PrintColorKeys(std::ostream& out, const std::vector<ColorKey>& keys);
 void PrintJobTemplates(std::ostream& out, const JobTemplates& templates);
@@ -24,10 +25,23 @@ void PrintJobTemplates(std::ostream& out, const JobTemplates& templates);
 // "some remaining", padded to the same width, for a level that is no count.
 std::string LevelBar(int32_t level, int32_t maxCapacity);
 
-// JSON.
-nlohmann::json TraysJson(const std::vector<Tray>& trays);
-nlohmann::json ColorantsJson(const std::vector<Colorant>& colorants);
-nlohmann::json FeaturesJson(const Features& features);
+// JSON. A value that was not read is null, and the object holding it has a
+// member "unread" naming the result for each such member (UnreadJson).
+// A document with the parts of the attribute family: {"trays": ..., ...}.
+class PartsJson {
+public:
+    void AddTrays(const ListAnswer<Tray>& trays);
+    void AddColorants(const ListAnswer<Colorant>& colorants);
+    void AddFeatures(const Features& features);
+    void Add(const char* member, nlohmann::json value);
+    nlohmann::json Document() const;
+
+private:
+    nlohmann::json members_ = nlohmann::json::object();
+    nlohmann::json unread_ = nlohmann::json::object();
+};
+// {"result": "CORVANE_RESULT_KEY_NOT_FOUND", "code": "0x90000012", "notReported": true}
+nlohmann::json UnreadJson(int32_t result);
 nlohmann::json ColorKeysJson(const std::vector<ColorKey>& keys);
 nlohmann::json JobTemplatesJson(const JobTemplates& templates);
 

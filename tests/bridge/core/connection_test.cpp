@@ -194,5 +194,49 @@ TEST_F(BridgeTest, CorvaneFreeReleasesOnlyWhatWasHandedOut) {
     EXPECT_EQ(corvane_free(names), 0);
 }
 
+std::string Versions(const std::vector<RecordedRequest>& requests) {
+    std::string versions;
+    for (const auto& request : requests) {
+        if (!versions.empty()) versions += ' ';
+        versions +=
+            std::to_string(request.message.versionMajor) + "." + std::to_string(request.message.versionMinor);
+    }
+    return versions;
+}
+
+// A printer that knows only IPP/1.1 answers server-error-version-not-supported
+// to IPP/2.0: the request is made again once in IPP/1.1, and the connection
+// keeps to it.
+TEST_F(BridgeTest, PrinterOfIpp11IsAskedInIpp11) {
+    const FakeServer::Handler answer = server.handler;
+    bool refusesEveryVersion = false;
+    server.handler = [&](const std::string& path, const ipp::Message& request, ipp::Message& reply) {
+        if (request.versionMajor >= 2 || refusesEveryVersion) {
+            reply.code = 0x0503;
+            return;
+        }
+        answer(path, request, reply);
+    };
+    ASSERT_EQ(Connect("ipp://printer.test/ipp/print"), 0);
+    AttributeHandle attribute{};
+    ASSERT_EQ(ATTR_openSession(&handle, &attribute, nullptr), 0);
+    char** values = nullptr;
+    int32_t* flags = nullptr;
+    int32_t count = 0;
+    ASSERT_EQ(
+        ATTR_getAttributeValues(&attribute, nullptr, "vidInputNumOfTrays", &values, &flags, &count, nullptr),
+        0);
+    EXPECT_STREQ(values[0], "3");
+    EXPECT_EQ(Versions(server.requests), "2.0 1.1 1.1");  // connect, once more, the session's
+    EXPECT_EQ(ATTR_closeSession(&attribute, nullptr), 0);
+    ASSERT_EQ(INIT_disconnectFromServer(&handle, nullptr), 0);
+
+    // One that refuses IPP/1.1 too is asked once more, not again and again.
+    refusesEveryVersion = true;
+    ClearRequests();
+    EXPECT_EQ(Connect("ipp://printer.test/ipp/print"), -11);
+    EXPECT_EQ(Versions(server.requests), "2.0 1.1");
+}
+
 }  // namespace
 }  // namespace ippbridge::test

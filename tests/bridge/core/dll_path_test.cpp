@@ -26,7 +26,10 @@ protected:
     VEZAVODI_HANDLE handle = nullptr;
 };
 
-std::string Feature(int32_t (*query)(VEZAVODI_HANDLE*, char*, int32_t), VEZAVODI_HANDLE* handle) {
+// The exports' own calling convention: __stdcall differs from the default on i686.
+using FeatureQuery = int32_t(VEZAVODI_CALL*)(VEZAVODI_HANDLE*, char*, int32_t);
+
+std::string Feature(FeatureQuery query, VEZAVODI_HANDLE* handle) {
     char value[VEZAVODI_FEATURE_SIZE] = "unchanged";
     const int32_t result = query(handle, value, 0);
     return result == QUERY_RESULT_OK ? value : "error " + std::to_string(result);

@@ -6,6 +6,8 @@
 // what is checked here is what the client sends, not the encryption.
 #include <gtest/gtest.h>
 
+#include "own_test_folder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -95,9 +97,7 @@ void SetEnvironment(const char* name, const std::string& value) {
 class HttpLogin : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("vezavodi-login-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = vezavodi::test::OwnTestFolder("vezavodi-login-");
         fs::remove_all(folder_);
         SetEnvironment("VEZAVODI_CONFIG", folder_.u8string());
         SetEnvironment("IPPBRIDGE_STATE", (folder_ / "state").u8string());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,33 @@ TEST(PrinterAddress, WritesUriAndHostHeaderWithIpv6Bracketed) {
     EXPECT_EQ(v6.Uri(), "ipp://[::1]:8631/printers/x");
     EXPECT_EQ(v6.HostHeader(), "[::1]:8631");
     EXPECT_EQ(ParsePrinterAddress("ipps://[::1]")->Uri(), "ipps://[::1]:631/ipp/print");
+}
+
+// A queue named on a CUPS server is asked at its own address; a name cannot
+// reach another path, and an address that names a printer has no queues.
+TEST(PrinterAddress, NamesAQueueOnlyOnAServerAddress) {
+    struct QueueCase {
+        const char* server;
+        const char* queue;
+        std::optional<std::string> uri;
+    };
+    const std::vector<QueueCase> cases = {
+        {"localhost:631", "office", "ipp://localhost:631/printers/office"},
+        {"127.0.0.1", "Office_2.b~x-y", "ipp://127.0.0.1:631/printers/Office_2.b~x-y"},
+        {"ipp://cups.local/", "a b/c?d#e", "ipp://cups.local:631/printers/a%20b%2Fc%3Fd%23e"},
+        {"ipps://[::1]:8631", "..", "ipps://[::1]:8631/printers/%2E%2E"},
+        {"https://cups:443/", ".", "ipps://cups:443/printers/%2E"},
+        {"ipp://cups", "caf\xC3\xA9", "ipp://cups:631/printers/caf%C3%A9"},
+        {"ipp://printer/ipp/print", "office", std::nullopt},
+        {"ipp://cups/printers/other", "office", std::nullopt},
+        {"lpd://cups", "office", std::nullopt},
+        {"", "office", std::nullopt},
+    };
+    for (const QueueCase& c : cases) {
+        SCOPED_TRACE(std::string(c.server) + " " + c.queue);
+        EXPECT_EQ(QueueUri(c.server, c.queue), c.uri);
+    }
+    EXPECT_EQ(QueuePath(""), "/printers/");
 }
 
 }  // namespace

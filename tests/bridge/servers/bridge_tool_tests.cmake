@@ -9,6 +9,7 @@ set(bridge_expected ${CMAKE_CURRENT_SOURCE_DIR}/expected)
 function(bridge_tool_test name)
   vezavodi_server_tool_test(bridge.tool.${name} TOOL vezavodi-query WORK_DIR ${CMAKE_CURRENT_BINARY_DIR}/work/${name}
                             ${servers_tool_fixture} LABEL tool RUN ${ARGN})
+  vezavodi_shares_fixed_paths(bridge.tool.${name})
 endfunction()
 
 # The printer itself (ippeveprinter): trays with their media as PWG size
@@ -35,6 +36,18 @@ bridge_tool_test(cups_named_queue_features "-DARGS=--ipp\;@CUPS_SERVER@\;--devic
 bridge_tool_test(cups_queue_uri_features "-DARGS=--ipp\;@CUPS_QUEUE_URI@\;--json\;features"
                  -DEXPECT_JSON_SUBSET=${bridge_expected}/cups-features.json)
 
+# A named queue is asked at its own address (…/printers/NAME): the second
+# queue, listed after the first, has no mailto subscription. An unknown queue
+# is an error of its own (exit 5), never the first queue's data.
+bridge_tool_test(cups_second_queue_report "-DARGS=--ipp\;@CUPS_SERVER@\;--device\;@CUPS_PLAIN_QUEUE@\;--json"
+                 -DEXPECT_JSON_SUBSET=${bridge_expected}/cups-plain-queue-report.json)
+bridge_tool_test(cups_second_queue_report_text "-DARGS=--ipp\;@CUPS_SERVER@\;--device\;@CUPS_PLAIN_QUEUE@"
+                 "-DEXPECT_STDOUT=^Printer at 127.0.0.1:[0-9]+ \\(device plain\\)\n.*E-mail notification +off or not available\n$")
+bridge_tool_test(cups_unknown_queue "-DARGS=--ipp\;@CUPS_SERVER@\;--device\;nosuch" -DEXPECT_EXIT=5
+                 "-DEXPECT_STDERR=^vezavodi-query: connecting to the queue nosuch at ipp://127.0.0.1:[0-9]+/printers/nosuch failed: CORVANE_RESULT_LP_NOT_FOUND \\(0x9000000D\\)\nhint: ")
+bridge_tool_test(printer_unknown_device "-DARGS=--ipp\;@IPP_PRINTER_URI@\;--device\;nosuch" -DEXPECT_EXIT=5
+                 "-DEXPECT_STDERR=finding the device nosuch on ipp://localhost:[0-9]+/ipp/print failed: COLOR_DEFAULT_UNKNOWN_DEVICE \\(0xA0000007\\)\nhint: ")
+
 # A color default saved by one process through cupsd is what the next one
 # reads; both directions, so whichever runs second changes the saved value.
 bridge_tool_test(cups_color_set_monochrome_survives
@@ -45,8 +58,8 @@ bridge_tool_test(cups_color_set_color_survives
                  "-DFIRST_ARGS=--ipp\;@CUPS_QUEUE_URI@\;color\;set\;print-color-mode\;color"
                  "-DARGS=--ipp\;@CUPS_QUEUE_URI@\;--json\;color"
                  "-DJSON_PATH=colorDefaults\;0\;selected\;option" -DJSON_VALUE=color)
-set_tests_properties(bridge.tool.cups_color_set_monochrome_survives bridge.tool.cups_color_set_color_survives
-                     PROPERTIES RESOURCE_LOCK ipp_servers_queue_defaults)
+set_property(TEST bridge.tool.cups_color_set_monochrome_survives bridge.tool.cups_color_set_color_survives
+             APPEND PROPERTY RESOURCE_LOCK ipp_servers_queue_defaults)
 
 # Saving a color default on the login server's queue: refused without stored
 # credentials, with a wrong password and over plain ipp (Basic is never sent
@@ -58,3 +71,4 @@ add_test(NAME bridge.tool.cups_login_saves_defaults
 set_tests_properties(bridge.tool.cups_login_saves_defaults PROPERTIES
   FIXTURES_REQUIRED ipp_servers LABELS "ipp_servers;tool" SKIP_REGULAR_EXPRESSION "${servers_skipped}"
   TIMEOUT 180 RESOURCE_LOCK "ipp_servers_login_defaults;platform_credentials")
+vezavodi_shares_fixed_paths(bridge.tool.cups_login_saves_defaults)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "own_test_folder.h"
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -21,9 +23,7 @@ using corvane::security::FileResult;
 class PinStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("ippbridge-pins-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder_ = vezavodi::test::OwnTestFolder("ippbridge-pins-");
         fs::remove_all(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }

@@ -118,6 +118,10 @@ stop_printer
 
 start_printer keys-b
 expect "Pinned        another certificate: $first" certificate show "localhost:$port"
+# VEZAVODI hands the refusal on as the bridge gave it, and the tool names it.
+if output=$(query --ipp "ipps://localhost:$port/ipp/print" 2>&1); then fail "changed certificate accepted: $output"; fi
+grep -qF "CORVANE_RESULT_CERTIFICATE_CHANGED (-104)" <<<"$output" || fail "$output"
+grep -qF "vezavodi-query certificate trust SERVER" <<<"$output" || fail "no hint: $output"
 second=$(fingerprint keys-b)
 expect "Fingerprint   $second.*Pinned        another certificate: $first.*certificate trust localhost:$port" \
   certificate show "localhost:$port"
