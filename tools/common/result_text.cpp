@@ -13,7 +13,7 @@ struct Hint {
     int32_t result;  // as the exports return it, by its public name (codes our libraries add come unmapped)
     std::string_view text;
 };
-constexpr std::array<Hint, 18> kHints = {{
+constexpr std::array<Hint, 19> kHints = {{
     {QUERY_RESULT_LOAD_FAILED,
      "the communication library could not be loaded: --ppd names a PPD file whose library "
      "(the same path ending in RPC) must exist"},
