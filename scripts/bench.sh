@@ -3,13 +3,15 @@
 # builds the native benchmark program, runs every benchmark with repetitions
 # in random interleaving (pairs are compared within one run) and prints the
 # table of median ratios, and the full-report cycles per second with 1, 2, 8
-# and 32 threads each on its own handle. For the IPP bridge rows it starts the
-# loopback IPP servers (scripts/ipp-servers.sh) around the run and passes the
-# printer's URI in VEZAVODI_BENCH_PRINTER_URI; without the server programs
-# those rows are left out. For the SNMP bridge rows it starts snmpd serving the
-# test printer model (scripts/snmp-agent.sh) and passes its agent.env in
-# VEZAVODI_BENCH_SNMP_AGENT; without snmpd those rows are left out. Then it
-# runs vezavodi-query --ipp against two misbehaving loopback printers
+# and 32 threads each on its own handle. For the IPP bridge rows it starts our
+# loopback IPP printer (tests/bridge/servers/fixture_printer, through
+# scripts/fixture-printer.sh; ipp and ipps on one port, many connections at
+# once) around the run and passes its URI in VEZAVODI_BENCH_PRINTER_URI. For
+# the SNMP bridge rows it starts snmpd serving the test printer model
+# (scripts/snmp-agent.sh) and passes its agent.env in
+# VEZAVODI_BENCH_SNMP_AGENT; without snmpd those rows are left out. A row
+# whose iterations fail is shown as failed; the run and the tables go on.
+# Then it runs vezavodi-query --ipp against two misbehaving loopback printers
 # (scripts/lib/hostile_printer.py): how long a silent one holds the tool, and
 # the tool's peak memory against a chunked reply trickled in pieces that end
 # inside its chunk-size lines.
@@ -22,29 +24,25 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --preset native >/dev/null
-cmake --build build/native -j2 --target vezavodi_bench vezavodi-query ippbridge
+cmake --build build/native -j2 --target vezavodi_bench vezavodi-query ippbridge fixture_printer
 
-servers=build/native/bench-servers
+printer=build/native/bench-printer
 agent=build/native/bench-snmp
-trap 'scripts/ipp-servers.sh stop "$servers"; scripts/snmp-agent.sh stop "$agent"' EXIT
+trap 'scripts/fixture-printer.sh stop "$printer"; scripts/snmp-agent.sh stop "$agent"' EXIT
 scripts/snmp-agent.sh start "$agent"
 export VEZAVODI_BENCH_SNMP_AGENT=$agent/agent.env
-status=0
-scripts/ipp-servers.sh start "$servers" --watch $$ >/dev/null || status=$?
-if ((status == 0)); then
-  VEZAVODI_BENCH_PRINTER_URI=$(sed -n 's/^IPP_PRINTER_URI=//p' "$servers/servers.env")
-  export VEZAVODI_BENCH_PRINTER_URI
-elif ((status == 77)); then
-  echo "bench: IPP servers not installed: no IPP bridge rows" >&2
-else
-  exit "$status"
-fi
+printer_data=tests/bridge/servers/data
+scripts/fixture-printer.sh start "$printer" build/native/bin/fixture_printer \
+  --attributes "$printer_data/fixture-printer.attrs" --attributes "$printer_data/printer.conf" \
+  --file "/en.strings=$printer_data/strings/en.strings" --most-connections 256 --lifetime 7200 >/dev/null
+VEZAVODI_BENCH_PRINTER_URI=$(sed -n 's/^FIXTURE_PRINTER_URI=//p' "$printer/printer.env")
+export VEZAVODI_BENCH_PRINTER_URI
 
 report=build/native/bench-report.json
 build/native/bin/vezavodi_bench \
   --benchmark_repetitions=10 \
   --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=true \
+  --benchmark_display_aggregates_only=true \
   --benchmark_min_time=0.05 \
   --benchmark_out="$report" --benchmark_out_format=json \
   "$@" >/dev/null
