@@ -67,6 +67,12 @@ bool AddFile(X509_STORE* store, const std::string& file) {
     return lookup != nullptr && X509_LOOKUP_load_file(lookup, file.c_str(), X509_FILETYPE_PEM) == 1;
 }
 
+// Whether `path` is `builtIn` itself (through links).
+bool IsSame(const std::string& path, const char* builtIn) {
+    std::error_code error;
+    return std::filesystem::equivalent(path, builtIn, error) && !error;
+}
+
 }  // namespace
 
 bool AddSystemTrust(SSL_CTX* context) {
@@ -74,12 +80,14 @@ bool AddSystemTrust(SSL_CTX* context) {
     if (store == nullptr) return false;
     const std::string folders = Setting(X509_get_default_cert_dir_env(), X509_get_default_cert_dir());
     const bool hashed = HasHashedFolder(folders) && AddHashedFolders(store, folders);
-    const char* namedFile = std::getenv(X509_get_default_cert_file_env());
+    const std::string file = Setting(X509_get_default_cert_file_env(), X509_get_default_cert_file());
     bool added = hashed;
-    if (namedFile != nullptr && *namedFile != '\0')
-        added = AddFile(store, namedFile) || added;
-    else if (!hashed)
-        added = AddFile(store, X509_get_default_cert_file());
+    // A bundle is parsed whole, so it is read only where the folder cannot
+    // stand in for it: the system's hashed folder holds what its built-in
+    // bundle holds, but not what a file of the user's own does.
+    const bool folderHoldsFile =
+        hashed && IsSame(folders, X509_get_default_cert_dir()) && IsSame(file, X509_get_default_cert_file());
+    if (!folderHoldsFile) added = AddFile(store, file) || added;
     ERR_clear_error();  // a missing file or folder is no error of the connection
     return added;
 }
