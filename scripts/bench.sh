@@ -34,9 +34,12 @@ export VEZAVODI_BENCH_SNMP_AGENT=$agent/agent.env
 printer_data=tests/bridge/servers/data
 scripts/fixture-printer.sh start "$printer" build/native/bin/fixture_printer \
   --attributes "$printer_data/fixture-printer.attrs" --attributes "$printer_data/printer.conf" \
-  --file "/en.strings=$printer_data/strings/en.strings" --most-connections 256 --lifetime 7200 >/dev/null
+  --file "/en.strings=$printer_data/strings/en.strings" --most-connections 256 --lifetime 7200 \
+  --no-session-tickets >/dev/null
 VEZAVODI_BENCH_PRINTER_URI=$(sed -n 's/^FIXTURE_PRINTER_URI=//p' "$printer/printer.env")
 export VEZAVODI_BENCH_PRINTER_URI
+# The report's requests as an ipptool test, written by vezavodi_bench.
+export VEZAVODI_BENCH_IPPTOOL_TEST=$printer/report.test
 
 report=build/native/bench-report.json
 build/native/bin/vezavodi_bench \
@@ -47,6 +50,38 @@ build/native/bin/vezavodi_bench \
   --benchmark_out="$report" --benchmark_out_format=json \
   "$@" >/dev/null
 scripts/bench_table.py "$report"
+
+# A new process's report over ipps: vezavodi-query beside ipptool making the
+# same requests (each one connection, one TLS handshake), run in turns; the
+# median wall clock of each (its pins in a folder of its own, set at a first
+# run that is not counted).
+ipps_uri=$(sed -n 's/^FIXTURE_PRINTER_IPPS_URI=//p' "$printer/printer.env")
+export IPPBRIDGE_STATE=$printer/tool-state
+# Runs COMMAND... once; prints its wall clock in microseconds, or "failed".
+wall_clock() {
+  local start=$EPOCHREALTIME
+  "$@" </dev/null >/dev/null 2>&1 || { echo failed; return; }
+  echo $((${EPOCHREALTIME/./} - ${start/./}))
+}
+median_ms() {
+  sort -n | awk '{ v[NR] = $1 } END { if (NR == 0 || v[1] == "failed") print "failed"; else printf "%.1f ms\n", v[int((NR + 1) / 2)] / 1000 }'
+}
+tool=(build/native/bin/vezavodi-query --ipp "$ipps_uri")
+peer=()
+command -v ipptool >/dev/null && peer=(ipptool -T 10 "$ipps_uri" "$VEZAVODI_BENCH_IPPTOOL_TEST")
+"${tool[@]}" >/dev/null 2>&1 || true
+tool_runs=() peer_runs=()
+for _ in $(seq 21); do
+  tool_runs+=("$(wall_clock "${tool[@]}")")
+  if ((${#peer[@]})); then peer_runs+=("$(wall_clock "${peer[@]}")"); fi
+done
+echo
+echo "| a new process's report over ipps | wall clock (median of 21) |"
+echo "|---|---|"
+echo "| vezavodi-query --ipp ipps://… | $(printf '%s\n' "${tool_runs[@]}" | median_ms) |"
+if ((${#peer[@]})); then
+  echo "| ipptool, the same two requests | $(printf '%s\n' "${peer_runs[@]}" | median_ms) |"
+fi
 
 # Runs the tool against a hostile printer in MODE; sets seconds and kilobytes
 # (wall-clock time and peak resident memory).

@@ -19,7 +19,10 @@ and beside a context whose printer has gone silent. The TLS rows put the
 bridge's full report on a kept connection over ipp ("FullReport/bridge") and
 ipps ("FullReport/bridge_ipps") side by side, and a new context's connect and
 first report over both ("FirstReport/ipp", "FirstReport/ipps"), wall clock,
-with the TLS handshakes each report over ipps made. A row whose repetitions
+with the TLS handshakes each report over ipps made. "NewProcess/bridge_ipps"
+and "NewProcess/libcups_ipps" compare a process's first report over ipps (the
+bridge loaded afresh for it) with a new libcups connection making the
+report's two requests: wall clock, client CPU and IPP requests. A row whose repetitions
 failed (Google Benchmark's SkipWithError) shows as "failed" where it has a
 cell and is listed with its error in a last table; the medians are those of
 its repetitions that did not fail.
@@ -123,6 +126,17 @@ def tls_rows(rows):
     return lines
 
 
+def new_process_row(rows):
+    a, b = rows.get("NewProcess/bridge_ipps/real_time"), rows.get("NewProcess/libcups_ipps/real_time")
+    if a is None or b is None:
+        return None
+    wall_a, wall_b = nanoseconds(a, "real_time"), nanoseconds(b, "real_time")
+    cpu_a, cpu_b = nanoseconds(a), nanoseconds(b)
+    return (f"| first report over ipps | {time_text(wall_a)} ({time_text(cpu_a)} CPU) "
+            f"| {time_text(wall_b)} ({time_text(cpu_b)} CPU) | {wall_a / wall_b:.2f} | {cpu_a / cpu_b:.2f} "
+            f"| {requests_text(a)} / {requests_text(b)} |")
+
+
 def snmp_row(rows):
     a, b = rows.get("FullReport/snmp_bridge/real_time"), rows.get("FullReport/snmpbulkwalk/real_time")
     if a is None or b is None:
@@ -208,6 +222,13 @@ def main():
               "| TLS handshakes per report |")
         print("|---|---|---|---|---|")
         print("\n".join(lines))
+    line = new_process_row(rows)
+    if line:
+        print()
+        print("| a new process, IPP printer on loopback | bridge loaded afresh | new libcups connection | ratio "
+              "| ratio of client CPU | IPP requests (bridge / libcups) |")
+        print("|---|---|---|---|---|---|")
+        print(line)
     line = snmp_row(rows)
     if line:
         print()
