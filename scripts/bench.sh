@@ -11,7 +11,9 @@
 # (scripts/snmp-agent.sh) and passes its agent.env in
 # VEZAVODI_BENCH_SNMP_AGENT; without snmpd those rows are left out. A row
 # whose iterations fail is shown as failed; the run and the tables go on.
-# Then it runs vezavodi-query --ipp against two misbehaving loopback printers
+# Then it times a new process's report over ipps, vezavodi-query beside
+# ipptool making the same requests (medians of 21 runs each, in turns), and
+# runs vezavodi-query --ipp against two misbehaving loopback printers
 # (scripts/lib/hostile_printer.py): how long a silent one holds the tool, and
 # the tool's peak memory against a chunked reply trickled in pieces that end
 # inside its chunk-size lines.
