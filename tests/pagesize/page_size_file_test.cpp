@@ -39,17 +39,22 @@ bool IsStandardName(std::string_view name) {
 
 // Every entry is one VEZAVODI can reach and deliver whole: a name that fits
 // the tray's media-name buffer (a longer one arrives cut and never matches),
-// a page size that fits its buffer, a name the profile reader takes as an
-// entry name, each name once as the reader compares them (without case).
+// a page size that fits its buffer and that the reader hands out as written,
+// a name it takes as an entry name, each name once as it compares them
+// (without case).
 TEST(PageSizeFile, BundledFilesHoldOnlyEntriesVezavodiDeliversWhole) {
     for (const PageSizeFile& file : BundledPageSizeFiles()) {
         std::set<std::string> names;
         for (const PageSizeEntry& entry : Entries(file)) {
             const std::string where = std::string(file.fileName) + ": " + entry.name;
-            EXPECT_FALSE(entry.pageSize.empty()) << where;
+            ASSERT_FALSE(entry.pageSize.empty()) << where;
             EXPECT_LT(entry.name.size(), std::size_t{VEZAVODI_NAME_SIZE}) << where;
             EXPECT_LT(entry.pageSize.size(), std::size_t{VEZAVODI_PAGE_SIZE_SIZE}) << where;
             EXPECT_EQ(entry.name.find_first_of("=;[]\"' \t\r\n"), std::string::npos) << where;
+            // The reader drops blanks around a value and one pair of quotes.
+            EXPECT_EQ(entry.pageSize.find_first_of("\r\n"), std::string::npos) << where;
+            EXPECT_EQ(std::string("\"' \t").find(entry.pageSize.front()), std::string::npos) << where;
+            EXPECT_EQ(std::string("\"' \t").find(entry.pageSize.back()), std::string::npos) << where;
             EXPECT_TRUE(names.insert(LowerCase(entry.name)).second) << where << " twice";
         }
     }
