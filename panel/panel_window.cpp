@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "common/page_size_file.h"
+#include "common/page_size_note.h"
 #include "control_ids.h"
 #include "formatting.h"
 #include "wide_text.h"

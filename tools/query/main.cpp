@@ -8,7 +8,7 @@
 #include "commands.h"
 #include "common/address_secrets.h"
 #include "common/bundled_samples.h"
-#include "common/page_size_file.h"
+#include "common/page_size_note.h"
 #include "query_error.h"
 #include "security_commands.h"
 #include "version.h"

@@ -162,7 +162,9 @@ private:
 
     std::string uri_;
     std::string expectedFile_;
-    SimulatorFolder folder_{"SHAPE", IPPBRIDGE_LIBRARY_NAME};
+    // Named as the bundled IPP sample's PPD: VEZAVODI reads the page sizes of
+    // ipp-bridge.pge beside itself, as for the tool.
+    SimulatorFolder folder_{"ipp-bridge", IPPBRIDGE_LIBRARY_NAME};
     VEZAVODI_HANDLE handle_ = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "common/page_size_file.h"
+#include "common/page_size_note.h"
 
 #include <string_view>
 
@@ -62,7 +62,7 @@ std::optional<std::string> MissingPageSizeFileNote(const std::string& ppdPath,
     const std::string name = PageSizeFileName(ppdPath);
     if (FileReadable(libraryFolder + name)) return std::nullopt;
     return "no page-size file " + name + " beside VEZAVODI (" + libraryFolder +
-           "); page sizes are empty unless a media name states its size";
+           "); page sizes are empty";
 }
 
 }  // namespace vezavodi::tools

@@ -1,7 +1,6 @@
 // The page-size file VEZAVODI reads for a PPD: "<PPD base name>.pge" in the
-// folder of VEZAVODI's own file. Without it every media name that does not
-// state its size reads an empty page size, and VEZAVODI says nothing: the
-// tool and the panel say it once.
+// folder of VEZAVODI's own file. Without it every page size is empty, and
+// VEZAVODI says nothing: the tool and the panel say it once.
 #pragma once
 
 #include <optional>
@@ -17,7 +16,7 @@ std::string PageSizeFileName(const std::string& ppdPath);
 // trailing separator; empty when it cannot be told.
 std::string LoadedLibraryFolder();
 
-// "no page-size file NAME beside VEZAVODI (FOLDER); page sizes are empty ..."
+// "no page-size file NAME beside VEZAVODI (FOLDER); page sizes are empty"
 // when `libraryFolder` holds no page-size file for `ppdPath`; nothing when it
 // does, or when the folder is empty (not known).
 std::optional<std::string> MissingPageSizeFileNote(const std::string& ppdPath,
