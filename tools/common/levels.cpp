@@ -16,7 +16,8 @@ int RoundedPercent(int64_t level, int64_t capacity) {
 }  // namespace
 
 Level LevelOf(int32_t level, int32_t maxCapacity) {
-    if (level < 0) return {level == kLevelSomeRemaining ? LevelState::kSomeRemaining : LevelState::kUnknown, {}};
+    if (level < 0)
+        return {level == kLevelSomeRemaining ? LevelState::kSomeRemaining : LevelState::kUnknown, {}};
     if (maxCapacity <= 0) return {level == 0 ? LevelState::kEmpty : LevelState::kOk, {}};
     const int percent = RoundedPercent(level, maxCapacity);
     if (level == 0) return {LevelState::kEmpty, percent};

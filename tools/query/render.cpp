@@ -197,11 +197,13 @@ void PrintColorants(std::ostream& out, const ListAnswer<Colorant>& answer) {
     if (colorants.empty()) out << "  (none)\n";
     const std::size_t nameWidth = ColumnWidth(colorants, ColorantName, 14);
     const std::size_t flagWidth = ColumnWidth(
-        colorants, [](const Colorant& colorant) { return LevelFlag(colorant.level, colorant.maxCapacity); }, 0);
+        colorants, [](const Colorant& colorant) { return LevelFlag(colorant.level, colorant.maxCapacity); },
+        0);
     for (const auto& colorant : colorants) {
-        out << "  " << Padded(std::to_string(colorant.index), 3)
-            << Padded(ColorantName(colorant), nameWidth) << AnswerBar(colorant.level, colorant.maxCapacity)
-            << " " << PaddedOrNone(LevelFlag(colorant.level, colorant.maxCapacity), flagWidth) << LevelFigures(colorant.level, colorant.maxCapacity) << "\n";
+        out << "  " << Padded(std::to_string(colorant.index), 3) << Padded(ColorantName(colorant), nameWidth)
+            << AnswerBar(colorant.level, colorant.maxCapacity) << " "
+            << PaddedOrNone(LevelFlag(colorant.level, colorant.maxCapacity), flagWidth)
+            << LevelFigures(colorant.level, colorant.maxCapacity) << "\n";
     }
 }
 
