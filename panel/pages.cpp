@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "common/vocabulary.h"
 #include "control_ids.h"
 #include "formatting.h"
 #include "wide_text.h"
@@ -138,8 +139,8 @@ void Pages::FillTrays(const PrinterReading& reading) {
     if (!reading.trays.Read()) rows.push_back({std::string(tools::UnreadText(reading.trays.result()))});
     for (const auto& tray : reading.trays.ValueOr({})) {
         rows.push_back({tools::ShownText(tray.name), tools::ShownText(tray.mediaName),
-                        tools::ShownText(tray.mediaType), tools::ShownText(tray.pageSize),
-                        LevelText(tray.currentLevel, tray.maxCapacity), ""});
+                        tools::ShownWord(tray.mediaType, tools::MediaTypeTerm),
+                        tools::ShownText(tray.pageSize), LevelText(tray.currentLevel, tray.maxCapacity), ""});
         bars.push_back({LevelBarPosition(tray.currentLevel, tray.maxCapacity), std::nullopt});
     }
     SetRows(trayList_, rows);
@@ -152,8 +153,8 @@ void Pages::FillSupplies(const PrinterReading& reading) {
     if (!reading.colorants.Read())
         rows.push_back({std::string(tools::UnreadText(reading.colorants.result()))});
     for (const auto& colorant : reading.colorants.ValueOr({})) {
-        rows.push_back(
-            {tools::ShownText(colorant.name), LevelText(colorant.level, colorant.maxCapacity), ""});
+        rows.push_back({tools::ShownWord(colorant.name, tools::ColorantTerm),
+                        LevelText(colorant.level, colorant.maxCapacity), ""});
         bars.push_back({LevelBarPosition(colorant.level, colorant.maxCapacity),
                         ColorantColor(colorant.name.ValueOr(""))});
     }

@@ -10,7 +10,8 @@
 namespace vezavodi::panel {
 
 inline constexpr const char* kUsage =
-    "vezavodi-panel [--ppd PATH] [--server ADDRESS | --ipp ADDRESS] [--device NAME] [--locale LOCALE] "
+    "vezavodi-panel [--ppd PATH] [--server ADDRESS | --ipp ADDRESS | --snmp ADDRESS] [--device NAME] "
+    "[--locale LOCALE] "
     "[--encoding ENCODING] [--page PAGE]\n\n"
     "Shows a printer's trays, supplies, features, color defaults and job templates.\n"
     "--ppd: the printer's PPD file; its communication library is the same path ending in RPC "
@@ -18,6 +19,8 @@ inline constexpr const char* kUsage =
     "--server: the print server's address (default: localhost)\n"
     "--ipp: an IPP printer's URI or a CUPS server's address, asked through the bundled IPP bridge "
     "(samples/ipp-bridge.PPD); a CUPS queue named by --device is asked at its own address\n"
+    "--snmp: a printer's SNMP address (snmp://host[:port], snmpv1://..., snmpv3://user@host[:port]), asked "
+    "through the bundled SNMP bridge (samples/snmp-bridge.PPD)\n"
     "--device: the device on the server (default: its first)\n"
     "--page: the page shown first: trays, supplies, features, color or templates";
 
@@ -26,8 +29,15 @@ struct PanelOptions {
     Page firstPage = kTraysPage;
 };
 
-// The options of argv[1..argc-1]; none when an argument is unknown or lacks
-// its value. `defaultPpd` is used when --ppd is not given.
-std::optional<PanelOptions> ParseOptions(int argc, const char* const* argv, const std::string& defaultPpd);
+// What the command line asked for: options to open a printer with, or the
+// usage (--help), or a problem to tell the user ("unknown option --x").
+struct ParsedCommandLine {
+    std::optional<PanelOptions> options;
+    bool help = false;
+    std::string problem;
+};
+
+// The options of argv[1..argc-1]. `defaultPpd` is used when --ppd is not given.
+ParsedCommandLine ParseOptions(int argc, const char* const* argv, const std::string& defaultPpd);
 
 }  // namespace vezavodi::panel

@@ -66,6 +66,19 @@ int BarPosition(HWND list, int id) {
     return bar == nullptr ? -1 : static_cast<int>(SendMessageA(bar, PBM_GETPOS, 0, 0));
 }
 
+// "2023-11-14 22:13:20" for seconds since 1970, in this machine's time zone.
+std::string LocalTime(uint32_t secondsSince1970) {
+    const uint64_t ticks = (secondsSince1970 + 11644473600ull) * 10000000ull;
+    const FILETIME utc{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    SYSTEMTIME utcTime{}, local{};
+    FileTimeToSystemTime(&utc, &utcTime);
+    SystemTimeToTzSpecificLocalTime(nullptr, &utcTime, &local);
+    char text[32];
+    snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", local.wYear, local.wMonth, local.wDay,
+             local.wHour, local.wMinute, local.wSecond);
+    return text;
+}
+
 HWND ComboOfKey(PanelProcess& panel, const std::string& label) {
     for (int n = 0; n < 64; ++n) {
         if (WindowText(panel.Control(kColorLabelBase + n)) == label + ":")
@@ -97,10 +110,10 @@ TEST_F(PanelTest, ShowsTheSamplePrinterOnEveryPage) {
         int bar;
     };
     const std::vector<TrayRow> trays = {
-        {{"Tray 1", "A4 Plain", "Plain", "A4 (210 x 297 mm)", "250 / 500"}, 50},
-        {{"Tray 2", "A3 Coated", "Coated", "A3 (297 x 420 mm)", "80 / 500"}, 16},
-        {{"Tray 3", "Letter Plain", "Plain", "Letter (8.5 x 11 in)", "1500 / 2000"}, 75},
-        {{"Bypass", "SRA3 Heavy", "Heavyweight", "SRA3 (320 x 450 mm)", "0 / 100"}, 0},
+        {{"Tray 1", "A4 Plain", "Plain", "A4 (210 x 297 mm)", "250 / 500 (50%)"}, 50},
+        {{"Tray 2", "A3 Coated", "Coated", "A3 (297 x 420 mm)", "80 / 500 (16%)"}, 16},
+        {{"Tray 3", "Letter Plain", "Plain", "Letter (8.5 x 11 in)", "1500 / 2000 (75%)"}, 75},
+        {{"Bypass", "SRA3 Heavy", "Heavyweight", "SRA3 (320 x 450 mm)", "0 / 100 (0%) empty"}, 0},
     };
     HWND trayList = panel.Control(kTrayList);
     const Rows trayRows = panel.ListRows(trayList, 5);
@@ -116,8 +129,8 @@ TEST_F(PanelTest, ShowsTheSamplePrinterOnEveryPage) {
         int bar;
     };
     const std::vector<SupplyRow> supplies = {
-        {"Cyan", "70 / 100", 70},  {"Magenta", "55 / 100", 55}, {"Yellow", "90 / 100", 90},
-        {"Black", "20 / 100", 20}, {"Clear", "35 / 100", 35},
+        {"Cyan", "70 / 100 (70%)", 70},  {"Magenta", "55 / 100 (55%)", 55}, {"Yellow", "90 / 100 (90%)", 90},
+        {"Black", "20 / 100 (20%)", 20}, {"Clear", "35 / 100 (35%)", 35},
     };
     HWND supplyList = panel.Control(kSupplyList);
     const Rows supplyRows = panel.ListRows(supplyList, 2);
@@ -160,9 +173,9 @@ TEST_F(PanelTest, ShowsTheSamplePrinterOnEveryPage) {
     EXPECT_FALSE(IsWindowEnabled(panel.Control(kApplyButton)));
 
     const Rows templates = panel.ListRows(panel.Control(kTemplateList), 2);
-    const Rows expectedTemplates = {{"Default", "2023-11-14 22:13:20 UTC"},
-                                    {"Booklet", "1970-01-01 00:00:05 UTC"},
-                                    {"Proof", "2024-04-05 19:34:38 UTC"}};
+    // In the user's time zone.
+    const Rows expectedTemplates = {
+        {"Default", LocalTime(1700000000)}, {"Booklet", LocalTime(5)}, {"Proof", LocalTime(1712345678)}};
     EXPECT_EQ(templates, expectedTemplates);
     EXPECT_EQ(WindowText(panel.Control(kTemplateItems)), "Copies=1");
 
@@ -214,7 +227,8 @@ TEST_F(PanelTest, GermanColorDefaultsShowTheirUmlauts) {
     }
 }
 
-// Levels the printer cannot count read as words, without a bar.
+// Levels flagged low and empty, per cent rounded; levels the printer cannot
+// count read as words, without a bar; keywords in the user's words.
 TEST_F(PanelTest, LevelsThatAreNoCountShowAsWords) {
     SetEnvironmentVariableA("CORVANE_SIM_MODELS", PANEL_TEST_LEVELS_MODEL);
     PanelProcess panel({"--server", "levels.local"});
@@ -226,8 +240,18 @@ TEST_F(PanelTest, LevelsThatAreNoCountShowAsWords) {
         std::vector<int> bars;  // -1: none
     };
     const std::vector<Case> cases = {
-        {kTrayList, 5, 4, kTrayBarBase, {"150 / 300", "unknown", "some remaining"}, {50, -1, -1}},
-        {kSupplyList, 2, 1, kSupplyBarBase, {"40 / 100", "unknown", "some remaining"}, {40, -1, -1}},
+        {kTrayList,
+         5,
+         4,
+         kTrayBarBase,
+         {"150 / 300 (50%)", "unknown", "some remaining", "412 / 550 (75%)", "unknown"},
+         {50, -1, -1, 75, -1}},
+        {kSupplyList,
+         2,
+         1,
+         kSupplyBarBase,
+         {"40 / 100 (40%)", "unknown", "some remaining", "7 / 100 (7%) low", "0 / 100 (0%) empty"},
+         {40, -1, -1, 7, 0}},
     };
     for (const auto& c : cases) {
         HWND list = panel.Control(c.list);
@@ -240,6 +264,12 @@ TEST_F(PanelTest, LevelsThatAreNoCountShowAsWords) {
                 << "list " << c.list << " row " << i;
         }
     }
+    const Rows trays = panel.ListRows(panel.Control(kTrayList), 3);
+    ASSERT_EQ(trays.size(), 5u);
+    EXPECT_EQ(trays[3], (std::vector<std::string>{"Rounded", "iso_a4_210x297mm", "Heavyweight"}));
+    EXPECT_EQ(trays[4][2], "Cardstock");
+    const Rows supplies = panel.ListRows(panel.Control(kSupplyList), 1);
+    EXPECT_EQ(supplies, (Rows{{"Cyan"}, {"Magenta"}, {"Yellow"}, {"Black"}, {"Light cyan"}}));
     EXPECT_EQ(panel.Close(), 0u);
 }
 
@@ -255,10 +285,10 @@ TEST_F(PanelTest, PartialAnswersShowWhatWasRead) {
 
     const Rows trays = panel.ListRows(panel.Control(kTrayList), 5);
     ASSERT_EQ(trays.size(), 4u);
-    EXPECT_EQ(trays[0],
-              (std::vector<std::string>{"Tray 1", "A4 Plain", "Plain", "A4 (210 x 297 mm)", "250 / 500"}));
+    EXPECT_EQ(trays[0], (std::vector<std::string>{"Tray 1", "A4 Plain", "Plain", "A4 (210 x 297 mm)",
+                                                  "250 / 500 (50%)"}));
     EXPECT_EQ(trays[1], (std::vector<std::string>{"Tray 2", "A3 Coated", "(read failed)", "A3 (297 x 420 mm)",
-                                                  "80 / 500"}));
+                                                  "80 / 500 (16%)"}));
     EXPECT_EQ(panel.ListRows(panel.Control(kSupplyList), 2), (Rows{{"(not reported)", ""}}));
     EXPECT_EQ(panel.ListRows(panel.Control(kFeatureList), 2).size(), 10u);
     const std::string status = panel.Status();
@@ -296,6 +326,43 @@ TEST_F(PanelTest, FailureShowsTheResultNameAndHint) {
         EXPECT_NE(panel.Status().find(vezavodi::tools::ResultName(c.result)), std::string::npos)
             << panel.Status();
         EXPECT_EQ(panel.Close(), 0u);
+    }
+}
+
+// The command line: an unknown option or page is said, with the usage, and
+// the panel ends with 2 without a window; --help shows the usage and ends
+// with 0.
+TEST_F(PanelTest, CommandLineProblemsAreSaid) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string said;  // empty: the usage alone
+        DWORD exitCode;
+    };
+    const std::vector<Case> cases = {
+        {{"--x"}, "unknown option --x", 2},
+        {{"--page", "inks"}, "unknown page inks", 2},
+        {{"--server"}, "--server needs a value", 2},
+        {{"--help"}, "", 0},
+    };
+    for (const auto& c : cases) {
+        PanelProcess panel(c.arguments);
+        HWND box = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            box = FindWindowA("#32770", "vezavodi-panel");
+            return box != nullptr;
+        })) << c.arguments[0];
+        char text[4096] = {};
+        GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+        const std::string shown = text;
+        if (c.said.empty()) {
+            EXPECT_EQ(shown.rfind("vezavodi-panel [--ppd PATH]", 0), 0u) << shown;
+        } else {
+            EXPECT_EQ(shown.rfind(c.said, 0), 0u) << shown;
+        }
+        EXPECT_NE(shown.find("--snmp"), std::string::npos) << shown;
+        EXPECT_EQ(panel.window(), nullptr);
+        SendMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        EXPECT_EQ(panel.Close(), c.exitCode) << c.arguments[0];
     }
 }
 

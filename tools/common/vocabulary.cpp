@@ -22,4 +22,8 @@ Term ColorantTerm(std::string_view reported) {
     return TermOf(corvane::kit::kColorantWords, reported);
 }
 
+std::string ShownWord(const Answer<std::string>& answer, TermLookup lookup) {
+    return answer.Read() ? lookup(*answer).word : ShownText(answer);
+}
+
 }  // namespace vezavodi::tools

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/answer.h"
+
 namespace vezavodi::tools {
 
 struct Term {
@@ -14,7 +16,11 @@ struct Term {
     std::string word;     // "Plain"; likewise
 };
 
+using TermLookup = Term (*)(std::string_view reported);
 Term MediaTypeTerm(std::string_view reported);
 Term ColorantTerm(std::string_view reported);
+
+// A text answer as a person reads it: the vocabulary's word, else ShownText.
+std::string ShownWord(const Answer<std::string>& answer, TermLookup lookup);
 
 }  // namespace vezavodi::tools

@@ -141,13 +141,6 @@ std::size_t ColumnWidth(const std::vector<Row>& rows, Text text, std::size_t min
     return width;
 }
 
-using TermLookup = tools::Term (*)(std::string_view);
-
-// A text answer in the user's words (the table's word for a known keyword).
-std::string ShownWord(const tools::Answer<std::string>& answer, TermLookup lookup) {
-    return answer.Read() ? lookup(*answer).word : ShownText(answer);
-}
-
 std::string TrayName(const Tray& tray) {
     return ShownText(tray.name);
 }
@@ -155,10 +148,10 @@ std::string MediaName(const Tray& tray) {
     return ShownText(tray.mediaName);
 }
 std::string MediaType(const Tray& tray) {
-    return ShownWord(tray.mediaType, tools::MediaTypeTerm);
+    return tools::ShownWord(tray.mediaType, tools::MediaTypeTerm);
 }
 std::string ColorantName(const Colorant& colorant) {
-    return ShownWord(colorant.name, tools::ColorantTerm);
+    return tools::ShownWord(colorant.name, tools::ColorantTerm);
 }
 
 std::string PageSizeText(const tools::Answer<std::string>& pageSize) {
