@@ -43,9 +43,13 @@ constexpr std::array<KnownColor, 14> kKnownColors = {{
 }};
 constexpr COLORREF kOtherColorant = RGB(150, 150, 150);
 
+// What failed and what to do about it, in words; the result's name after
+// them, for a report.
 std::string FailureLine(const Failure& failure) {
-    return failure.doing + " failed: " + tools::ResultName(failure.result) +
-           "\r\nHint: " + tools::ResultHint(failure.result);
+    std::string doing = failure.doing;
+    if (!doing.empty()) doing[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(doing[0])));
+    return doing + " failed: " + tools::ResultHint(failure.result) + "\r\n(" +
+           tools::ResultName(failure.result);
 }
 
 }  // namespace
@@ -110,8 +114,8 @@ std::string StatusText(const Outcome& outcome, const SYSTEMTIME& readAt) {
                time + ")";
     }
     std::string text = FailureLine(failures.front());
-    if (failures.size() > 1) text += "\r\n(" + std::to_string(failures.size() - 1) + " more failed)";
-    return text;
+    if (failures.size() > 1) text += "; " + std::to_string(failures.size() - 1) + " more failed";
+    return text + ")";
 }
 
 std::string OptionText(const tools::ColorOption& option) {

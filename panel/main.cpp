@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         sizeof controls, ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 
-    panel::PanelWindow window(options->connection, options->firstPage);
+    panel::PanelWindow window(options->connection, options->firstPage, options->refreshSeconds);
     if (!window.Open(SW_SHOWNORMAL)) return 1;
     MSG message{};
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {

@@ -26,8 +26,20 @@ std::optional<Page> PageNamed(std::string_view name) {
     return std::nullopt;
 }
 
-constexpr std::array<std::string_view, 8> kOptionNames = {"--ppd",    "--server", "--ipp",      "--snmp",
-                                                          "--device", "--locale", "--encoding", "--page"};
+constexpr std::array<std::string_view, 9> kOptionNames = {
+    "--ppd", "--server", "--ipp", "--snmp", "--device", "--locale", "--encoding", "--page", "--refresh"};
+
+// A whole number of seconds in 0..kMostRefreshSeconds.
+std::optional<int> SecondsOf(std::string_view text) {
+    if (text.empty() || text.size() > 5) return std::nullopt;
+    int seconds = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        seconds = seconds * 10 + (c - '0');
+    }
+    if (seconds > kMostRefreshSeconds) return std::nullopt;
+    return seconds;
+}
 
 bool IsOption(std::string_view name) {
     for (const auto option : kOptionNames) {
@@ -73,6 +85,11 @@ ParsedCommandLine ParseOptions(int argc, const char* const* argv, const std::str
             options.locale = value;
         } else if (name == "--encoding") {
             options.encoding = value;
+        } else if (name == "--refresh") {
+            const auto seconds = SecondsOf(value);
+            if (!seconds)
+                return problem("--refresh takes whole seconds from 0 to 86400, not " + Shortened(value));
+            panel.refreshSeconds = *seconds;
         } else if (const auto page = PageNamed(value)) {
             panel.firstPage = *page;
         } else {

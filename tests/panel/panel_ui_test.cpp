@@ -292,15 +292,15 @@ TEST_F(PanelTest, PartialAnswersShowWhatWasRead) {
     EXPECT_EQ(panel.ListRows(panel.Control(kSupplyList), 2), (Rows{{"(not reported)", ""}}));
     EXPECT_EQ(panel.ListRows(panel.Control(kFeatureList), 2).size(), 10u);
     const std::string status = panel.Status();
-    EXPECT_NE(status.find("reading the media type of tray 2 failed: " +
-                          vezavodi::tools::ResultName(QUERY_RESULT_CORVANE_RESULT_PROTOCOL_ERROR)),
-              std::string::npos)
-        << status;
+    // In words first, the result's name after them.
+    const int32_t failed = QUERY_RESULT_CORVANE_RESULT_PROTOCOL_ERROR;
+    EXPECT_EQ(status, "Reading the media type of tray 2 failed: " + vezavodi::tools::ResultHint(failed) +
+                          "\r\n(" + vezavodi::tools::ResultName(failed) + ")");
     EXPECT_EQ(panel.Close(), 0u);
 }
 
-// A failure shows in the window: the result's name and the same hint
-// vezavodi-query gives.
+// A failure shows in the window: the same hint vezavodi-query gives, and the
+// result's name.
 TEST_F(PanelTest, FailureShowsTheResultNameAndHint) {
     struct Case {
         std::vector<std::string> arguments;
@@ -364,6 +364,93 @@ TEST_F(PanelTest, CommandLineProblemsAreSaid) {
         SendMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
         EXPECT_EQ(panel.Close(), c.exitCode) << c.arguments[0];
     }
+}
+
+// The panel reads the printer again on its timer while the check box is on
+// (by default, every 30 s; here every second), and not when it starts off.
+TEST_F(PanelTest, RefreshesOnATimerTheUserCanSwitchOff) {
+    {
+        PanelProcess panel({"--refresh", "1"});
+        ASSERT_TRUE(panel.WaitForStatus(kStatusUpToDate)) << panel.Status();
+        EXPECT_EQ(SendMessageA(panel.Control(kAutoRefresh), BM_GETCHECK, 0, 0), BST_CHECKED);
+        const std::string first = panel.Status();
+        EXPECT_TRUE(WaitFor([&] {
+            const std::string now = panel.Status();
+            return now != first && now.rfind(kStatusUpToDate, 0) == 0;
+        })) << first;
+        EXPECT_EQ(panel.Close(), 0u);
+    }
+    PanelProcess defaults({});
+    ASSERT_TRUE(defaults.WaitUntilRead());
+    EXPECT_EQ(WindowText(defaults.Control(kAutoRefresh)), "Refresh every 30 s");
+    EXPECT_EQ(SendMessageA(defaults.Control(kAutoRefresh), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(defaults.Close(), 0u);
+
+    PanelProcess off({"--refresh", "0"});
+    ASSERT_TRUE(off.WaitUntilRead());
+    EXPECT_EQ(SendMessageA(off.Control(kAutoRefresh), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(off.Close(), 0u);
+}
+
+// The screen's DPI as Wine reads it at a program's start: the registry value
+// LogPixels of this prefix's user. Set for the test's life, then put back.
+class ScreenDpi {
+public:
+    explicit ScreenDpi(DWORD dpi) {
+        RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_READ | KEY_WRITE,
+                        nullptr, &key_, nullptr);
+        DWORD size = sizeof old_;
+        had_ = RegQueryValueExA(key_, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_), &size) ==
+               ERROR_SUCCESS;
+        RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+    }
+    ~ScreenDpi() {
+        if (had_) {
+            RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_),
+                           sizeof old_);
+        } else {
+            RegDeleteValueA(key_, "LogPixels");
+        }
+        RegCloseKey(key_);
+    }
+    ScreenDpi(const ScreenDpi&) = delete;
+    ScreenDpi& operator=(const ScreenDpi&) = delete;
+
+private:
+    HKEY key_ = nullptr;
+    DWORD old_ = 0;
+    bool had_ = false;
+};
+
+// At 96 and 144 dpi every column is as wide as each of its texts (the long
+// IPP size name too), and the window grows with the DPI.
+TEST_F(PanelTest, NoColumnTextIsCutAtAnyDpi) {
+    SetEnvironmentVariableA("CORVANE_SIM_MODELS", PANEL_TEST_LEVELS_MODEL);
+    struct List {
+        int id, columns;
+    };
+    const std::vector<List> lists = {{kTrayList, 5}, {kSupplyList, 2}, {kFeatureList, 2}, {kTemplateList, 2}};
+    std::vector<LONG> windowWidths;
+    for (const DWORD dpi : {96u, 144u}) {
+        ScreenDpi screen(dpi);
+        PanelProcess panel({"--server", "levels.local"});
+        ASSERT_TRUE(panel.WaitUntilRead()) << panel.Status();
+        for (const auto& list : lists) {
+            HWND control = panel.Control(list.id);
+            const std::vector<int> widths = ColumnWidths(control, list.columns);
+            for (const auto& row : panel.ListRows(control, list.columns)) {
+                for (std::size_t column = 0; column < row.size(); ++column) {
+                    EXPECT_GT(widths[column], panel.ListTextWidth(control, row[column]))
+                        << dpi << " dpi, list " << list.id << ": " << row[column];
+                }
+            }
+        }
+        RECT client{};
+        GetClientRect(panel.window(), &client);
+        windowWidths.push_back(client.right);
+        EXPECT_EQ(panel.Close(), 0u);
+    }
+    EXPECT_GT(windowWidths[1], windowWidths[0] * 4 / 3) << windowWidths[0] << " then " << windowWidths[1];
 }
 
 // An address that writes an SNMP community reaches neither a window title
