@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/levels.h"
+#include "common/template_items.h"
 #include "common/vocabulary.h"
 
 namespace {
@@ -67,6 +68,17 @@ TEST(Vocabulary, KeywordsAndWordsOfEveryLibraryMeet) {
         EXPECT_EQ(term.keyword, c.keyword) << c.reported;
         EXPECT_EQ(term.word, c.word) << c.reported;
     }
+}
+
+TEST(TemplateItems, IppEnumsReadAsKeywords) {
+    using vezavodi::tools::ItemWithKeywords;
+    EXPECT_EQ(ItemWithKeywords("print-quality=5\nfinishings=4,93\norientation-requested=4\ncopies=2"),
+              "print-quality=high\nfinishings=staple,fold-half\norientation-requested=landscape\ncopies=2");
+    // Unknown numbers, other members and words stay as they are.
+    EXPECT_EQ(ItemWithKeywords("finishings=4,999\nprint-quality=\nCopies=1\nsides=two-sided-long-edge"),
+              "finishings=staple,999\nprint-quality=\nCopies=1\nsides=two-sided-long-edge");
+    EXPECT_EQ(ItemWithKeywords(""), "");
+    EXPECT_EQ(ItemWithKeywords("print-quality=5\n"), "print-quality=high\n");
 }
 
 }  // namespace
