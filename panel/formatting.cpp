@@ -110,8 +110,10 @@ std::string StatusText(const Outcome& outcome, const SYSTEMTIME& readAt) {
     if (failures.empty()) {
         char time[16];
         std::snprintf(time, sizeof time, "%02u:%02u:%02u", readAt.wHour, readAt.wMinute, readAt.wSecond);
-        return std::string(kStatusUpToDate) + (outcome.applied ? " (saved and read at " : " (read at ") +
-               time + ")";
+        std::string text = std::string(kStatusUpToDate) +
+                           (outcome.applied ? " (saved and read at " : " (read at ") + time + ")";
+        if (outcome.reading.localeNote) text += "\r\nNote: " + *outcome.reading.localeNote;
+        return text;
     }
     std::string text = FailureLine(failures.front());
     if (failures.size() > 1) text += "; " + std::to_string(failures.size() - 1) + " more failed";
