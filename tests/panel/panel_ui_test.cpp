@@ -453,6 +453,20 @@ TEST_F(PanelTest, NoColumnTextIsCutAtAnyDpi) {
     EXPECT_GT(windowWidths[1], windowWidths[0] * 4 / 3) << windowWidths[0] << " then " << windowWidths[1];
 }
 
+// A URI's user information (an IPP login written into the address) shows
+// neither in the title nor in the status line.
+TEST_F(PanelTest, UserInformationInAnIppAddressIsNotShown) {
+    PanelProcess panel({"--ipp", "ipp://someone:s3cret@127.0.0.1:9/ipp/print"});
+    ASSERT_TRUE(panel.WaitUntilRead()) << panel.Status();
+    const std::string title = WindowText(panel.window());
+    EXPECT_NE(title.find("ipp://127.0.0.1:9/ipp/print"), std::string::npos) << title;
+    for (const std::string& shown : {title, panel.Status()}) {
+        EXPECT_EQ(shown.find("s3cret"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("someone"), std::string::npos) << shown;
+    }
+    EXPECT_EQ(panel.Close(), 0u);
+}
+
 // An address that writes an SNMP community reaches neither a window title
 // nor VEZAVODI's trace: the panel says how to store it, opens no window and
 // ends with 2.
