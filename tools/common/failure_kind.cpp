@@ -1,5 +1,6 @@
 #include "common/failure_kind.h"
 
+#include <algorithm>
 #include <array>
 
 #include "agent_address_text.h"
@@ -227,8 +228,16 @@ std::string FailureHint(int32_t result, FailureStage stage, const HintContext& c
 }
 
 std::string CutForDisplay(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return std::string(text);
-    return std::string(text.substr(0, limit)) + "… (" + std::to_string(text.size()) + " characters)";
+    std::string shown;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find_first_of(" \n"), text.size());
+        const std::string_view word = text.substr(0, end);
+        shown += word.substr(0, limit);
+        if (word.size() > limit) shown += "\u2026 (" + std::to_string(word.size()) + " characters)";
+        if (end < text.size()) shown += text[end];
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return shown;
 }
 
 }  // namespace vezavodi::tools

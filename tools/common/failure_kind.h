@@ -66,8 +66,8 @@ int ExitCodeFor(FailureKind kind, FailureStage stage);
 // kind's own hint where it has one for the protocol, else ResultHint.
 std::string FailureHint(int32_t result, FailureStage stage, const HintContext& context);
 
-// `text` cut to `limit` characters with a mark that says how long it was,
-// for arguments shown back to the user.
+// `text` with each word over `limit` characters cut there and marked with
+// its length: a message that repeats an argument never repeats a long one whole.
 std::string CutForDisplay(std::string_view text, std::size_t limit = 80);
 
 }  // namespace vezavodi::tools

@@ -9,6 +9,7 @@
 #include "common/address_secrets.h"
 #include "common/bundled_samples.h"
 #include "common/call_limit.h"
+#include "first_pin.h"
 #include "progress_notice.h"
 #include "query_error.h"
 #include "security_commands.h"
@@ -232,6 +233,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     const HintContext hints = HintContextFor(context.connection);
+    const FirstPinWatch firstPin(context.connection);
     PartsOutcome outcome;
     try {
         const ProgressNotice notice(hints);
@@ -251,11 +253,13 @@ int main(int argc, char** argv) {
             outcome = RunStatusReport(context, std::cout);
         }
     } catch (const QueryFailure& failure) {
+        firstPin.Report(std::cerr);
         return Report(failure, hints);
     } catch (const std::exception& e) {
         std::cerr << "vezavodi-query: " << e.what() << "\n";
         return kExitQueryFailed;
     }
     std::cout.flush();
+    firstPin.Report(std::cerr);
     return Report(outcome, hints);
 }

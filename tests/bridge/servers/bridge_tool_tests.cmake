@@ -21,6 +21,11 @@ bridge_tool_test(printer_report_text "-DARGS=--ipp\;@IPP_PRINTER_URI@"
 # The same printer over TLS (its own self-signed certificate, pinned at first use).
 bridge_tool_test(printer_report_over_tls "-DARGS=--ipp\;ipps://localhost:@IPP_PRINTER_PORT@/ipp/print\;--json"
                  -DEXPECT_JSON_SUBSET=${bridge_expected}/printer-report.json)
+# The first pin is said once, with its fingerprint, on stderr.
+bridge_tool_test(printer_first_pin_said
+                 "-DFIRST_ARGS=--ipp\;ipps://localhost:@IPP_PRINTER_PORT@/ipp/print\;features"
+                 "-DEXPECT_FIRST_STDERR=^vezavodi-query: the certificate of localhost:[0-9]+ was pinned on first use: SHA-256 ([0-9A-F][0-9A-F]:)+[0-9A-F][0-9A-F] "
+                 "-DARGS=--ipp\;ipps://localhost:@IPP_PRINTER_PORT@/ipp/print\;features" "-DEXPECT_STDERR=^$")
 # The printer names its strings file by an https:// URI: its own translations.
 bridge_tool_test(printer_color "-DARGS=--ipp\;@IPP_PRINTER_URI@\;--json\;color"
                  -DEXPECT_JSON_SUBSET=${bridge_expected}/printer-color.json)
