@@ -3,7 +3,7 @@
 // (changed and saved from here) and job templates.
 //
 //   vezavodi-panel [--ppd PATH] [--server ADDRESS] [--device NAME] [--locale L] [--encoding E]
-//                  [--page trays|supplies|features|color|templates]
+//                  [--timeout SECONDS] [--page trays|supplies|features|color|templates]
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <commctrl.h>
@@ -12,6 +12,7 @@
 
 #include "common/address_secrets.h"
 #include "common/bundled_samples.h"
+#include "common/call_limit.h"
 #include "panel_options.h"
 #include "panel_window.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         MessageBoxA(nullptr, panel::kUsage, "vezavodi-panel", MB_OK | MB_ICONINFORMATION);
         return 2;
     }
+    if (options->timeoutSeconds) tools::ApplyCallLimit(*options->timeoutSeconds);
     if (const auto refusal = tools::SecretInAddress(options->connection)) {
         // Before the window exists: its title and VEZAVODI's trace never see the community.
         MessageBoxA(nullptr, refusal->c_str(), "vezavodi-panel", MB_OK | MB_ICONERROR);

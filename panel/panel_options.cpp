@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/bundled_samples.h"
+#include "common/call_limit.h"
 
 namespace vezavodi::panel {
 
@@ -50,6 +51,9 @@ std::optional<PanelOptions> ParseOptions(int argc, const char* const* argv, cons
             options.locale = value;
         } else if (name == "--encoding") {
             options.encoding = value;
+        } else if (name == "--timeout") {
+            panel.timeoutSeconds = tools::ParseTimeoutSeconds(value);
+            if (!panel.timeoutSeconds) return std::nullopt;
         } else if (const auto page = PageNamed(value); name == "--page" && page) {
             panel.firstPage = *page;
         } else {

@@ -11,7 +11,7 @@ namespace vezavodi::panel {
 
 inline constexpr const char* kUsage =
     "vezavodi-panel [--ppd PATH] [--server ADDRESS | --ipp ADDRESS] [--device NAME] [--locale LOCALE] "
-    "[--encoding ENCODING] [--page PAGE]\n\n"
+    "[--encoding ENCODING] [--timeout SECONDS] [--page PAGE]\n\n"
     "Shows a printer's trays, supplies, features, color defaults and job templates.\n"
     "--ppd: the printer's PPD file; its communication library is the same path ending in RPC "
     "(default: the bundled sample printer beside the program)\n"
@@ -19,11 +19,13 @@ inline constexpr const char* kUsage =
     "--ipp: an IPP printer's URI or a CUPS server's address, asked through the bundled IPP bridge "
     "(samples/ipp-bridge.PPD); a CUPS queue named by --device is asked at its own address\n"
     "--device: the device on the server (default: its first)\n"
+    "--timeout: how long one call to an IPP or SNMP printer may wait, in seconds (1 to 600; default 15)\n"
     "--page: the page shown first: trays, supplies, features, color or templates";
 
 struct PanelOptions {
     tools::ConnectionOptions connection;
     Page firstPage = kTraysPage;
+    std::optional<int> timeoutSeconds;  // --timeout: the libraries' call limit
 };
 
 // The options of argv[1..argc-1]; none when an argument is unknown or lacks
