@@ -21,7 +21,10 @@ struct ResultKind {
     int32_t result;
     FailureKind kind;
 };
-constexpr std::array<ResultKind, 17> kResultKinds = {{
+constexpr std::array<ResultKind, 20> kResultKinds = {{
+    {CORVANE_RESULT_SNMPV3_UNKNOWN_USER, FailureKind::kLoginRefused},
+    {CORVANE_RESULT_SNMPV3_WRONG_PASSPHRASE, FailureKind::kLoginRefused},
+    {CORVANE_RESULT_SNMPV3_UNSUPPORTED_LEVEL, FailureKind::kLoginRefused},
     {QUERY_RESULT_CORVANE_RESULT_HOST_NOT_FOUND, FailureKind::kNoConnection},
     {QUERY_RESULT_CORVANE_RESULT_HOST_UNREACHABL, FailureKind::kNoConnection},
     {QUERY_RESULT_CORVANE_RESULT_CONNECTION_FAIL, FailureKind::kNoConnection},
@@ -94,6 +97,30 @@ constexpr std::array<KindRow, 8> kKinds = {{
     {FailureKind::kRefusedByPrinter, 0, "", "", "", ""},
     {FailureKind::kOther, 0, "", "", "", ""},
 }};
+
+// What an SNMPv3 agent said it refused: hints of their own, before the kind's.
+struct RefusalHint {
+    int32_t result;
+    std::string_view hint;
+};
+constexpr std::array<RefusalHint, 3> kRefusalHints = {{
+    {CORVANE_RESULT_SNMPV3_UNKNOWN_USER,
+     "the agent has no SNMPv3 user {user}: check the user name in the address (snmpv3://USER@HOST)"},
+    {CORVANE_RESULT_SNMPV3_WRONG_PASSPHRASE,
+     "the agent refused the passphrase of {user} (a wrong digest or a message it could not decrypt): "
+     "store the right ones with `vezavodi-query credentials set {host} {user}` (the privacy passphrase under "
+     "'{host}#priv' when it differs), and check ?auth=sha1 against the user's protocol"},
+    {CORVANE_RESULT_SNMPV3_UNSUPPORTED_LEVEL,
+     "the agent does not offer authPriv (authentication and privacy) to {user}, the only security level the "
+     "SNMP bridge speaks: give the user a privacy passphrase on the agent"},
+}};
+
+std::string_view RefusalHintOf(int32_t result) {
+    for (const RefusalHint& row : kRefusalHints) {
+        if (row.result == result) return row.hint;
+    }
+    return {};
+}
 
 const KindRow& RowOf(FailureKind kind) {
     for (const KindRow& row : kKinds) {
@@ -222,7 +249,8 @@ int ExitCodeFor(FailureKind kind, FailureStage stage) {
 
 std::string FailureHint(int32_t result, FailureStage stage, const HintContext& context) {
     const FailureKind kind = KindOf(result, stage);
-    const std::string_view hint = HintTemplate(RowOf(kind), context.protocol);
+    std::string_view hint = RefusalHintOf(result);
+    if (hint.empty()) hint = HintTemplate(RowOf(kind), context.protocol);
     if (hint.empty()) return ResultHint(result);
     return Filled(hint, context);
 }
