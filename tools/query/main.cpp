@@ -87,7 +87,7 @@ CLI::Validator TimeoutSeconds() {
             if (ParseTimeoutSeconds(text)) return std::string();
             return "whole seconds from 1 to " + std::to_string(kMaxTimeoutSeconds);
         },
-        "SECONDS", "seconds");
+        "", "seconds");
 }
 
 // A command-line error, said without repeating a long argument whole.
@@ -148,6 +148,7 @@ int main(int argc, char** argv) {
                    "how long one call to an IPP or SNMP printer may wait, in seconds (1 to 600; default 15, "
                    "or VEZAVODI_IPP_CALL_MS / VEZAVODI_SNMP_CALL_MS): a printer that does not answer ends "
                    "with exit code 7")
+        ->type_name("SECONDS")
         ->check(TimeoutSeconds());
     app.add_option("--locale", context.connection.locale, "locale of display texts (default: en)")
         ->check(FitsName());
