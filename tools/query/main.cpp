@@ -156,6 +156,9 @@ int main(int argc, char** argv) {
         ->check(FitsName());
     app.add_flag("--json", context.json, "print JSON");
     app.require_subcommand(0, 1);
+    // The options above are taken after a command too (`trays --json`);
+    // commands made after this inherit it.
+    app.fallthrough();
 
     auto* trays = app.add_subcommand("trays", "input trays: levels, media, page sizes");
     auto* colorants = app.add_subcommand("colorants", "colorants and their supply levels");
