@@ -34,9 +34,11 @@ bridge_tool_test(printer_templates "-DARGS=--ipp\;@IPP_PRINTER_URI@\;--json\;tem
 # The presets' enums read as keywords.
 bridge_tool_test(printer_templates_text "-DARGS=--ipp\;@IPP_PRINTER_URI@\;templates"
                  "-DEXPECT_STDOUT=print-quality=draft.*print-quality=high.*finishings=staple-top-left")
-# A locale the printer has no strings for: said, and its own texts shown.
+# A locale the printer has no strings for: said, and its own texts shown
+# (and the pin of the printer's certificate, first used for its https://
+# strings file).
 bridge_tool_test(printer_color_unknown_locale "-DARGS=--ipp\;@IPP_PRINTER_URI@\;--locale\;xx\;color"
-                 "-DEXPECT_STDERR=^vezavodi-query: the printer offers no display texts in locale xx\; showing its own\n$"
+                 "-DEXPECT_STDERR=^vezavodi-query: the printer offers no display texts in locale xx\; showing its own\n(vezavodi-query: the certificate of localhost:[0-9]+ was pinned on first use: [^\n]+\n)?$"
                  "-DEXPECT_STDOUT=^Color defaults\n  print-color-mode ")
 
 # The cupsd queue, found through the device list (the server's first queue,
