@@ -1,6 +1,7 @@
 #include "bridge_state.h"
 
-#include "library_kit/library_lock.h"
+#include <mutex>
+
 #include "transport_factory.h"
 
 namespace ippbridge {
@@ -33,37 +34,56 @@ LineLock::LineLock(Connection& connection) : lock_(connection.line, std::defer_l
 }
 
 std::shared_ptr<Connection> ConnectionOf(const CorvaneServerHandle* server) {
-    kit::LibraryLock lock;
-    const auto* connection = GetState().handles.ConnectionOf(server);
-    return connection != nullptr ? *connection : nullptr;
-}
-
-SessionInUse SessionOf(int32_t secureHandle, SessionKind kind) {
-    kit::LibraryLock lock;
-    auto& handles = GetState().handles;
-    const auto* session = handles.FindSession(secureHandle);
-    if (session == nullptr || (*session)->kind != kind) return {};
-    // A session of a connection that has ended is gone with it.
-    const auto* connection = handles.FindConnection((*session)->serverUid);
-    if (connection == nullptr) return {};
-    return {*session, *connection};
+    return GetState().handles.Read([&](const HandleTables& tables) {
+        const auto* connection = tables.ConnectionOf(server);
+        return connection != nullptr ? *connection : nullptr;
+    });
 }
 
 namespace {
-TransportFactory& Factory() {
-    static TransportFactory factory;
-    return factory;
+// Under the tables' lock.
+SessionInUse FindSession(const HandleTables& tables, int32_t secureHandle, SessionKind kind) {
+    const auto* session = tables.FindSession(secureHandle);
+    if (session == nullptr || (*session)->kind != kind) return {};
+    // A session of a connection that has ended is gone with it.
+    const auto* connection = tables.FindConnection((*session)->serverUid);
+    if (connection == nullptr) return {};
+    return {*session, *connection};
+}
+}  // namespace
+
+SessionInUse SessionOf(int32_t secureHandle, SessionKind kind) {
+    return GetState().handles.Read(
+        [&](const HandleTables& tables) { return FindSession(tables, secureHandle, kind); });
+}
+
+bool RemoveSession(int32_t secureHandle, SessionKind kind) {
+    return GetState().handles.Change([&](HandleTables& tables) {
+        return FindSession(tables, secureHandle, kind) && tables.RemoveSession(secureHandle);
+    });
+}
+
+namespace {
+struct FactorySetting {
+    std::mutex lock;  // over factory
+    TransportFactory factory;
+};
+FactorySetting& Factory() {
+    static FactorySetting setting;
+    return setting;
 }
 }  // namespace
 
 void SetTransportFactory(TransportFactory factory) {
-    kit::LibraryLock lock;
-    Factory() = std::move(factory);
+    FactorySetting& setting = Factory();
+    const std::lock_guard<std::mutex> lock(setting.lock);
+    setting.factory = std::move(factory);
 }
 
 TransportFactory CurrentTransportFactory() {
-    kit::LibraryLock lock;
-    return Factory();
+    FactorySetting& setting = Factory();
+    const std::lock_guard<std::mutex> lock(setting.lock);
+    return setting.factory;
 }
 
 }  // namespace ippbridge

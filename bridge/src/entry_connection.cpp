@@ -19,9 +19,8 @@ namespace {
 
 constexpr int32_t kIppVersion = 2;
 
-// Ends the connection behind `server` and its sessions (under the library lock).
-void Forget(CorvaneServerHandle& server) {
-    auto& handles = GetState().handles;
+// Ends the connection behind `server` and its sessions (under the tables' lock).
+void Forget(HandleTables& handles, CorvaneServerHandle& server) {
     const int32_t uid = server.UID;
     if (handles.RemoveConnection(uid)) {
         handles.RemoveSessionsIf(
@@ -46,10 +45,11 @@ int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* 
     if (!connection->transport) return code::kSystemError;
     if (const int32_t result = DiscoverDevices(*connection); result != code::kOk) return result;
 
-    kit::LibraryLock lock;
-    Forget(*server);
-    // The handle's strings point into the kept connection.
-    GetState().handles.AddConnection(*server, connection);
+    GetState().handles.Change([&](HandleTables& tables) {
+        Forget(tables, *server);
+        // The handle's strings point into the kept connection.
+        tables.AddConnection(*server, connection);
+    });
     server->HostName = connection->hostName.data();
     server->UserName = connection->userName.data();
     server->Password = nullptr;
@@ -72,10 +72,12 @@ CORVANE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* ser
 }
 
 CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* /*reserved*/) {
-    return kit::Guarded([&] {  // under the library lock; an exchange on the connection is not waited for
-        if (GetState().handles.ConnectionOf(server) == nullptr) return code::kInvalidHandle;
-        Forget(*server);
-        return code::kOk;
+    return Answer([&] {  // an exchange on the connection is not waited for
+        return GetState().handles.Change([&](HandleTables& tables) {
+            if (tables.ConnectionOf(server) == nullptr) return code::kInvalidHandle;
+            Forget(tables, *server);
+            return code::kOk;
+        });
     });
 }
 
@@ -95,7 +97,6 @@ CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** n
             if (connection->currentDevice >= connection->devices.size()) connection->currentDevice = 0;
             for (const Device& device : connection->devices) deviceNames.push_back(device.name);
         }
-        kit::LibraryLock lock;
         char** array = kit::HandedOut().StringList(deviceNames);
         if (array == nullptr) return code::kNoMemory;
         *names = array;

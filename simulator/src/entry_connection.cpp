@@ -1,5 +1,4 @@
 // INIT_* and DEV_* entry points.
-#include "library_kit/entry_guard.h"
 #include "shaped_lists.h"
 #include "state.h"
 
@@ -18,9 +17,10 @@ std::optional<std::size_t> FindServer(const char* address) {
     return std::nullopt;
 }
 
-// Ends the connection behind `server`, whose strings it owned.
-void Forget(CorvaneServerHandle& server) {
-    GetState().handles.RemoveConnection(server.UID);
+// Ends the connection behind `server`, whose strings it owned (under the
+// tables' lock).
+void Forget(HandleTables& tables, CorvaneServerHandle& server) {
+    tables.RemoveConnection(server.UID);
     server.HostName = server.UserName = server.Password = nullptr;
 }
 
@@ -29,7 +29,7 @@ void Forget(CorvaneServerHandle& server) {
 CORVANE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* userName, const char* password,
                                               int32_t port, int32_t protocol, int32_t retries,
                                               CorvaneServerHandle* server, void* reserved) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (auto scripted = Enter("INIT_connectToNonStandardServer", address, address, userName, password,
                                   port, protocol, retries, server, reserved)) {
             return *scripted;
@@ -37,13 +37,15 @@ CORVANE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* u
         if (address == nullptr || server == nullptr) return code::kBadParam;
         const auto found = FindServer(address);
         if (!found) return code::kHostNotFound;
-        Forget(*server);
-        Connection& connection = GetState().handles.AddConnection(
-            *server, Connection{*found, address, userName ? userName : "guest",
-                                password ? std::optional<std::string>(password) : std::nullopt});
-        server->HostName = connection.hostName.data();
-        server->UserName = connection.userName.data();
-        server->Password = connection.password ? connection.password->data() : nullptr;
+        Connection made{*found, address, userName ? userName : "guest",
+                        password ? std::optional<std::string>(password) : std::nullopt};
+        GetState().handles.Change([&](HandleTables& tables) {
+            Forget(tables, *server);
+            Connection& connection = tables.AddConnection(*server, std::move(made));
+            server->HostName = connection.hostName.data();
+            server->UserName = connection.userName.data();
+            server->Password = connection.password ? connection.password->data() : nullptr;
+        });
         server->TimeOut = 30;
         server->TRPCVersion = protocol;
         return code::kOk;
@@ -51,7 +53,7 @@ CORVANE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* u
 }
 
 CORVANE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* server, void* reserved) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (auto scripted = Enter("INIT_connectToServer", address, address, server, reserved)) {
             return *scripted;
         }
@@ -60,19 +62,19 @@ CORVANE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* ser
 }
 
 CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* reserved) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (auto scripted = Enter("INIT_disconnectFromServer", nullptr, server, reserved)) {
             return *scripted;
         }
         if (ServerOf(server) == nullptr) return code::kInvalidHandle;
-        Forget(*server);
+        GetState().handles.Change([&](HandleTables& tables) { Forget(tables, *server); });
         return code::kOk;
     });
 }
 
 CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** names, int32_t* count,
                                           void* reserved) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (auto scripted = Enter("DEV_getPrettyDeviceNameList", nullptr, server, names, count, reserved)) {
             return *scripted;
         }

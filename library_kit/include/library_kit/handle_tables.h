@@ -4,7 +4,8 @@
 // handle of one kind is ever taken for one of the other. What a connection
 // or session holds is the library's own (`Connection`, `Session`); entries
 // stay put in memory while they are kept, so a handle's strings may point
-// into its connection.
+// into its connection. The tables take no lock: a library keeps them in a
+// kit::SharedState (shared_state.h).
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,14 @@ public:
     Connection* ConnectionOf(const CorvaneServerHandle* server) {
         return server == nullptr ? nullptr : FindConnection(server->UID);
     }
+    const Connection* ConnectionOf(const CorvaneServerHandle* server) const {
+        return server == nullptr ? nullptr : FindConnection(server->UID);
+    }
     Connection* FindConnection(int32_t uid) {
+        const auto found = connections_.find(uid);
+        return found == connections_.end() ? nullptr : &found->second;
+    }
+    const Connection* FindConnection(int32_t uid) const {
         const auto found = connections_.find(uid);
         return found == connections_.end() ? nullptr : &found->second;
     }
@@ -53,6 +61,10 @@ public:
         return kept;
     }
     Session* FindSession(int32_t secureHandle) {
+        const auto found = sessions_.find(secureHandle);
+        return found == sessions_.end() ? nullptr : &found->second;
+    }
+    const Session* FindSession(int32_t secureHandle) const {
         const auto found = sessions_.find(secureHandle);
         return found == sessions_.end() ? nullptr : &found->second;
     }
