@@ -34,33 +34,29 @@ LineLock::LineLock(Connection& connection) : lock_(connection.line, std::defer_l
 }
 
 std::shared_ptr<Connection> ConnectionOf(const CorvaneServerHandle* server) {
-    return GetState().handles.Read([&](const HandleTables& tables) {
-        const auto* connection = tables.ConnectionOf(server);
+    return GetState().handles.ReadConnection(server, [](const std::shared_ptr<Connection>* connection) {
         return connection != nullptr ? *connection : nullptr;
     });
 }
 
-namespace {
-// Under the tables' lock.
-SessionInUse FindSession(const HandleTables& tables, int32_t secureHandle, SessionKind kind) {
-    const auto* session = tables.FindSession(secureHandle);
-    if (session == nullptr || (*session)->kind != kind) return {};
-    // A session of a connection that has ended is gone with it.
-    const auto* connection = tables.FindConnection((*session)->serverUid);
-    if (connection == nullptr) return {};
-    return {*session, *connection};
-}
-}  // namespace
-
 SessionInUse SessionOf(int32_t secureHandle, SessionKind kind) {
-    return GetState().handles.Read(
-        [&](const HandleTables& tables) { return FindSession(tables, secureHandle, kind); });
+    const HandleTables& tables = GetState().handles;
+    std::shared_ptr<Session> session = tables.FindSession(secureHandle);
+    if (session == nullptr || session->kind != kind) return {};
+    // A session of a connection that has ended is gone with it.
+    std::shared_ptr<Connection> connection = tables.ReadConnection(
+        session->serverUid,
+        [](const std::shared_ptr<Connection>* kept) { return kept != nullptr ? *kept : nullptr; });
+    if (connection == nullptr) return {};
+    return {std::move(session), std::move(connection)};
 }
 
 bool RemoveSession(int32_t secureHandle, SessionKind kind) {
-    return GetState().handles.Change([&](HandleTables& tables) {
-        return FindSession(tables, secureHandle, kind) && tables.RemoveSession(secureHandle);
-    });
+    // Looked up first: the session's shard is not held while its connection is.
+    const SessionInUse used = SessionOf(secureHandle, kind);
+    return used &&
+           GetState().handles.RemoveSessionIf(
+               secureHandle, [&](const std::shared_ptr<Session>& kept) { return kept == used.session; });
 }
 
 namespace {

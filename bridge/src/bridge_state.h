@@ -1,8 +1,8 @@
 // The bridge's process-wide state: connections and sessions, and the
 // template listings it has handed out.
 //
-// Locking: the tables sit behind a reader/writer lock (kit::SharedState),
-// shared for look-ups, held alone for updates, never across the network; the
+// Locking: the tables lock themselves, shard by shard (kit::HandleTables),
+// shared for look-ups, alone for updates, never across the network; the
 // kit's HandedOut() and the template listings lock themselves. Each
 // connection has a line of its own (LineLock) that carries its exchanges one
 // at a time and guards what they learn; a call on one connection never waits
@@ -32,7 +32,6 @@
 #include "library_kit/handle_tables.h"
 #include "library_kit/recursive_timed_mutex.h"
 #include "library_kit/served_list.h"
-#include "library_kit/shared_state.h"
 #include "library_kit/template_listings.h"
 #include "printer_address.h"
 #include "printer_view.h"
@@ -113,7 +112,7 @@ struct Session {
 using HandleTables = kit::HandleTables<std::shared_ptr<Connection>, std::shared_ptr<Session>>;
 
 struct State {
-    kit::SharedState<HandleTables> handles;
+    HandleTables handles;
     kit::TemplateListings listedTemplates;
 };
 
@@ -156,8 +155,8 @@ bool RemoveSession(int32_t secureHandle, SessionKind kind);
 template <typename Handle>
 int32_t KeepSession(Handle& handle, CorvaneServerHandle* server, const Connection& connection,
                     std::shared_ptr<Session> session) {
-    return GetState().handles.Change([&](HandleTables& tables) {
-        const auto* kept = tables.ConnectionOf(server);
+    HandleTables& tables = GetState().handles;
+    return tables.ReadConnection(server, [&](const std::shared_ptr<Connection>* kept) {
         if (kept == nullptr || kept->get() != &connection) return code::kInvalidHandle;
         tables.AddSession(handle, server, std::move(session));
         return code::kOk;

@@ -19,8 +19,10 @@ namespace {
 
 constexpr int32_t kIppVersion = 2;
 
-// Ends the connection behind `server` and its sessions (under the tables' lock).
-void Forget(HandleTables& handles, CorvaneServerHandle& server) {
+// Ends the connection behind `server`, then its sessions: one kept meanwhile
+// for it is removed with them.
+void Forget(CorvaneServerHandle& server) {
+    HandleTables& handles = GetState().handles;
     const int32_t uid = server.UID;
     if (handles.RemoveConnection(uid)) {
         handles.RemoveSessionsIf(
@@ -45,11 +47,9 @@ int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* 
     if (!connection->transport) return code::kSystemError;
     if (const int32_t result = DiscoverDevices(*connection); result != code::kOk) return result;
 
-    GetState().handles.Change([&](HandleTables& tables) {
-        Forget(tables, *server);
-        // The handle's strings point into the kept connection.
-        tables.AddConnection(*server, connection);
-    });
+    Forget(*server);
+    // The handle's strings point into the kept connection.
+    GetState().handles.AddConnection(*server, connection);
     server->HostName = connection->hostName.data();
     server->UserName = connection->userName.data();
     server->Password = nullptr;
@@ -73,11 +73,9 @@ CORVANE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* ser
 
 CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* /*reserved*/) {
     return Answer([&] {  // an exchange on the connection is not waited for
-        return GetState().handles.Change([&](HandleTables& tables) {
-            if (tables.ConnectionOf(server) == nullptr) return code::kInvalidHandle;
-            Forget(tables, *server);
-            return code::kOk;
-        });
+        if (ConnectionOf(server) == nullptr) return code::kInvalidHandle;
+        Forget(*server);
+        return code::kOk;
     });
 }
 

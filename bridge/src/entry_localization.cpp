@@ -29,15 +29,12 @@ int32_t AskStringsUri(Connection& connection, const Device& device, const std::s
     // (its request was made in "en").
     if (IsEnglishLocale(language)) {
         // A session's reply stays as it was opened: reading it needs only the tables.
-        const bool cached = GetState().handles.Read([&](const HandleTables& tables) {
-            for (const auto& [id, session] : tables.Sessions()) {
-                if (session->kind != SessionKind::Attribute || session->device.uri != device.uri) continue;
-                if (const ipp::Attribute* found = PrinterAttribute(session->printer, "printer-strings-uri")) {
-                    uri = std::string(found->FirstText());
-                    return true;
-                }
-            }
-            return false;
+        const bool cached = GetState().handles.AnySession([&](const std::shared_ptr<Session>& session) {
+            if (session->kind != SessionKind::Attribute || session->device.uri != device.uri) return false;
+            const ipp::Attribute* found = PrinterAttribute(session->printer, "printer-strings-uri");
+            if (found == nullptr) return false;
+            uri = std::string(found->FirstText());
+            return true;
         });
         if (cached) return code::kOk;
     }

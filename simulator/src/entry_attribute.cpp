@@ -18,11 +18,11 @@ int32_t OpenSession(CorvaneServerHandle* server, Handle* handle, const std::stri
     auto session = std::make_shared<Session>();
     session->locale = locale;
     session->encoding = encoding;
-    return GetState().handles.Change([&](HandleTables& tables) {
-        const Connection* connection = tables.ConnectionOf(server);
+    auto& handles = GetState().handles;
+    return handles.ReadConnection(server, [&](const Connection* connection) {
         if (connection == nullptr) return code::kInvalidHandle;
         session->server = connection->server;
-        tables.AddSession(*handle, server, std::move(session));
+        handles.AddSession(*handle, server, std::move(session));
         return code::kOk;
     });
 }
@@ -30,9 +30,7 @@ int32_t OpenSession(CorvaneServerHandle* server, Handle* handle, const std::stri
 template <typename Handle>
 int32_t CloseSession(Handle* handle) {
     if (handle == nullptr) return code::kBadParam;
-    const bool removed = GetState().handles.Change(
-        [&](HandleTables& tables) { return tables.RemoveSession(handle->SecureHandle); });
-    return removed ? code::kOk : code::kInvalidHandle;
+    return GetState().handles.RemoveSession(handle->SecureHandle) ? code::kOk : code::kInvalidHandle;
 }
 
 const Printer& PrinterOf(const Session& session) {

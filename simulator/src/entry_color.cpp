@@ -89,9 +89,9 @@ CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceNa
         }
         auto session = std::make_shared<Session>();
         session->server = *index;
-        return state.handles.Change([&](HandleTables& tables) {
-            if (tables.ConnectionOf(server) == nullptr) return cldf::kInvalidHandle;
-            tables.AddSession(*color, server, std::move(session));
+        return state.handles.ReadConnection(server, [&](const Connection* connection) {
+            if (connection == nullptr) return cldf::kInvalidHandle;
+            state.handles.AddSession(*color, server, std::move(session));
             return code::kOk;
         });
     });
@@ -100,9 +100,7 @@ CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceNa
 CORVANE_ENTRY CLDF_closeSession(ColorHandle* color, void* reserved) {
     return AnswerColor([&] {
         if (auto scripted = Enter("CLDF_closeSession", nullptr, color, reserved)) return *scripted;
-        if (color == nullptr || !GetState().handles.Change([&](HandleTables& tables) {
-                return tables.RemoveSession(color->SecureHandle);
-            })) {
+        if (color == nullptr || !GetState().handles.RemoveSession(color->SecureHandle)) {
             return cldf::kInvalidHandle;
         }
         return code::kOk;

@@ -17,10 +17,9 @@ std::optional<std::size_t> FindServer(const char* address) {
     return std::nullopt;
 }
 
-// Ends the connection behind `server`, whose strings it owned (under the
-// tables' lock).
-void Forget(HandleTables& tables, CorvaneServerHandle& server) {
-    tables.RemoveConnection(server.UID);
+// Ends the connection behind `server`, whose strings it owned.
+void Forget(CorvaneServerHandle& server) {
+    GetState().handles.RemoveConnection(server.UID);
     server.HostName = server.UserName = server.Password = nullptr;
 }
 
@@ -39,13 +38,11 @@ CORVANE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* u
         if (!found) return code::kHostNotFound;
         Connection made{*found, address, userName ? userName : "guest",
                         password ? std::optional<std::string>(password) : std::nullopt};
-        GetState().handles.Change([&](HandleTables& tables) {
-            Forget(tables, *server);
-            Connection& connection = tables.AddConnection(*server, std::move(made));
-            server->HostName = connection.hostName.data();
-            server->UserName = connection.userName.data();
-            server->Password = connection.password ? connection.password->data() : nullptr;
-        });
+        Forget(*server);
+        Connection& connection = GetState().handles.AddConnection(*server, std::move(made));
+        server->HostName = connection.hostName.data();
+        server->UserName = connection.userName.data();
+        server->Password = connection.password ? connection.password->data() : nullptr;
         server->TimeOut = 30;
         server->TRPCVersion = protocol;
         return code::kOk;
@@ -67,7 +64,7 @@ CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* reser
             return *scripted;
         }
         if (ServerOf(server) == nullptr) return code::kInvalidHandle;
-        GetState().handles.Change([&](HandleTables& tables) { Forget(tables, *server); });
+        Forget(*server);
         return code::kOk;
     });
 }

@@ -37,11 +37,11 @@ State& GetState() {
 }
 
 std::optional<std::size_t> ServerIndexOf(const CorvaneServerHandle* server) {
-    return GetState().handles.Read([&](const HandleTables& tables) -> std::optional<std::size_t> {
-        const Connection* connection = tables.ConnectionOf(server);
-        if (connection == nullptr) return std::nullopt;
-        return connection->server;
-    });
+    return GetState().handles.ReadConnection(server,
+                                             [](const Connection* connection) -> std::optional<std::size_t> {
+                                                 if (connection == nullptr) return std::nullopt;
+                                                 return connection->server;
+                                             });
 }
 
 Server* ServerOf(const CorvaneServerHandle* server) {
@@ -53,10 +53,7 @@ Server* ServerOf(const CorvaneServerHandle* server) {
 
 std::shared_ptr<Session> SessionOf(int32_t secureHandle) {
     State& state = GetState();
-    std::shared_ptr<Session> session = state.handles.Read([&](const HandleTables& tables) {
-        const auto* found = tables.FindSession(secureHandle);
-        return found != nullptr ? *found : nullptr;
-    });
+    std::shared_ptr<Session> session = state.handles.FindSession(secureHandle);
     // A session of a server the current model no longer has is gone.
     if (session == nullptr || session->server >= state.model.servers.size()) return nullptr;
     return session;

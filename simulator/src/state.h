@@ -5,9 +5,9 @@
 // and what tests lay over it) sit behind a reader/writer lock: entry points
 // read them under it shared (Answer), the control interface and the color
 // calls, which move a printer's selected options, hold it alone. The handle
-// tables have a reader/writer lock of their own, held only for a look-up or
-// an update; a session found is kept alive by its shared_ptr, and guards its
-// own served lists. The call recorder, HandedOut() and the template listings
+// tables lock themselves, shard by shard, only for a look-up or an update
+// (kit::HandleTables); a session found is kept alive by its shared_ptr, and
+// guards its own served lists. The call recorder, HandedOut() and the template listings
 // lock themselves, briefly. Lock order: printers, then a session, then the
 // tables; the others are taken last and alone.
 #pragma once
@@ -31,7 +31,6 @@
 #include "library_kit/handed_out_memory.h"
 #include "library_kit/handle_tables.h"
 #include "library_kit/served_list.h"
-#include "library_kit/shared_state.h"
 #include "library_kit/template_listings.h"
 #include "model.h"
 
@@ -73,7 +72,7 @@ struct State {
     std::map<std::string, AttributeValues> attributeOverrides;
     std::optional<std::vector<std::string>> deviceNameOverride;
 
-    kit::SharedState<HandleTables> handles;
+    HandleTables handles;
     kit::TemplateListings listedTemplates;
     CallRecorder recorder;
 };

@@ -1,10 +1,10 @@
 // The SNMP bridge's process-wide state: connections and sessions, and the
-// template listings it has handed out. The tables sit behind a reader/writer
-// lock (kit::SharedState): shared for look-ups, held alone for updates, and
+// template listings it has handed out. The tables lock themselves, shard by
+// shard (kit::HandleTables): shared for look-ups, alone for updates, and
 // never across a request to an agent: an entry point takes what it needs
 // under the lock (AgentOf), asks the agent, and takes the lock again to keep
 // the answer, so no handle waits on another's network I/O. A connection's
-// fields are used under the tables' lock; a session found is kept alive by
+// fields are used under its shard's lock (ReadConnection, ChangeConnection); a session found is kept alive by
 // its shared_ptr and is its caller's alone (one thread per handle), so it is
 // answered from without a lock. The memory it hands out is the kit's
 // (HandedOut()), which locks itself, as do the template listings.
@@ -24,7 +24,6 @@
 #include "library_kit/handed_out_memory.h"
 #include "library_kit/handle_tables.h"
 #include "library_kit/served_list.h"
-#include "library_kit/shared_state.h"
 #include "library_kit/template_listings.h"
 #include "printer_mib.h"
 #include "timeouts.h"
@@ -73,7 +72,7 @@ struct Session {
 using HandleTables = kit::HandleTables<Connection, std::shared_ptr<Session>>;
 
 struct State {
-    kit::SharedState<HandleTables> handles;
+    HandleTables handles;
     kit::TemplateListings listedTemplates;
 };
 

@@ -32,9 +32,9 @@ CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* att
         session.requests = requester.Sent();
         if (result != code::kOk) return result;
 
-        return GetState().handles.Change([&](HandleTables& tables) {
-            if (tables.ConnectionOf(server) == nullptr || server->UID != target->uid)
-                return code::kInvalidHandle;
+        HandleTables& tables = GetState().handles;
+        return tables.ReadConnection(server, [&](const Connection* connection) {
+            if (connection == nullptr || server->UID != target->uid) return code::kInvalidHandle;
             tables.AddSession(*attribute, server, std::move(made));
             return code::kOk;
         });

@@ -34,8 +34,8 @@ CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceNa
     return kit::GuardedColor([&] {
         auto session = std::make_shared<Session>();
         session->kind = SessionKind::Color;
-        return GetState().handles.Change([&](HandleTables& tables) {
-            Connection* connection = tables.ConnectionOf(server);
+        HandleTables& tables = GetState().handles;
+        return tables.ChangeConnection(server, [&](Connection* connection) {
             if (connection == nullptr || color == nullptr) return cldf::kInvalidHandle;
             const auto& devices = connection->devices;
             const auto device = deviceName == nullptr

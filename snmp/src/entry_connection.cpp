@@ -22,8 +22,10 @@ using namespace snmpbridge;
 
 namespace {
 
-// Ends the connection behind `server` and its sessions (under the tables' lock).
-void Forget(HandleTables& handles, CorvaneServerHandle& server) {
+// Ends the connection behind `server`, then its sessions: one kept meanwhile
+// for it is removed with them.
+void Forget(CorvaneServerHandle& server) {
+    HandleTables& handles = GetState().handles;
     const int32_t uid = server.UID;
     if (handles.RemoveConnection(uid)) {
         handles.RemoveSessionsIf(
@@ -71,14 +73,12 @@ int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* 
 
     server->TimeOut = corvane::net::WholeSeconds(connection.limits.call);
     server->TRPCVersion = ProtocolVersion(connection.address.version);
-    GetState().handles.Change([&](HandleTables& tables) {
-        Forget(tables, *server);
-        // The handle's strings point into the kept connection.
-        Connection& kept = tables.AddConnection(*server, std::move(connection));
-        server->HostName = kept.hostName.data();
-        server->UserName = kept.userName.data();
-        server->Password = nullptr;
-    });
+    Forget(*server);
+    // The handle's strings point into the kept connection.
+    Connection& kept = GetState().handles.AddConnection(*server, std::move(connection));
+    server->HostName = kept.hostName.data();
+    server->UserName = kept.userName.data();
+    server->Password = nullptr;
     return code::kOk;
 }
 
@@ -97,11 +97,9 @@ CORVANE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* ser
 
 CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* /*reserved*/) {
     return kit::Guarded([&] {
-        return GetState().handles.Change([&](HandleTables& tables) {
-            if (tables.ConnectionOf(server) == nullptr) return code::kInvalidHandle;
-            Forget(tables, *server);
-            return code::kOk;
-        });
+        if (!IsConnected(server)) return code::kInvalidHandle;
+        Forget(*server);
+        return code::kOk;
     });
 }
 
@@ -122,8 +120,7 @@ CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** n
         }
         std::vector<std::string> deviceNames;
         for (const Device& device : devices) deviceNames.push_back(device.name);
-        const bool kept = GetState().handles.Change([&](HandleTables& tables) {
-            Connection* connection = tables.ConnectionOf(server);
+        const bool kept = GetState().handles.ChangeConnection(server, [&](Connection* connection) {
             if (connection == nullptr || server->UID != target->uid) return false;
             connection->devices = std::move(devices);
             if (connection->currentDevice >= connection->devices.size()) connection->currentDevice = 0;

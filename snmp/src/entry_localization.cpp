@@ -28,8 +28,8 @@ CORVANE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIndex,
     return kit::Guarded([&] {
         auto session = std::make_shared<Session>();
         session->kind = SessionKind::Localization;
-        return GetState().handles.Change([&](HandleTables& tables) {
-            const Connection* connection = tables.ConnectionOf(server);
+        HandleTables& tables = GetState().handles;
+        return tables.ReadConnection(server, [&](const Connection* connection) {
             if (connection == nullptr) return code::kInvalidHandle;
             if (local == nullptr) return code::kBadParam;
             if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= connection->devices.size()) {
