@@ -1,8 +1,8 @@
 // Entry points never let an exception cross the C boundary: the body runs,
 // and whatever escapes it becomes a result code. The guard takes no lock:
-// each library locks what its body shares (its tables through
-// kit::SharedState, the kit's HandedOut() and template listings by
-// themselves), so calls on different handles run at once.
+// what a body shares locks itself (the kit's handle tables, HandedOut() and
+// template listings) or is locked by the library, so calls on different
+// handles run at once.
 // Entry points are defined with CORVANE_ENTRY, which this header brings in.
 #pragma once
 
