@@ -6,8 +6,9 @@
 # and "bob" (HMAC-SHA-1, one passphrase for both). Their passphrases are the
 # tests' own and are written to agent.env for them.
 #
-#   scripts/snmp-agent.sh start STATE_DIR
-#       Writes STATE_DIR/agent.env: SNMP_AGENT=running (or "skipped: why"),
+#   scripts/snmp-agent.sh start STATE_DIR [MODEL]
+#       Serves MODEL (a model file in the same form; default the tests'
+#       printer model). Writes STATE_DIR/agent.env: SNMP_AGENT=running (or "skipped: why"),
 #       SNMP_PORT, SNMP_ADDRESS (snmp://127.0.0.1:PORT), SNMP_V3_USERS (user
 #       auth-protocol auth-passphrase priv-passphrase, "," between users).
 #       Each user's authentication passphrase is in STATE_DIR/USER.passphrase,
@@ -31,15 +32,18 @@ fail() {
   exit 1
 }
 
-# The agent answers a walk of the model's device table.
+# The agent answers the model's first object.
 answers() {
-  local port=$1
-  MIBS= MIBDIRS=/nonexistent snmpwalk -v2c -c public -t 1 -r 0 -On "127.0.0.1:$port" \
-    .1.3.6.1.2.1.25.3.2.1.3 2>/dev/null | grep -q 'Model 9000'
+  local port=$1 first
+  first=$(awk '!/^#/ && NF { print $1; exit }' "$model")
+  MIBS= MIBDIRS=/nonexistent snmpget -v2c -c public -t 1 -r 0 -On "127.0.0.1:$port" "$first" 2>/dev/null |
+    grep -v 'No Such' | grep -qF -- "$first = "
 }
 
 start() {
   local state=$1
+  model=${2:-$model}
+  [ -f "$model" ] || fail "no model file $model"
   mkdir -p "$state"
   state=$(cd "$state" && pwd)  # as stop finds it on the agent's command line
   rm -f "$state/agent.env"
@@ -119,7 +123,7 @@ stop() {
 }
 
 case "${1:-}" in
-  start) start "${2:?state folder}" ;;
+  start) start "${2:?state folder}" "${3:-}" ;;
   stop) stop "${2:?state folder}" ;;
   *) fail "usage: $0 start|stop STATE_DIR" ;;
 esac

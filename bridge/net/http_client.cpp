@@ -271,12 +271,6 @@ Connector TcpConnector(std::string host, uint16_t port) {
     };
 }
 
-CredentialSource StoredCredentials(std::string host) {
-    return [host = std::move(host)](security::Credentials& credentials) {
-        return security::LoadCredentials(host, credentials) == security::StoreResult::Ok;
-    };
-}
-
 HttpClient::HttpClient(Connector connector, std::string hostHeader, const Timeouts& timeouts,
                        ClientSecurity security)
     : connector_(std::move(connector)),

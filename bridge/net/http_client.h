@@ -9,8 +9,9 @@
 //
 // Beyond plain requests it answers a 426 Upgrade Required by sending the
 // request again over TLS to the same address (and keeps TLS from then on),
-// and a 401 with the host's credentials: Digest over either channel, Basic
-// only over TLS, once per request. An answered challenge is used again for
+// and a 401 with the credentials its source gives (origin.h: only the
+// server the user named has any): Digest over either channel, Basic only over
+// TLS, once per request. An answered challenge is used again for
 // the next requests (the Digest nonce with the next count), so that a server
 // asking for a login costs one extra round trip per connection, not per
 // request.
@@ -48,12 +49,9 @@ using Connector = std::function<int32_t(Clock::time_point deadline, std::unique_
 // A TCP connection to `host` and `port`.
 Connector TcpConnector(std::string host, uint16_t port);
 
-// The credentials of the client's host: true with `credentials` filled,
-// false when none are to be had.
+// The credentials of the client's server: true with `credentials` filled,
+// false when none are to be had (Origin::CredentialsFor makes them).
 using CredentialSource = std::function<bool(corvane::security::Credentials& credentials)>;
-
-// The host's credentials from the user's platform store.
-CredentialSource StoredCredentials(std::string host);
 
 // What a client does beyond plain requests; every part may stay empty.
 struct ClientSecurity {

@@ -5,6 +5,7 @@
 #include "http_client.h"
 #include "ipp_codec.h"
 #include "library_kit/ascii_case.h"
+#include "origin.h"
 #include "tls_connector.h"
 
 namespace ippbridge::net {
@@ -40,11 +41,12 @@ std::optional<PrinterAddress> FetchTarget(std::string_view uri) {
 }
 
 // A client for `address`: over TLS from the start for ipps and https, else
-// plain with TLS for a 426; the host's stored credentials for a 401.
-detail::HttpClient MakeClient(const PrinterAddress& address, const Timeouts& timeouts) {
+// plain with TLS for a 426; for a 401 the stored credentials when `origin`
+// covers the address, else none.
+detail::HttpClient MakeClient(const PrinterAddress& address, const Origin& origin, const Timeouts& timeouts) {
     detail::ClientSecurity security;
     security.encrypted = address.tls;
-    security.credentials = detail::StoredCredentials(address.host);
+    security.credentials = origin.CredentialsFor(address);
     if (!address.tls) security.upgrade = tls::TlsConnector(address);
     detail::Connector connector =
         address.tls ? tls::TlsConnector(address) : detail::TcpConnector(address.host, address.port);
@@ -54,7 +56,10 @@ detail::HttpClient MakeClient(const PrinterAddress& address, const Timeouts& tim
 class HttpIppTransport final : public IppTransport {
 public:
     HttpIppTransport(const PrinterAddress& address, const Timeouts& timeouts)
-        : address_(address), timeouts_(timeouts), client_(MakeClient(address, timeouts)) {}
+        : address_(address),
+          origin_(address),
+          timeouts_(timeouts),
+          client_(MakeClient(address, origin_, timeouts)) {}
 
     int32_t Exchange(std::string_view resourcePath, const ipp::Message& request, ipp::Message& response,
                      Clock::time_point deadline) override {
@@ -79,12 +84,14 @@ public:
             if (!target) return kProtocolError;
             const std::string path = target->pathGiven ? target->path : "/";
             // The kept connection serves the same server, unless the URI asks
-            // for TLS that the connection does not speak.
+            // for TLS that the connection does not speak. Any other server
+            // gets a client of its own, with credentials only when it is the
+            // origin (origin.h).
             if (EqualsIgnoringCase(target->host, address_.host) && target->port == address_.port &&
                 (client_.Encrypted() || !target->tls)) {
                 code = client_.Request("GET", path, {}, {}, reply, deadline);
             } else {
-                detail::HttpClient other = MakeClient(*target, timeouts_);
+                detail::HttpClient other = MakeClient(*target, origin_, timeouts_);
                 code = other.Request("GET", path, {}, {}, reply, deadline);
             }
         }
@@ -96,6 +103,7 @@ public:
 
 private:
     PrinterAddress address_;
+    Origin origin_;
     Timeouts timeouts_;
     detail::HttpClient client_;
 };

@@ -37,8 +37,10 @@ namespace ippbridge::net {
 // |   ETIMEDOUT); the reply not whole within the reply time-out      |      |
 // |   counted from the request's send; the caller's deadline passed  |      |
 // | reply over 32 MiB on the wire (framing included)                 |  -10 |
-// | TLS: a certificate other than the one pinned for the server      | -104 |
-// |   (a first pin that cannot be written: -3)                       |      |
+// | TLS: a certificate other than the one pinned for the server, not | -104 |
+// |   trusted by the system (a pin that cannot be written: -3)       |      |
+// | TLS: no pin, and a certificate the system refuses for more than  | -105 |
+// |   being self-signed (trust_decision.h)                           |      |
 //
 // IPP client-error-not-authorized/forbidden in a decoded reply are left to the
 // caller (Exchange returns kOk); entry points map them to kAccessDenied.
@@ -66,7 +68,8 @@ public:
     // GETs `uri` (used for printer-strings-uri), by `deadline` at the latest:
     // an absolute http://, https://, ipp:// or ipps:// URI (ipp is fetched as
     // http on the same port, ipps as https), or a path on this transport's
-    // server. Another scheme: kProtocolError.
+    // server. Another scheme: kProtocolError. Only the origin's own URIs are
+    // fetched with credentials; a 401 elsewhere is kAccessDenied.
     virtual int32_t Fetch(std::string_view uri, std::string& body, Clock::time_point deadline) = 0;
 };
 
@@ -74,7 +77,8 @@ public:
 // `timeouts`; the connection is made at the first exchange and made again
 // when the server has closed it. An ipps address is spoken to over TLS, a
 // plain one moves to TLS when the server answers 426; a 401 is answered with
-// the host's stored credentials (http_client.h).
+// the host's stored credentials when the server is the origin the address
+// names (origin.h), and stands for any other server a reply points at.
 std::unique_ptr<IppTransport> OpenTransport(const PrinterAddress& address, const Timeouts& timeouts);
 
 }  // namespace ippbridge::net

@@ -64,8 +64,9 @@ bool LoadStrings(Connection& connection, Session& session, int32_t& failure) {
     std::string uri;
     failure = AskStringsUri(connection, session.device, NaturalLanguageOf(session.locale), uri);
     if (failure != code::kOk || uri.empty()) return false;
-    // Only the printer's own host, over http or ipp: a reply names the URI,
-    // and must not send the client to a server of its choosing.
+    // Only the printer's own host: a reply names the URI, and must not send
+    // the client to a server of its choosing. A login asked for at another
+    // port of it is not answered (no credentials leave the origin): no file.
     if (!IsPrintersOwnStringsUri(uri, connection.address.host)) return false;
     std::string body;
     if (Fetch(connection, uri, body) != code::kOk) return false;

@@ -19,7 +19,8 @@ std::map<std::string, std::string> ParseStrings(std::string_view text);
 // server, or an http(s):// or ipp(s):// URI naming that same host (any port;
 // the host compared without regard to case). Refused: another host (a reply
 // must not send the client to a server of its choosing), any other scheme,
-// user information ("user@").
+// user information ("user@"). Another port of that host is fetched without
+// the user's credentials (the transport's origin rule, net/origin.h).
 bool IsPrintersOwnStringsUri(std::string_view uri, std::string_view printerHost);
 
 // Whether a locale ("en", "en_US", "en-GB", "en_US.UTF-8"; any letter case)

@@ -116,4 +116,11 @@ std::string FromEncoding(std::string_view text, std::string_view encoding) {
     return out;
 }
 
+bool IsUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        if (!NextCodePoint(text, at)) return false;
+    }
+    return true;
+}
+
 }  // namespace corvane::kit

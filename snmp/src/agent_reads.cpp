@@ -45,8 +45,11 @@ int32_t ReadPrinterTables(net::AgentRequester& requester, uint32_t hrDeviceIndex
     };
     std::vector<snmp::VarBind> bindings;
     for (const Read& read : reads) {
-        if (const int32_t result = requester.Walk(read.entry, bindings, deadline); result != code::kOk)
-            return result;
+        const int32_t result = requester.Walk(read.entry, bindings, deadline);
+        // An agent that answers a table it lacks with an error status: the
+        // table is not reported, the others still are.
+        if (result == code::kGeneralFailure) continue;
+        if (result != code::kOk) return result;
         read.rows = TableRows::From(read.entry, bindings).OfDevice(hrDeviceIndex);
     }
     return code::kOk;

@@ -17,7 +17,8 @@ namespace snmpbridge {
 int32_t ReadDevices(net::AgentRequester& requester, const std::string& fallbackName,
                     std::vector<Device>& devices, net::Clock::time_point deadline);
 
-// The Printer MIB and Finisher MIB tables of `device`.
+// The Printer MIB and Finisher MIB tables of `device`. A table whose walk
+// the agent answers with an error status stays empty (not reported).
 int32_t ReadPrinterTables(net::AgentRequester& requester, uint32_t hrDeviceIndex, PrinterTables& tables,
                           net::Clock::time_point deadline);
 

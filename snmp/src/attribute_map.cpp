@@ -9,6 +9,7 @@
 // choice), as the other libraries' do.
 #include "attribute_map.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -23,7 +24,7 @@ namespace snmpbridge {
 namespace {
 
 struct Query {
-    const PrinterTables& tables;
+    const PrinterReadings& printer;
     int32_t index;  // 1-based, for keys with "%d"
 };
 
@@ -46,17 +47,17 @@ int32_t YesNo(Values& values, bool yes) {
 }
 
 template <typename Item>
-std::optional<Item> At(const std::vector<Item>& items, int32_t index) {
-    if (index < 1 || static_cast<std::size_t>(index) > items.size()) return std::nullopt;
-    return items[static_cast<std::size_t>(index) - 1];
+const Item* At(const std::vector<Item>& items, int32_t index) {
+    if (index < 1 || static_cast<std::size_t>(index) > items.size()) return nullptr;
+    return &items[static_cast<std::size_t>(index) - 1];
 }
 
 // The text `text` makes of the tray or colorant at the query's index (nullopt:
 // not reported), or -18 when there is none there.
 template <typename Item, typename Text>
 int32_t OfItem(const std::vector<Item>& items, const Query& query, Values& values, Text text) {
-    const auto item = At(items, query.index);
-    if (!item) return code::kKeyNotFound;
+    const Item* item = At(items, query.index);
+    if (item == nullptr) return code::kKeyNotFound;
     std::optional<std::string> answer = text(*item);
     return answer ? One(values, std::move(*answer)) : code::kKeyNotFound;
 }
@@ -74,87 +75,89 @@ std::optional<std::string> NumberText(std::optional<int32_t> number) {
 // --- trays -------------------------------------------------------------------
 
 int32_t NumOfTrays(const Query& query, Values& values) {
-    return CountOf(TraysOf(query.tables), values);
+    return CountOf(query.printer.trays, values);
 }
 
 int32_t TrayName(const Query& query, Values& values) {
-    return OfItem(TraysOf(query.tables), query, values, [](const Tray& tray) { return tray.name; });
+    return OfItem(query.printer.trays, query, values, [](const Tray& tray) { return tray.name; });
 }
 
 int32_t TrayLevel(const Query& query, Values& values) {
-    return OfItem(TraysOf(query.tables), query, values,
+    return OfItem(query.printer.trays, query, values,
                   [](const Tray& tray) { return NumberText(tray.level); });
 }
 
 int32_t TrayCapacity(const Query& query, Values& values) {
-    return OfItem(TraysOf(query.tables), query, values,
+    return OfItem(query.printer.trays, query, values,
                   [](const Tray& tray) { return NumberText(tray.maxCapacity); });
 }
 
 // A tray without a media name answers the empty text: a failure here would
 // end the DLL's whole tray query.
 int32_t MediaName(const Query& query, Values& values) {
-    return OfItem(TraysOf(query.tables), query, values, [](const Tray& tray) { return tray.mediaName; });
+    return OfItem(query.printer.trays, query, values, [](const Tray& tray) { return tray.mediaName; });
 }
 
 int32_t MediaType(const Query& query, Values& values) {
-    return OfItem(TraysOf(query.tables), query, values, [](const Tray& tray) { return tray.mediaType; });
+    return OfItem(query.printer.trays, query, values, [](const Tray& tray) { return tray.mediaType; });
 }
 
 // --- colorants -----------------------------------------------------------------
 
 int32_t NumOfColorants(const Query& query, Values& values) {
-    return CountOf(ColorantsOf(query.tables), values);
+    return CountOf(query.printer.colorants, values);
 }
 
 int32_t ColorantValue(const Query& query, Values& values) {
-    return OfItem(ColorantsOf(query.tables), query, values,
+    return OfItem(query.printer.colorants, query, values,
                   [](const Colorant& colorant) { return colorant.value; });
 }
 
 int32_t SupplyLevel(const Query& query, Values& values) {
-    return OfItem(ColorantsOf(query.tables), query, values,
+    return OfItem(query.printer.colorants, query, values,
                   [](const Colorant& colorant) { return NumberText(colorant.level); });
 }
 
 int32_t SupplyCapacity(const Query& query, Values& values) {
-    return OfItem(ColorantsOf(query.tables), query, values,
+    return OfItem(query.printer.colorants, query, values,
                   [](const Colorant& colorant) { return NumberText(colorant.maxCapacity); });
 }
 
 // --- features ------------------------------------------------------------------
 
 int32_t Sorter(const Query& query, Values& values) {
-    const auto& outputs = query.tables.outputs.rows;
+    const auto& outputs = query.printer.tables.outputs.rows;
     return outputs.empty() ? code::kKeyNotFound : YesNo(values, outputs.size() >= 2);
 }
 
 int32_t Duplex(const Query& query, Values& values) {
-    if (query.tables.mediaPaths.rows.empty()) return code::kKeyNotFound;
-    return YesNo(values, HasDuplexPath(query.tables));
+    if (query.printer.tables.mediaPaths.rows.empty()) return code::kKeyNotFound;
+    return YesNo(values, HasDuplexPath(query.printer.tables));
 }
 
 int32_t LowerTray(const Query& query, Values& values) {
-    const auto trays = TraysOf(query.tables);
-    return trays.empty() ? code::kKeyNotFound : YesNo(values, trays.size() >= 2);
+    const auto& trays = query.printer.trays;
+    const auto cassettes =
+        std::count_if(trays.begin(), trays.end(), [](const Tray& tray) { return tray.cassette; });
+    return trays.empty() ? code::kKeyNotFound : YesNo(values, cassettes >= 2);
 }
 
 int32_t FaceDownUnit(const Query& query, Values& values) {
-    if (query.tables.outputs.rows.empty()) return code::kKeyNotFound;
-    return YesNo(values, HasFaceDownOutput(query.tables));
+    if (query.printer.tables.outputs.rows.empty()) return code::kKeyNotFound;
+    return YesNo(values, HasFaceDownOutput(query.printer.tables));
 }
 
 int32_t Finisher(const Query& query, Values& values) {
-    return query.tables.finishers.rows.empty() ? code::kKeyNotFound : YesNo(values, true);
+    return query.printer.tables.finishers.rows.empty() ? code::kKeyNotFound : YesNo(values, true);
 }
 
 int32_t FinisherType(const Query& query, Values& values) {
-    if (query.tables.finishers.rows.empty()) return code::kKeyNotFound;
-    return One(values, FinisherTypeOf(query.tables));
+    if (query.printer.tables.finishers.rows.empty()) return code::kKeyNotFound;
+    return One(values, FinisherTypeOf(query.printer.tables));
 }
 
 int32_t FinisherOptions(const Query& query, Values& values) {
-    auto words = FinishingsOf(query.tables);
+    auto words = FinishingsOf(query.printer.tables);
     if (words.empty()) return code::kKeyNotFound;
     values = std::move(words);
     return code::kOk;
@@ -174,13 +177,13 @@ constexpr std::array<MappingRow, 21> kAttributeMap = {{
     {keys::kMediaName,         MediaName,       "prtInputMediaName"},
     {keys::kOlderMediaName,    MediaName,       "prtInputMediaName"},
     {keys::kTrayMediaType,     MediaType,       "prtInputMediaType"},
-    {keys::kNumOfColorants,    NumOfColorants,  "prtMarkerColorantTable (rows)"},
-    {keys::kColorantValue,     ColorantValue,   "prtMarkerColorantValue"},
-    {keys::kSupplyLevel,       SupplyLevel,     "prtMarkerSuppliesLevel of the colorant's consumed supply"},
-    {keys::kSupplyMaxCapacity, SupplyCapacity,  "prtMarkerSuppliesMaxCapacity (100 for a supply in percent)"},
+    {keys::kNumOfColorants,    NumOfColorants,  "prtMarkerColorantTable (rows), else prtMarkerSuppliesTable (one per colour of the supplies holding colorant)"},
+    {keys::kColorantValue,     ColorantValue,   "prtMarkerColorantValue, else the colour prtMarkerSuppliesDescription names (else the description)"},
+    {keys::kSupplyLevel,       SupplyLevel,     "prtMarkerSuppliesLevel of the colorant's supplies (several: summed)"},
+    {keys::kSupplyMaxCapacity, SupplyCapacity,  "prtMarkerSuppliesMaxCapacity (100 for a supply in percent; several: summed)"},
     {keys::kSorter,            Sorter,          "prtOutputTable (two rows or more)"},
     {keys::kDuplex,            Duplex,          "prtMediaPathType longEdgeBindingDuplex / shortEdgeBindingDuplex"},
-    {keys::kLowerTray,         LowerTray,       "prtInputTable (two rows or more)"},
+    {keys::kLowerTray,         LowerTray,       "prtInputTable (two cassettes or more: manual feed and auto-select not counted)"},
     {keys::kFax,               NotReported,     "none (not in the MIBs read): -18"},
     {keys::kFinisher,          Finisher,        "finDeviceTable (rows)"},
     {keys::kFaceDownUnit,      FaceDownUnit,    "prtOutputPageDeliveryOrientation faceDown"},
@@ -193,12 +196,12 @@ constexpr std::array<MappingRow, 21> kAttributeMap = {{
 
 }  // namespace
 
-int32_t AnswerAttribute(const PrinterTables& tables, std::string_view key, Values& values) {
+int32_t AnswerAttribute(const PrinterReadings& printer, std::string_view key, Values& values) {
     values.clear();
     for (const MappingRow& row : kAttributeMap) {
         int32_t index = 0;
         if (!keys::MatchIndexedKey(row.key, key, index)) continue;
-        return row.derive(Query{tables, index}, values);
+        return row.derive(Query{printer, index}, values);
     }
     return code::kKeyNotFound;
 }

@@ -7,14 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "printer_mib.h"
+#include "printer_view.h"
 
 namespace snmpbridge {
 
-// Answers `key` from the tables an attribute session walked: 0 with the
+// Answers `key` from what an attribute session read: 0 with the
 // values (each carries flag 0x1), or -18 when the printer does not report
 // what the key is made from, or SNMP cannot carry it.
-int32_t AnswerAttribute(const PrinterTables& tables, std::string_view key, std::vector<std::string>& values);
+int32_t AnswerAttribute(const PrinterReadings& printer, std::string_view key,
+                        std::vector<std::string>& values);
 
 struct MappingRowText {
     std::string key;

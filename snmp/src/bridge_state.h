@@ -25,7 +25,7 @@
 #include "library_kit/handle_tables.h"
 #include "library_kit/served_list.h"
 #include "library_kit/template_listings.h"
-#include "printer_mib.h"
+#include "printer_view.h"
 #include "timeouts.h"
 
 namespace snmpbridge {
@@ -62,7 +62,7 @@ struct Session {
     SessionKind kind = SessionKind::Attribute;
     int32_t serverUid = 0;
     Device device;
-    PrinterTables tables;  // attribute sessions: the printer's tables, walked at opening
+    PrinterReadings printer;  // attribute sessions: the printer's tables, walked at opening
     kit::ServedLists served;
     int32_t requests = 0;  // requests sent for the session
     std::vector<ColorKey> colorKeys;

@@ -27,10 +27,12 @@ CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* att
         session.serverUid = target->uid;
         session.device = *target->device;
         auto requester = RequesterFor(target->address, target->limits);
-        const int32_t result = ReadPrinterTables(requester, session.device.hrDeviceIndex, session.tables,
+        PrinterTables tables;
+        const int32_t result = ReadPrinterTables(requester, session.device.hrDeviceIndex, tables,
                                                  ExportDeadline(target->limits));
         session.requests = requester.Sent();
         if (result != code::kOk) return result;
+        session.printer = ReadingsOf(std::move(tables));
 
         HandleTables& tables = GetState().handles;
         return tables.ReadConnection(server, [&](const Connection* connection) {
@@ -58,7 +60,7 @@ CORVANE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* /*
         const auto session = attribute ? SessionOf(attribute->SecureHandle, SessionKind::Attribute) : nullptr;
         if (session == nullptr) return code::kInvalidHandle;
         std::vector<std::string> answer;
-        if (const int32_t result = AnswerAttribute(session->tables, key, answer); result != code::kOk) {
+        if (const int32_t result = AnswerAttribute(session->printer, key, answer); result != code::kOk) {
             return result;
         }
         kit::ServedList& list = session->served.Keep(key, kit::ServedList(std::move(answer), kServedFlag));

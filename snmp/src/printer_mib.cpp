@@ -1,5 +1,7 @@
 #include "printer_mib.h"
 
+#include "mib_text.h"
+
 namespace snmpbridge {
 
 TableRows TableRows::From(const snmp::Oid& entry, const std::vector<snmp::VarBind>& bindings) {
@@ -43,7 +45,7 @@ std::string TableRows::Text(const snmp::Oid& row, uint32_t column) const {
     if (found == rows.end()) return "";
     const auto value = found->second.find(column);
     if (value == found->second.end() || value->second.type != snmp::ValueType::OctetString) return "";
-    return value->second.bytes;
+    return CleanText(value->second.bytes);
 }
 
 }  // namespace snmpbridge

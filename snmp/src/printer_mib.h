@@ -30,7 +30,7 @@ namespace hrDevice {
 inline constexpr uint32_t kType = 2, kDescr = 3;
 }
 namespace input {
-inline constexpr uint32_t kMaxCapacity = 9, kCurrentLevel = 10, kMediaName = 12, kName = 13,
+inline constexpr uint32_t kType = 2, kMaxCapacity = 9, kCurrentLevel = 10, kMediaName = 12, kName = 13,
                           kDescription = 18, kMediaType = 21;
 }
 namespace output {
@@ -38,8 +38,10 @@ inline constexpr uint32_t kPageDeliveryOrientation = 20;
 inline constexpr int64_t kFaceDown = 4;
 }  // namespace output
 namespace supplies {
-inline constexpr uint32_t kColorantIndex = 3, kClass = 4, kType = 5, kUnit = 7, kMaxCapacity = 8, kLevel = 9;
+inline constexpr uint32_t kColorantIndex = 3, kClass = 4, kType = 5, kDescription = 6, kUnit = 7,
+                          kMaxCapacity = 8, kLevel = 9;
 inline constexpr int64_t kConsumed = 3;  // prtMarkerSuppliesClass supplyThatIsConsumed
+inline constexpr int64_t kFilled = 4;    // prtMarkerSuppliesClass receptacleThatIsFilled
 inline constexpr int64_t kPercent = 19;  // prtMarkerSuppliesSupplyUnit percent
 }  // namespace supplies
 namespace colorant {
@@ -66,7 +68,8 @@ struct TableRows {
     TableRows OfDevice(uint32_t device) const;
 
     std::optional<int64_t> Integer(const snmp::Oid& row, uint32_t column) const;
-    std::string Text(const snmp::Oid& row, uint32_t column) const;  // empty when absent
+    // The column's octet string cleaned (mib_text.h: CleanText); empty when absent.
+    std::string Text(const snmp::Oid& row, uint32_t column) const;
 };
 
 // What an attribute session reads: every table of one printer.

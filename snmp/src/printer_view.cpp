@@ -4,6 +4,9 @@
 #include <array>
 #include <limits>
 
+#include "input_kinds.h"
+#include "supply_colorants.h"
+
 namespace snmpbridge {
 namespace {
 
@@ -34,42 +37,160 @@ std::vector<Tray> TraysOf(const PrinterTables& tables) {
     const TableRows& inputs = tables.inputs;
     for (const auto& [index, columns] : inputs.rows) {
         Tray tray;
-        tray.name = inputs.Text(index, mib::input::kName);
-        if (tray.name.empty()) tray.name = inputs.Text(index, mib::input::kDescription);
+        const std::string name = inputs.Text(index, mib::input::kName);
+        const std::string description = inputs.Text(index, mib::input::kDescription);
+        tray.name = !name.empty() ? name : description;
         if (tray.name.empty()) tray.name = "Tray " + std::to_string(trays.size() + 1);
         tray.level = Clamped(inputs.Integer(index, mib::input::kCurrentLevel).value_or(0));
         tray.maxCapacity = Clamped(inputs.Integer(index, mib::input::kMaxCapacity).value_or(0));
         tray.mediaName = inputs.Text(index, mib::input::kMediaName);
         tray.mediaType = inputs.Text(index, mib::input::kMediaType);
+        tray.cassette = !IsPseudoInput(inputs.Integer(index, mib::input::kType), name, description);
         trays.push_back(std::move(tray));
     }
     return trays;
 }
 
-std::vector<Colorant> ColorantsOf(const PrinterTables& tables) {
+SupplyLevel CombinedLevel(const std::vector<SupplyLevel>& supplies) {
+    if (supplies.empty()) return {};
+    const SupplyLevel& first = supplies.front();
+    const bool summable = std::all_of(supplies.begin(), supplies.end(), [&](const SupplyLevel& supply) {
+        return supply.unit == first.unit && supply.level && *supply.level >= 0 && supply.maxCapacity &&
+               *supply.maxCapacity > 0;
+    });
+    if (supplies.size() == 1 || !summable) return first;
+    int64_t level = 0, capacity = 0;
+    for (const SupplyLevel& supply : supplies) {
+        level += *supply.level;
+        capacity += *supply.maxCapacity;
+    }
+    if (first.unit == mib::supplies::kPercent) {
+        const auto count = static_cast<int64_t>(supplies.size());
+        return {Clamped(level / count), 100, first.unit};
+    }
+    return {Clamped(level), Clamped(capacity), first.unit};
+}
+
+namespace {
+
+using Row = snmp::Oid;
+
+SupplyLevel LevelOf(const TableRows& supplies, const Row& supply) {
+    SupplyLevel reading;
+    reading.unit = supplies.Integer(supply, mib::supplies::kUnit);
+    if (const auto level = supplies.Integer(supply, mib::supplies::kLevel)) reading.level = Clamped(*level);
+    if (reading.unit == mib::supplies::kPercent) {
+        reading.maxCapacity = 100;
+    } else if (const auto capacity = supplies.Integer(supply, mib::supplies::kMaxCapacity)) {
+        reading.maxCapacity = Clamped(*capacity);
+    }
+    return reading;
+}
+
+Colorant ColorantOf(std::string value, const TableRows& supplies, const std::vector<Row>& rows) {
+    Colorant colorant;
+    colorant.value = std::move(value);
+    std::vector<SupplyLevel> levels;
+    for (const Row& row : rows) levels.push_back(LevelOf(supplies, row));
+    const SupplyLevel combined = CombinedLevel(levels);
+    colorant.level = combined.level;
+    colorant.maxCapacity = combined.maxCapacity;
+    return colorant;
+}
+
+// A supply that holds colorant: by its type, and not a receptacle.
+bool IsColorantSupply(const TableRows& supplies, const Row& supply) {
+    const auto type = supplies.Integer(supply, mib::supplies::kType);
+    return type && HoldsColorant(*type) &&
+           supplies.Integer(supply, mib::supplies::kClass) != mib::supplies::kFilled;
+}
+
+std::optional<std::string> ColourOf(const TableRows& supplies, const Row& supply) {
+    return ColourNamedBy(supplies.Text(supply, mib::supplies::kDescription));
+}
+
+// What matching a supply to a colorant of the colorant table needs, read once
+// per supply.
+struct SupplyLink {
+    Row row;
+    std::optional<int64_t> colorantIndex;
+    bool consumed = false;
+    std::optional<std::string> colour;  // of a supply holding colorant without a colorant index
+};
+
+std::vector<SupplyLink> SupplyLinksOf(const TableRows& supplies) {
+    std::vector<SupplyLink> links;
+    for (const auto& [supply, columns] : supplies.rows) {
+        SupplyLink link{supply, supplies.Integer(supply, mib::supplies::kColorantIndex),
+                        supplies.Integer(supply, mib::supplies::kClass) == mib::supplies::kConsumed,
+                        std::nullopt};
+        if (link.colorantIndex.value_or(0) == 0 && IsColorantSupply(supplies, supply))
+            link.colour = ColourOf(supplies, supply);
+        links.push_back(std::move(link));
+    }
+    return links;
+}
+
+// The supplies of a colorant of the colorant table: those linked to it, else
+// those of its colour.
+std::vector<Row> SuppliesOfColorant(const std::vector<SupplyLink>& links, int64_t colorantIndex,
+                                    const std::string& value) {
+    std::vector<Row> linked, byColour;
+    const auto colour = ColourNamedBy(value);
+    for (const SupplyLink& link : links) {
+        if (link.colorantIndex == colorantIndex && link.consumed) linked.push_back(link.row);
+        if (colour && link.colour == colour) byColour.push_back(link.row);
+    }
+    return linked.empty() ? byColour : linked;
+}
+
+std::vector<Colorant> ColorantsOfTheColorantTable(const PrinterTables& tables) {
+    const std::vector<SupplyLink> links = SupplyLinksOf(tables.supplies);
     std::vector<Colorant> colorants;
-    const TableRows& supplies = tables.supplies;
     for (const auto& [index, columns] : tables.colorants.rows) {
-        Colorant colorant;
-        colorant.value = tables.colorants.Text(index, mib::colorant::kValue);
+        std::string value = tables.colorants.Text(index, mib::colorant::kValue);
         const int64_t colorantIndex = index.empty() ? 0 : index.back();
-        for (const auto& [supply, supplyColumns] : supplies.rows) {
-            if (supplies.Integer(supply, mib::supplies::kColorantIndex) != colorantIndex ||
-                supplies.Integer(supply, mib::supplies::kClass) != mib::supplies::kConsumed) {
-                continue;
-            }
-            if (const auto level = supplies.Integer(supply, mib::supplies::kLevel))
-                colorant.level = Clamped(*level);
-            if (supplies.Integer(supply, mib::supplies::kUnit) == mib::supplies::kPercent) {
-                colorant.maxCapacity = 100;
-            } else if (const auto capacity = supplies.Integer(supply, mib::supplies::kMaxCapacity)) {
-                colorant.maxCapacity = Clamped(*capacity);
-            }
-            break;
-        }
-        colorants.push_back(std::move(colorant));
+        const auto rows = SuppliesOfColorant(links, colorantIndex, value);
+        colorants.push_back(ColorantOf(std::move(value), tables.supplies, rows));
     }
     return colorants;
+}
+
+// One colorant per colour (else per description) of the supplies holding
+// colorant, in the order of their first supply.
+std::vector<Colorant> ColorantsOfTheSupplies(const TableRows& supplies) {
+    std::vector<std::pair<std::string, std::vector<Row>>> groups;
+    for (const auto& [supply, columns] : supplies.rows) {
+        if (!IsColorantSupply(supplies, supply)) continue;
+        std::string name =
+            ColourOf(supplies, supply).value_or(supplies.Text(supply, mib::supplies::kDescription));
+        if (name.empty()) name = "Colorant " + std::to_string(groups.size() + 1);
+        const auto group = std::find_if(groups.begin(), groups.end(),
+                                        [&](const auto& entry) { return entry.first == name; });
+        if (group != groups.end()) {
+            group->second.push_back(supply);
+        } else {
+            groups.push_back({std::move(name), {supply}});
+        }
+    }
+    std::vector<Colorant> colorants;
+    for (auto& [name, rows] : groups) colorants.push_back(ColorantOf(std::move(name), supplies, rows));
+    return colorants;
+}
+
+}  // namespace
+
+std::vector<Colorant> ColorantsOf(const PrinterTables& tables) {
+    if (!tables.colorants.rows.empty()) return ColorantsOfTheColorantTable(tables);
+    return ColorantsOfTheSupplies(tables.supplies);
+}
+
+PrinterReadings ReadingsOf(PrinterTables tables) {
+    PrinterReadings readings;
+    readings.trays = TraysOf(tables);
+    readings.colorants = ColorantsOf(tables);
+    readings.tables = std::move(tables);
+    return readings;
 }
 
 bool HasFaceDownOutput(const PrinterTables& tables) {

@@ -76,9 +76,9 @@ constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
 // Codes the library table has no row for: its gaps, the codes our libraries
-// add (-104, and -105 for the next one), positive codes and both extremes.
-const std::vector<int32_t> kLibraryGaps = {-4,  -23, -24, -25,  -26,  -27,  -28, -29, -38,
-                                           -39, -41, -98, -104, -105, kMin, 1,   kMax};
+// add (-104, -105, and -106 for the next one), positive codes and both extremes.
+const std::vector<int32_t> kLibraryGaps = {-4,  -23, -24, -25,  -26,  -27,  -28,  -29, -38,
+                                           -39, -41, -98, -104, -105, -106, kMin, 1,   kMax};
 const std::vector<int32_t> kColorDefaultGaps = {-1, 10, -104, kMin, kMax};
 
 std::string ErrorSwitchProfile(bool on) {
@@ -182,17 +182,26 @@ TEST_F(ResultCodesEndToEnd, GapsComeBackUnchanged) {
     }
 }
 
-// What a caller tests for: the certificate code of our IPP bridge by its
-// public name, 0xFFFFFF98 as the unsigned value a driver may print.
-TEST_F(ResultCodesEndToEnd, CertificateChangedReachesTheCallerByItsName) {
-    OpenAttributeSession();
-    const Outcome outcome = NumTraysFailingWith(CORVANE_RESULT_CERTIFICATE_CHANGED);
-    CloseAttributeSession();
-    EXPECT_EQ(outcome.result, -104);
-    EXPECT_EQ(static_cast<uint32_t>(outcome.result), 0xFFFFFF98u);
-    EXPECT_STREQ(VezAvodi_LibraryCodeName(outcome.result), "CORVANE_RESULT_CERTIFICATE_CHANGED");
-    EXPECT_EQ(VezAvodi_ResultName(outcome.result), nullptr);
-    EXPECT_EQ(outcome.boxText, "");
+// What a caller tests for: the certificate codes of our IPP bridge by their
+// public names, 0xFFFFFF98 and 0xFFFFFF97 as the unsigned values a driver may print.
+TEST_F(ResultCodesEndToEnd, CertificateCodesReachTheCallerByTheirNames) {
+    struct Case {
+        int32_t code;
+        uint32_t unsignedValue;
+        const char* name;
+    };
+    for (const Case c :
+         {Case{CORVANE_RESULT_CERTIFICATE_CHANGED, 0xFFFFFF98u, "CORVANE_RESULT_CERTIFICATE_CHANGED"},
+          Case{CORVANE_RESULT_CERTIFICATE_UNTRUSTED, 0xFFFFFF97u, "CORVANE_RESULT_CERTIFICATE_UNTRUSTED"}}) {
+        SCOPED_TRACE(c.name);
+        OpenAttributeSession();
+        const Outcome outcome = NumTraysFailingWith(c.code);
+        CloseAttributeSession();
+        EXPECT_EQ(static_cast<uint32_t>(outcome.result), c.unsignedValue);
+        EXPECT_STREQ(VezAvodi_LibraryCodeName(outcome.result), c.name);
+        EXPECT_EQ(VezAvodi_ResultName(outcome.result), nullptr);
+        EXPECT_EQ(outcome.boxText, "");
+    }
 }
 
 }  // namespace

@@ -72,5 +72,22 @@ TEST(TextEncoding, OtherEncodingsPassUnchanged) {
     }
 }
 
+TEST(TextEncoding, TellsWellFormedUtf8) {
+    struct Case {
+        const char* text;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"Tray 1", true},
+        {"\xE9\xBB\x91\xE8\x89\xB2", true},  // two CJK characters
+        {"Caf\xE9", false},                  // Latin-1
+        {"\xE9\xBB", false},                 // cut
+        {"\xC0\xAF", false},                 // overlong
+        {"\xED\xA0\x80", false},             // surrogate
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsUtf8(c.text), c.utf8) << c.text;
+}
+
 }  // namespace
 }  // namespace corvane::kit

@@ -250,6 +250,18 @@ TEST_F(SnmpEntryPoints, AnAgentWithoutThePrinterTablesAnswersNotReported) {
     corvane_free(names);
 }
 
+// An agent that answers the walk of one table with genErr: that table's keys
+// are not reported, the rest answers.
+TEST_F(SnmpEntryPoints, ATableAnsweredWithAnErrorIsNotReportedAndTheRestAnswers) {
+    agent.genErrForPrinterMibGroup = 8;  // prtInputTable
+    Connected printer(AddressOf(agent));
+    ASSERT_EQ(printer.opened, corvane::kOk);
+    EXPECT_EQ(printer.Values(keys::kNumOfTrays), std::vector<std::string>{"code -18"});
+    EXPECT_EQ(printer.Values(keys::kLowerTray), std::vector<std::string>{"code -18"});
+    EXPECT_EQ(printer.Values(keys::kNumOfColorants), std::vector<std::string>{"5"});
+    EXPECT_EQ(printer.Values(keys::kFinisherOptions), (std::vector<std::string>{"Staple", "Punch"}));
+}
+
 TEST_F(SnmpEntryPoints, V1AgentAnswersTheSameThroughGetNext) {
     Connected printer(AddressOf(agent, "snmpv1://"));
     ASSERT_EQ(printer.opened, corvane::kOk);

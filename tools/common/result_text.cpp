@@ -13,7 +13,7 @@ struct Hint {
     int32_t result;  // as the exports return it, by its public name (codes our libraries add come unmapped)
     std::string_view text;
 };
-constexpr std::array<Hint, 18> kHints = {{
+constexpr std::array<Hint, 19> kHints = {{
     {QUERY_RESULT_LOAD_FAILED,
      "the communication library could not be loaded: --ppd names a PPD file whose library "
      "(the same path ending in RPC) must exist"},
@@ -41,6 +41,11 @@ constexpr std::array<Hint, 18> kHints = {{
     {CORVANE_RESULT_CERTIFICATE_CHANGED,
      "the server's TLS certificate is not the one pinned for it: compare `vezavodi-query certificate show "
      "SERVER` with the printer's own, then accept it with `vezavodi-query certificate trust SERVER`"},
+    {CORVANE_RESULT_CERTIFICATE_UNTRUSTED,
+     "the server's TLS certificate fails the system's check (expired, issued for another name, or by an "
+     "issuer the system does not trust) and is not self-signed, so it is not trusted on first use: "
+     "`vezavodi-query certificate show SERVER` says why; if you trust it all the same, "
+     "`vezavodi-query certificate trust SERVER`"},
     {QUERY_RESULT_COLOR_DEFAULT_INVALID_ACCESS,
      "the print server refused the change for want of a login: store one with `vezavodi-query credentials "
      "set HOST USER`"},

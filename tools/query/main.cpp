@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
         "certificate", "the TLS certificate of an ipps server (SERVER: host, host:port or a URI; port 631)");
     auto* certificateShow =
         certificate->add_subcommand("show", "connect and show its fingerprint, system trust and pin");
-    auto* certificateTrust =
-        certificate->add_subcommand("trust", "pin the certificate it presents now (after a change)");
+    auto* certificateTrust = certificate->add_subcommand(
+        "trust", "pin the certificate it presents now (after a change, or one the system refuses)");
     auto* certificateForget = certificate->add_subcommand("forget", "remove its pin");
     std::string tlsServer;
     for (auto* command : {certificateShow, certificateTrust, certificateForget}) {

@@ -56,6 +56,19 @@ int Fetch(const ippbridge::net::PrinterAddress& address, tls::PeerCertificate& p
     return kExitNoServer;
 }
 
+// The system's verdict as the user reads it.
+std::string SystemTrustText(const tls::PeerCertificate& peer) {
+    switch (peer.check) {
+        case tls::SystemCheck::Trusted:
+            return "yes";
+        case tls::SystemCheck::SelfSigned:
+            return "no: self-signed, trusted by its pin";
+        case tls::SystemCheck::Failed:
+            break;
+    }
+    return "no: " + peer.problem + " (not self-signed)";
+}
+
 // The store entry of an SNMP community named by `text` (snmp://HOST); says
 // which form is meant when `text` has an SNMP scheme but is not that form.
 // The text itself is not repeated: it may carry a community.
@@ -147,20 +160,23 @@ int RunCertificateShow(const std::string& server, std::ostream& out) {
     const FileResult lookup = pins.Lookup(key, pinned);
     out << "Server        " << key << "\n"
         << "Fingerprint   " << peer.fingerprint << " (SHA-256)\n"
-        << "System trust  "
-        << (peer.systemTrusted ? "yes: accepted as it is" : "no (self-signed or unknown issuer)") << "\n";
-    if (peer.systemTrusted) return kExitOk;
-    if (lookup != FileResult::Ok && lookup != FileResult::NotFound) {
-        return PinStoreFailure(pins, lookup);
-    }
-    if (lookup == FileResult::NotFound) {
-        out << "Pinned        nothing yet: trusted and pinned at the first connection\n";
-    } else if (pinned == peer.fingerprint) {
+        << "System trust  " << SystemTrustText(peer) << "\n";
+    if (lookup != FileResult::Ok && lookup != FileResult::NotFound) return PinStoreFailure(pins, lookup);
+    const bool hasPin = lookup == FileResult::Ok;
+    const std::string trustCommand = "vezavodi-query certificate trust " + key;
+    if (hasPin && pinned == peer.fingerprint) {
         out << "Pinned        this certificate\n";
-    } else {
+    } else if (peer.check == tls::SystemCheck::Trusted) {
+        out << "Pinned        " << (hasPin ? "another certificate: " + pinned : std::string("nothing yet"))
+            << "\n              this one is pinned at the next connection, as the system trusts it\n";
+    } else if (hasPin) {
         out << "Pinned        another certificate: " << pinned << "\n"
-            << "              refused until you check this one and run: vezavodi-query certificate trust "
-            << key << "\n";
+            << "              refused until you check this one and run: " << trustCommand << "\n";
+    } else if (peer.check == tls::SystemCheck::SelfSigned) {
+        out << "Pinned        nothing yet: trusted and pinned at the first connection\n";
+    } else {
+        out << "Pinned        nothing: refused, as the system does not trust it; if you do, run: "
+            << trustCommand << "\n";
     }
     out << "Pins          " << pins.FilePath() << "\n";
     return kExitOk;

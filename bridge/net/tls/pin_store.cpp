@@ -5,6 +5,7 @@
 
 #include "corvane/result_codes.h"
 #include "library_kit/user_folders.h"
+#include "trust_decision.h"
 
 namespace ippbridge::net::tls {
 namespace {
@@ -86,6 +87,8 @@ int32_t TrustResult(Trust trust) {
             return corvane::kOk;
         case Trust::Changed:
             return corvane::kCertificateChanged;
+        case Trust::Untrusted:
+            return corvane::kCertificateUntrusted;
         case Trust::NotRecorded:
             return corvane::kSystemError;
     }
@@ -152,21 +155,21 @@ bool PinStore::Forget(std::string_view server) {
     return Remove(server) == FileResult::Ok;
 }
 
-// The decision and the first pin in one change under the store's lock: two
-// connections, in this process or another, seeing different certificates
+// The decision and the pin it records in one change under the store's lock:
+// two connections, in this process or another, seeing different certificates
 // first cannot both be accepted.
 Trust PinStore::Judge(std::string_view server, const PeerCertificate& peer) {
-    if (peer.systemTrusted) return Trust::SystemTrusted;
     if (!ValidField(server) || !ValidField(peer.fingerprint)) return Trust::NotRecorded;
-    Trust trust = Trust::FirstUse;
+    Trust trust = Trust::NotRecorded;
     const FileResult changed = File().Change([&](std::string& text) {
         Pins pins;
         if (const FileResult parsed = ParsePins(text, pins); parsed != FileResult::Ok) return parsed;
-        const auto [pin, added] = pins.emplace(Key(server), peer.fingerprint);
-        if (added) {
+        const auto pin = pins.find(Key(server));
+        const Decision decision = Decide(pin == pins.end() ? nullptr : &pin->second, peer);
+        trust = decision.trust;
+        if (decision.record) {
+            pins[Key(server)] = peer.fingerprint;
             text = PinsText(pins);
-        } else {
-            trust = pin->second == peer.fingerprint ? Trust::Pinned : Trust::Changed;
         }
         return FileResult::Ok;
     });

@@ -1,7 +1,7 @@
-// Trust on first use for printers' own certificates: the fingerprint of a
-// certificate the system does not trust is pinned per server ("host:port")
-// the first time it is seen, and a different one is refused until the user
-// trusts it (Pin) or forgets the server. The pins are the file
+// Certificate pins per server ("host:port"): the certificate the system
+// trusts, or a printer's own self-signed one the first time it is seen, is
+// pinned, and a different one the system does not trust is refused until the
+// user trusts it (Pin) or forgets the server (trust_decision.h). The pins are the file
 // "pinned-certificates" in the bridge's state folder, one line per server:
 // "<host:port> <fingerprint>", a store file (security/store_file.h): one
 // writer at a time across processes, and a file that cannot be read whole
@@ -19,15 +19,17 @@
 namespace ippbridge::net::tls {
 
 enum class Trust {
-    SystemTrusted,  // the system trusts the certificate: accepted, nothing pinned
+    SystemTrusted,  // the system trusts the certificate: accepted, and it is the server's pin
     Pinned,         // the pinned fingerprint
-    FirstUse,       // not seen before: pinned now
-    Changed,        // differs from the pinned one: refused
-    NotRecorded,    // the pins could not be read, or a first pin not written: refused
+    FirstUse,       // self-signed, no pin yet: pinned now
+    Changed,        // differs from the pinned one, and the system does not trust it: refused
+    Untrusted,      // no pin, and the system refuses it for more than being self-signed: refused
+    NotRecorded,    // the pins could not be read, or a pin to be written not written: refused
 };
 
-// The transport result of a trust decision: kOk, or kCertificateChanged for
-// a changed certificate, kSystemError when the pins could not be read or written.
+// The transport result of a trust decision: kOk, kCertificateChanged for a
+// changed certificate, kCertificateUntrusted for one the system refuses,
+// kSystemError when the pins could not be read or written.
 int32_t TrustResult(Trust trust);
 
 class PinStore {
@@ -54,7 +56,8 @@ public:
     corvane::security::FileResult Record(std::string_view server, std::string_view fingerprint);
     corvane::security::FileResult Remove(std::string_view server);
 
-    // Judges `peer` as presented by `server`, pinning it on first use.
+    // Judges `peer` as presented by `server` (Decide), pinning it when the
+    // decision records it.
     Trust Judge(std::string_view server, const PeerCertificate& peer);
 
     std::string FilePath() const;

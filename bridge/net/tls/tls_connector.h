@@ -1,5 +1,5 @@
 // Connections to servers spoken to over TLS: TCP, the handshake, and the
-// server's certificate judged by trust on first use (pin_store.h).
+// server's certificate judged by the system and the server's pin.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +16,12 @@ namespace ippbridge::net::tls {
 int32_t ConnectTls(const PrinterAddress& address, detail::Clock::time_point deadline,
                    std::unique_ptr<detail::Stream>& secured, PeerCertificate& peer);
 
-// A connector for HttpClient: ConnectTls, then the certificate accepted when
-// the system trusts it, pinned on first use for the server ("host:port") in
-// the bridge's state folder, and refused when it differs from the pinned one
-// (kCertificateChanged; kSystemError when a first pin cannot be written).
+// A connector for HttpClient: ConnectTls, then the certificate judged against
+// the server's ("host:port") pin in the bridge's state folder
+// (trust_decision.h): refused when the system does not trust it and it
+// differs from the pin (kCertificateChanged), or has no pin and fails the
+// system's check for more than being self-signed (kCertificateUntrusted);
+// kSystemError when a pin to be written cannot be.
 detail::Connector TlsConnector(const PrinterAddress& address);
 
 }  // namespace ippbridge::net::tls

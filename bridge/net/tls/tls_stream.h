@@ -12,10 +12,19 @@
 
 namespace ippbridge::net::tls {
 
+// What the system's own check says of a server's certificate.
+enum class SystemCheck {
+    Trusted,     // chains to a root the system trusts, valid now, issued for the host
+    SelfSigned,  // not trusted, and its own issuer: a printer's own certificate, judged by its pin
+                 // alone (its names and dates are the server's own word)
+    Failed,      // anything else: expired, issued for another name, by an issuer the system does not trust
+};
+
 // What the handshake learnt of the server's certificate.
 struct PeerCertificate {
-    std::string fingerprint;     // SHA-256 of the certificate (DER), "AB:CD:..." (FingerprintText)
-    bool systemTrusted = false;  // chains to a root the system trusts and names `host`
+    std::string fingerprint;  // SHA-256 of the certificate (DER), "AB:CD:..." (FingerprintText)
+    SystemCheck check = SystemCheck::Failed;
+    std::string problem;  // why the system does not trust it, as the system says (empty when Trusted)
 };
 
 // Performs the TLS handshake over `transport` with `host` (a name or an IP

@@ -68,7 +68,8 @@
 // callers test for them by their public names (CORVANE_RESULT_*). A new code
 // is one row here, below -103 (the maker's table ends there).
 #define CORVANE_ADDED_LIBRARY_CODES(X) \
-    X(CertificateChanged, "CORVANE_RESULT_CERTIFICATE_CHANGED", -104)
+    X(CertificateChanged,   "CORVANE_RESULT_CERTIFICATE_CHANGED",   -104) \
+    X(CertificateUntrusted, "CORVANE_RESULT_CERTIFICATE_UNTRUSTED", -105)
 // clang-format on
 
 namespace corvane {

@@ -17,4 +17,8 @@ std::string InEncoding(std::string_view utf8, std::string_view encoding);
 // character becomes U+FFFD.
 std::string FromEncoding(std::string_view text, std::string_view encoding);
 
+// Whether `text` is well-formed UTF-8 (no cut or overlong sequences, no
+// surrogates).
+bool IsUtf8(std::string_view text);
+
 }  // namespace corvane::kit

@@ -13,10 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "corvane/comm_library.h"
+#include "corvane/result_codes.h"
 #include "http_client.h"
+#include "http_replies.h"
 #include "ipp_transport.h"
 #include "loopback_server.h"
+#include "origin.h"
 #include "security/credential_store.h"
+
+#define IPPBRIDGE_DECLARE(name, parameters) extern "C" int32_t CORVANE_CALL name parameters;
+CORVANE_ENTRY_POINTS(IPPBRIDGE_DECLARE)
+#undef IPPBRIDGE_DECLARE
 
 namespace ippbridge::net {
 namespace {
@@ -70,6 +78,14 @@ std::string Head(const std::string& target, uint16_t port, const std::string& au
     return head;
 }
 
+PrinterAddress Address(uint16_t port, bool tls = false) {
+    PrinterAddress address;
+    address.host = kHost;
+    address.port = port;
+    address.tls = tls;
+    return address;
+}
+
 void SetEnvironment(const char* name, const std::string& value) {
 #if defined(_WIN32)
     _putenv_s(name, value.c_str());
@@ -103,10 +119,12 @@ protected:
         ClientSecurity options;
         options.encrypted = encrypted;
         options.upgrade = std::move(upgrade);
-        options.credentials = [this](security::Credentials& credentials) {
-            ++credentialsTaken_;
-            return detail::StoredCredentials(kHost)(credentials);
-        };
+        const PrinterAddress named = Address(server.Port(), encrypted);
+        options.credentials =
+            [this, stored = Origin(named).CredentialsFor(named)](security::Credentials& credentials) {
+                ++credentialsTaken_;
+                return stored(credentials);
+            };
         options.clientNonce = [] { return std::optional<std::string>(kRfcCnonce); };
         return HttpClient(detail::TcpConnector(kHost, server.Port()),
                           "127.0.0.1:" + std::to_string(server.Port()), UniformTimeouts(kPatient),
@@ -259,6 +277,76 @@ TEST_F(HttpLogin, MissingOrWrongCredentialsAreAccessDeniedAfterOneAnswer) {
     ASSERT_EQ(seen.size(), 3u) << "one answer, then the 401 stands";
     EXPECT_NE(seen[2].head.find("Authorization: Digest username=\"alice\""), std::string::npos);
     EXPECT_EQ(seen[2].head.find("wrong"), std::string::npos) << "the password itself is never sent";
+}
+
+TEST(OriginRule, CredentialsGoOnlyToTheNamedHostAndPortAndItsTlsUpgrade) {
+    struct Case {
+        const char* named;
+        const char* target;
+        bool covered;
+    };
+    const Case cases[] = {
+        {"ipp://127.0.0.1:8761", "http://127.0.0.1:8761/en.strings", true},
+        {"ipp://127.0.0.1:8761", "ipp://127.0.0.1:8761/ipp/print", true},
+        {"ipp://127.0.0.1:8761", "https://127.0.0.1:8761/en.strings", true},  // the upgrade on the same port
+        {"ipp://Printer.Example", "ipps://printer.example:631/", true},
+        {"ipps://127.0.0.1:8761", "https://127.0.0.1:8761/en.strings", true},
+        {"ipps://127.0.0.1:8761", "http://127.0.0.1:8761/en.strings", false},  // never down to plain
+        {"ipp://127.0.0.1:8761", "http://127.0.0.1:8762/en.strings", false},
+        {"ipp://127.0.0.1:8761", "https://127.0.0.1:8762/en.strings", false},
+        {"ipp://127.0.0.1", "http://127.0.0.1:80/en.strings", false},  // the web port is another
+        {"ipp://127.0.0.1:8761", "http://localhost:8761/en.strings", false},
+        {"ipp://127.0.0.1:8761", "http://127.0.0.2:8761/en.strings", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.named) + " -> " + c.target);
+        const auto named = ParsePrinterAddress(c.named);
+        const auto target = ParsePrinterAddress(c.target);
+        ASSERT_TRUE(named && target);
+        const Origin origin(*named);
+        EXPECT_EQ(origin.Covers(*target), c.covered);
+        EXPECT_EQ(static_cast<bool>(origin.CredentialsFor(*target)), c.covered)
+            << "no source for another server";
+    }
+}
+
+// A printer whose reply points its strings file at another port of its host,
+// which asks for a login (Digest, and Basic): the printer itself is answered
+// with the stored credentials, the other port never sees an Authorization,
+// and the session has no strings file.
+TEST_F(HttpLogin, StringsFileOnAnotherPortGetsNoCredentials) {
+    Store("alice", "open sesame");
+    const std::string challenges =
+        DigestChallenge("SHA-256") + "WWW-Authenticate: Basic realm=\"printers\"\r\n";
+    auto elsewhere = LoopbackServer::Start(false, LoginServer(challenges));
+    ASSERT_TRUE(elsewhere);
+    const std::string stringsUri = "http://127.0.0.1:" + std::to_string(elsewhere->Port()) + "/de.strings";
+    auto printer = LoopbackServer::Start(false, [&](const SeenRequest& request) {
+        if (!Authorized(request)) return ScriptedReply{Reply(401, challenges)};
+        const std::string body = testing::IppAnswer(
+            request, {{"printer-name", {ipp::Value::String(ipp::ValueTag::NameWithoutLanguage, "hostile")}},
+                      {"printer-strings-uri", {ipp::Value::String(ipp::ValueTag::Uri, stringsUri)}}});
+        return ScriptedReply{Reply(200, "Content-Type: application/ipp\r\n", body)};
+    });
+    ASSERT_TRUE(printer);
+
+    const std::string address = "ipp://127.0.0.1:" + std::to_string(printer->Port()) + "/ipp/print";
+    CorvaneServerHandle handle{};
+    ASSERT_EQ(INIT_connectToServer(address.c_str(), &handle, nullptr), 0);
+    LocalHandle local{};
+    EXPECT_EQ(LOCL_openSession(&handle, 0, "de", "UTF-8", &local, nullptr),
+              corvane::kLocalizationUnsupported);
+    EXPECT_EQ(INIT_disconnectFromServer(&handle, nullptr), 0);
+
+    const auto atPrinter = printer->Requests();
+    ASSERT_GE(atPrinter.size(), 2u);
+    EXPECT_NE(atPrinter.back().head.find("Authorization: Digest username=\"alice\""), std::string::npos);
+    const auto atOtherPort = elsewhere->Requests();
+    ASSERT_GE(atOtherPort.size(), 1u) << "the file is asked for, without credentials";
+    for (const SeenRequest& request : atOtherPort) {
+        EXPECT_EQ(request.head.rfind("GET /de.strings ", 0), 0u) << request.head;
+        EXPECT_FALSE(Authorized(request)) << request.head;
+    }
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ public:
 
 private:
     // A list's count, or the failure the report names for the whole list.
-    void CheckCount(const Json& expected, const char* list, int32_t (*query)(VEZAVODI_HANDLE*, int32_t*)) {
+    void CheckCount(const Json& expected, const char* list, int32_t(VEZAVODI_CALL* query)(VEZAVODI_HANDLE*, int32_t*)) {
         int32_t count = 0;
         const int32_t result = query(&handle_, &count);
         if (expected.at(list).is_null()) {

@@ -31,8 +31,12 @@ protected:
     fs::path folder_;
 };
 
-const PeerCertificate kFirst{"AA:01", false};
-const PeerCertificate kSecond{"BB:02", false};
+PeerCertificate Certificate(const char* fingerprint, SystemCheck check) {
+    return {fingerprint, check, {}};
+}
+
+const PeerCertificate kFirst = Certificate("AA:01", SystemCheck::SelfSigned);
+const PeerCertificate kSecond = Certificate("BB:02", SystemCheck::SelfSigned);
 
 TEST_F(PinStoreTest, TrustsOnFirstUseAndRefusesAChangeUntilAccepted) {
     PinStore store(folder_.u8string());
@@ -57,13 +61,31 @@ TEST_F(PinStoreTest, TrustsOnFirstUseAndRefusesAChangeUntilAccepted) {
     EXPECT_EQ(store.Pinned("printer.local:443"), "BB:02");
 }
 
-TEST_F(PinStoreTest, SystemTrustedCertificatesAreNeitherPinnedNorChecked) {
+// A trusted certificate is pinned too: a self-signed one later at the same
+// server is a change; another trusted one (a renewal) replaces the pin.
+TEST_F(PinStoreTest, SystemTrustedCertificatesArePinnedSoThatAnUntrustedOneLaterIsAChange) {
     PinStore store(folder_.u8string());
-    ASSERT_TRUE(store.Pin("cups.example:631", "AA:01"));
-    EXPECT_EQ(store.Judge("cups.example:631", {"CC:03", true}), Trust::SystemTrusted);
-    EXPECT_EQ(store.Judge("new.example:631", {"CC:03", true}), Trust::SystemTrusted);
-    EXPECT_FALSE(store.Pinned("new.example:631"));
+    const PeerCertificate trusted = Certificate("CC:03", SystemCheck::Trusted);
+    EXPECT_EQ(store.Judge("cups.example:631", trusted), Trust::SystemTrusted);
+    EXPECT_EQ(store.Pinned("cups.example:631"), "CC:03");
+    EXPECT_EQ(store.Judge("cups.example:631", kFirst), Trust::Changed);
+    EXPECT_EQ(store.Judge("cups.example:631", Certificate("EE:05", SystemCheck::Failed)), Trust::Changed);
+    EXPECT_EQ(store.Judge("cups.example:631", Certificate("DD:04", SystemCheck::Trusted)),
+              Trust::SystemTrusted);
+    EXPECT_EQ(store.Pinned("cups.example:631"), "DD:04");
     EXPECT_EQ(TrustResult(Trust::SystemTrusted), corvane::kOk);
+}
+
+// Refused for more than being self-signed: not pinned as a first use, until the user trusts it.
+TEST_F(PinStoreTest, CertificatesTheSystemRefusesAreNotPinnedUntilTheUserTrustsThem) {
+    PinStore store(folder_.u8string());
+    const PeerCertificate expired = Certificate("FF:06", SystemCheck::Failed);
+    EXPECT_EQ(store.Judge("printer.local:631", expired), Trust::Untrusted);
+    EXPECT_EQ(TrustResult(Trust::Untrusted), corvane::kCertificateUntrusted);
+    EXPECT_FALSE(store.Pinned("printer.local:631"));
+    EXPECT_EQ(store.Judge("printer.local:631", expired), Trust::Untrusted) << "still no first use";
+    ASSERT_TRUE(store.Pin("printer.local:631", expired.fingerprint));
+    EXPECT_EQ(store.Judge("printer.local:631", expired), Trust::Pinned);
 }
 
 TEST_F(PinStoreTest, WithoutAPlaceForPinsNothingIsTrustedSilently) {
@@ -158,7 +180,7 @@ TEST_F(PinStoreTest, ManyThreadsPinningAtOnceLoseNothing) {
         threads.emplace_back([this, copy, &failures] {
             PinStore store(folder_.u8string());
             for (int pin = 0; pin < kPinsPerCopy; ++pin) {
-                const PeerCertificate peer{CopyFingerprint(copy, pin), false};
+                const PeerCertificate peer{CopyFingerprint(copy, pin), SystemCheck::SelfSigned, {}};
                 if (store.Judge(CopyServer(copy, pin), peer) != Trust::FirstUse) ++failures[copy];
             }
         });
@@ -200,8 +222,9 @@ int vezavodi::test::RunCopy(const CopyArguments& copy) {
     for (int pin = 0; pin < kPinsPerCopy; ++pin) {
         const std::string server = CopyServer(copy.index, pin);
         const std::string fingerprint = CopyFingerprint(copy.index, pin);
-        const bool pinned = pin % 2 == 0 ? store.Pin(server, fingerprint)
-                                         : store.Judge(server, {fingerprint, false}) == Trust::FirstUse;
+        const bool pinned =
+            pin % 2 == 0 ? store.Pin(server, fingerprint)
+                         : store.Judge(server, {fingerprint, SystemCheck::SelfSigned, {}}) == Trust::FirstUse;
         if (!pinned) ++failed;
     }
     return failed == 0 ? 0 : 1;

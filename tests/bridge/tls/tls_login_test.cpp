@@ -197,5 +197,39 @@ TEST(TlsLogin, UpgradeRequiredMovesToTlsWhereBasicIsAnswered) {
     fs::remove_all(folder);
 }
 
+// A strings file that the printer's reply places on another port of its host,
+// over TLS, where Basic is asked for: fetched without credentials (the 401
+// stands), though the printer itself got them over its own TLS.
+TEST(TlsLogin, StringsFileOnAnotherPortOverTlsGetsNoBasicAnswer) {
+    const fs::path folder = fs::temp_directory_path() / ("tls-origin-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    ::setenv("VEZAVODI_CONFIG", (folder / "config").c_str(), 1);
+    ::setenv("IPPBRIDGE_STATE", (folder / "state").c_str(), 1);
+    ASSERT_EQ(security::SaveCredentials("127.0.0.1", {"alice", security::Secret("open sesame")}),
+              security::StoreResult::Ok);
+
+    DualServer printer(2);
+    DualServer elsewhere(1);
+    PrinterAddress address;
+    address.host = "127.0.0.1";
+    address.port = printer.Port();
+    const auto transport = OpenTransport(address, kDefaultTimeouts);
+    const ipp::Message request = ipp::MakeRequest(ipp::Operation::GetPrinterAttributes, 1, address.Uri());
+    ipp::Message response;
+    ASSERT_EQ(transport->Exchange("", request, response, Clock::now() + std::chrono::seconds(20)), kOk);
+    std::string body;
+    EXPECT_EQ(transport->Fetch("https://127.0.0.1:" + std::to_string(elsewhere.Port()) + "/en.strings", body,
+                               Clock::now() + std::chrono::seconds(20)),
+              kAccessDenied);
+
+    EXPECT_NE(printer.Requests().back().head.find("Authorization: Basic"), std::string::npos);
+    const auto seen = elsewhere.Requests();
+    ASSERT_EQ(seen.size(), 1u) << "asked once, the 401 not answered";
+    EXPECT_TRUE(seen[0].tls);
+    EXPECT_EQ(seen[0].head.rfind("GET /en.strings HTTP/1.1\r\n", 0), 0u) << seen[0].head;
+    EXPECT_EQ(seen[0].head.find("Authorization"), std::string::npos) << seen[0].head;
+    fs::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace ippbridge::net

@@ -158,7 +158,7 @@ TEST_F(TlsPrinter, HandshakeGivesTheCertificatesFingerprintAndCarriesHttp) {
     ASSERT_EQ(Handshake(port_, "localhost", secured, peer), corvane::kOk);
     EXPECT_EQ(peer.fingerprint, FingerprintOfFile(folder_ / "keys-a" / "localhost.crt"));
     EXPECT_EQ(peer.fingerprint.size(), 95u);
-    EXPECT_FALSE(peer.systemTrusted) << "a self-signed certificate";
+    EXPECT_EQ(peer.check, SystemCheck::SelfSigned);
     EXPECT_FALSE(secured->Stale());
 
     const std::string request = "GET / HTTP/1.1\r\nHost: localhost\r\n\r\n";

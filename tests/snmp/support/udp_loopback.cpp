@@ -105,6 +105,14 @@ snmp::Message TableAgent::Answer(const snmp::Message& request) const {
     reply.pdu.errorIndex = 0;
     reply.pdu.varBinds.clear();
     const bool v1 = request.version == snmp::Version::V1;
+    const snmp::Oid failing = {1, 3, 6, 1, 2, 1, 43, genErrForPrinterMibGroup.load()};
+    if (genErrForPrinterMibGroup != 0 && !request.pdu.varBinds.empty() &&
+        snmp::OidStartsWith(request.pdu.varBinds.front().name, failing)) {
+        reply.pdu.errorStatus = snmp::error::kGenErr;
+        reply.pdu.errorIndex = 1;
+        reply.pdu.varBinds = request.pdu.varBinds;
+        return reply;
+    }
     auto next = [&](const snmp::Oid& after) { return objects_.upper_bound(after); };
     auto ending = [&](std::size_t position, const snmp::VarBind& asked) {
         if (v1) {
@@ -255,6 +263,17 @@ snmp::Oid ParseOid(const std::string& text) {
     }
     return oid;
 }
+
+// An octet_str value as snmpd reads it: "text" in double quotes, or 0x and
+// hex digit pairs for any bytes.
+std::string OctetsOf(const std::string& value) {
+    if (value.rfind("0x", 0) != 0) return value.substr(1, value.size() - 2);
+    std::string bytes;
+    for (std::size_t at = 2; at + 1 < value.size(); at += 2)
+        bytes += static_cast<char>(std::stoi(value.substr(at, 2), nullptr, 16));
+    return bytes;
+}
+
 }  // namespace
 
 std::map<snmp::Oid, snmp::Value> LoadModel(const std::string& path) {
@@ -272,7 +291,7 @@ std::map<snmp::Oid, snmp::Value> LoadModel(const std::string& path) {
         if (type == "integer") {
             objects[ParseOid(name)] = snmp::Value::Int(std::stoi(value));
         } else if (type == "octet_str") {
-            objects[ParseOid(name)] = snmp::Value::Text(value.substr(1, value.size() - 2));
+            objects[ParseOid(name)] = snmp::Value::Text(OctetsOf(value));
         } else if (type == "object_id") {
             objects[ParseOid(name)] = snmp::Value::ObjectIdentifier(ParseOid(value));
         } else {

@@ -67,7 +67,10 @@ public:
     std::atomic<bool> staleReplyFirst{false};          // each reply preceded by one with another request id
     std::atomic<bool> repliesFromElsewhere{false};     // replies come from another port
     std::atomic<bool> answersWithTheNameAsked{false};  // GetNext/GetBulk do not move forward
-    std::atomic<int> requests{0};                      // requests received
+    // Requests for the Printer MIB group 1.3.6.1.2.1.43.N (N: 8 inputs, 11
+    // supplies, ...) answered with genErr; 0: none.
+    std::atomic<uint32_t> genErrForPrinterMibGroup{0};
+    std::atomic<int> requests{0};  // requests received
 
     // The answer to `request` as this agent gives it.
     snmp::Message Answer(const snmp::Message& request) const;
@@ -100,7 +103,8 @@ private:
 };
 
 // The objects of a model file ("OID TYPE VALUE" lines, '#' comments; TYPE
-// integer, octet_str or object_id, VALUE of octet_str in double quotes).
+// integer, octet_str or object_id, VALUE of octet_str in double quotes or as
+// 0x and hex digit pairs).
 std::map<snmp::Oid, snmp::Value> LoadModel(const std::string& path);
 
 }  // namespace snmpbridge::testing

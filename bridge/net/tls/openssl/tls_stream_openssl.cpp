@@ -171,6 +171,25 @@ std::string CertificateDer(X509* certificate) {
     return der;
 }
 
+// Whether `certificate` names itself as its issuer and is signed by its own key.
+bool IsSelfSigned(X509* certificate) {
+    EVP_PKEY* key = X509_get0_pubkey(certificate);
+    return key != nullptr &&
+           X509_NAME_cmp(X509_get_subject_name(certificate), X509_get_issuer_name(certificate)) == 0 &&
+           X509_verify(certificate, key) == 1;
+}
+
+// The system's verdict on the chain checked in the handshake.
+void CheckBySystem(SSL* ssl, X509* certificate, PeerCertificate& peer) {
+    const long result = SSL_get_verify_result(ssl);
+    if (result == X509_V_OK) {
+        peer.check = SystemCheck::Trusted;
+        return;
+    }
+    peer.check = IsSelfSigned(certificate) ? SystemCheck::SelfSigned : SystemCheck::Failed;
+    peer.problem = X509_verify_cert_error_string(result);
+}
+
 }  // namespace
 
 int32_t StartTls(std::unique_ptr<Stream> transport, const std::string& host, Clock::time_point deadline,
@@ -202,8 +221,8 @@ int32_t StartTls(std::unique_ptr<Stream> transport, const std::string& host, Clo
     X509* certificate = SSL_get_peer_certificate(ssl);
     if (certificate == nullptr) return corvane::kProtocolError;
     peer.fingerprint = FingerprintText(CertificateDer(certificate));
+    CheckBySystem(ssl, certificate, peer);
     X509_free(certificate);
-    peer.systemTrusted = SSL_get_verify_result(ssl) == X509_V_OK;
     secured = std::move(stream);
     return corvane::kOk;
 }

@@ -10,6 +10,7 @@
 #include <wincrypt.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -28,6 +29,44 @@ using detail::Stream;
 // plus what came with it is far below this.
 constexpr std::size_t kMaxPending = 256 * 1024;
 constexpr std::size_t kChunk = 16 * 1024;
+
+// Whether `certificate` names itself as its issuer and is signed by its own key.
+bool IsSelfSigned(PCCERT_CONTEXT certificate) {
+    auto* subject = const_cast<CERT_CONTEXT*>(certificate);
+    return CertCompareCertificateName(X509_ASN_ENCODING, &certificate->pCertInfo->Subject,
+                                      &certificate->pCertInfo->Issuer) &&
+           CryptVerifyCertificateSignatureEx(0, X509_ASN_ENCODING, CRYPT_VERIFY_CERT_SIGN_SUBJECT_CERT,
+                                             subject, CRYPT_VERIFY_CERT_SIGN_ISSUER_CERT, subject, 0,
+                                             nullptr);
+}
+
+// What in a chain's status means that no root the system trusts vouches for it.
+constexpr DWORD kUnanchored = CERT_TRUST_IS_PARTIAL_CHAIN | CERT_TRUST_IS_UNTRUSTED_ROOT |
+                              CERT_TRUST_IS_CYCLIC | CERT_TRUST_IS_NOT_SIGNATURE_VALID |
+                              CERT_TRUST_IS_NOT_TIME_VALID | CERT_TRUST_IS_REVOKED;
+
+// What the SSL policy's error means, for the user.
+std::string PolicyErrorText(DWORD error) {
+    struct Meaning {
+        HRESULT error;
+        const char* text;
+    };
+    static constexpr Meaning kMeanings[] = {
+        {CERT_E_EXPIRED, "certificate has expired or is not yet valid"},
+        {CERT_E_CN_NO_MATCH, "certificate is issued for another host name"},
+        {CERT_E_UNTRUSTEDROOT, "certificate chains to a root the system does not trust"},
+        {CERT_E_CHAINING, "certificate does not chain to a root the system trusts"},
+        {CERT_E_WRONG_USAGE, "certificate is not for TLS servers"},
+        {CRYPT_E_REVOKED, "certificate is revoked"},
+    };
+    for (const Meaning& meaning : kMeanings) {
+        if (static_cast<DWORD>(meaning.error) == error) return meaning.text;
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "certificate refused (error 0x%08lX)",
+                  static_cast<unsigned long>(error));
+    return text;
+}
 
 class SchannelStream final : public Stream {
 public:
@@ -197,7 +236,7 @@ private:
         }
     }
 
-    // The fingerprint, and whether the system trusts the chain for this host.
+    // The fingerprint, and the system's verdict on the chain for this host.
     int32_t JudgeCertificate(PeerCertificate& peer) {
         PCCERT_CONTEXT certificate = nullptr;
         if (QueryContextAttributesW(&context_, SECPKG_ATTR_REMOTE_CERT_CONTEXT, &certificate) != SEC_E_OK ||
@@ -206,7 +245,20 @@ private:
         }
         peer.fingerprint = FingerprintText(std::string_view(
             reinterpret_cast<const char*>(certificate->pbCertEncoded), certificate->cbCertEncoded));
-        peer.systemTrusted = false;
+        const DWORD error = PolicyError(certificate);
+        if (error == 0) {
+            peer.check = SystemCheck::Trusted;
+        } else {
+            peer.check = IsSelfSigned(certificate) ? SystemCheck::SelfSigned : SystemCheck::Failed;
+            peer.problem = PolicyErrorText(error);
+        }
+        CertFreeCertificateContext(certificate);
+        return peer.fingerprint.empty() ? corvane::kSystemError : corvane::kOk;
+    }
+
+    // The SSL policy's error for `certificate` as this host's (0: trusted).
+    DWORD PolicyError(PCCERT_CONTEXT certificate) const {
+        DWORD error = static_cast<DWORD>(CERT_E_CHAINING);
         CERT_CHAIN_PARA chainSettings{};
         chainSettings.cbSize = sizeof chainSettings;
         PCCERT_CHAIN_CONTEXT chain = nullptr;
@@ -223,13 +275,15 @@ private:
             policy.pvExtraPolicyPara = &ssl;
             CERT_CHAIN_POLICY_STATUS result{};
             result.cbSize = sizeof result;
-            peer.systemTrusted =
-                CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &result) &&
-                result.dwError == 0;
+            if (CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &result))
+                error = result.dwError;
+            // Wine's SSL policy lets a chain pass that ends short of any root
+            // (an issuer nobody knows): the chain's own status decides too.
+            if (error == 0 && (chain->TrustStatus.dwErrorStatus & kUnanchored) != 0)
+                error = static_cast<DWORD>(CERT_E_CHAINING);
             CertFreeCertificateChain(chain);
         }
-        CertFreeCertificateContext(certificate);
-        return peer.fingerprint.empty() ? corvane::kSystemError : corvane::kOk;
+        return error;
     }
 
     std::unique_ptr<Stream> transport_;

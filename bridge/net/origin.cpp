@@ -1,0 +1,22 @@
+#include "origin.h"
+
+#include "library_kit/ascii_case.h"
+#include "security/credential_store.h"
+
+namespace ippbridge::net {
+
+Origin::Origin(const PrinterAddress& named) : host_(named.host), port_(named.port), tls_(named.tls) {}
+
+bool Origin::Covers(const PrinterAddress& target) const {
+    return corvane::kit::EqualsIgnoringCase(target.host, host_) && target.port == port_ &&
+           (target.tls || !tls_);
+}
+
+detail::CredentialSource Origin::CredentialsFor(const PrinterAddress& target) const {
+    if (!Covers(target)) return {};
+    return [host = host_](corvane::security::Credentials& credentials) {
+        return corvane::security::LoadCredentials(host, credentials) == corvane::security::StoreResult::Ok;
+    };
+}
+
+}  // namespace ippbridge::net
