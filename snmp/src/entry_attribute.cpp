@@ -34,10 +34,10 @@ CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* att
         if (result != code::kOk) return result;
         session.printer = ReadingsOf(std::move(tables));
 
-        HandleTables& tables = GetState().handles;
-        return tables.ReadConnection(server, [&](const Connection* connection) {
+        HandleTables& handles = GetState().handles;
+        return handles.ReadConnection(server, [&](const Connection* connection) {
             if (connection == nullptr || server->UID != target->uid) return code::kInvalidHandle;
-            tables.AddSession(*attribute, server, std::move(made));
+            handles.AddSession(*attribute, server, std::move(made));
             return code::kOk;
         });
     });
