@@ -7,9 +7,10 @@
 // calls, which move a printer's selected options, hold it alone. The handle
 // tables lock themselves, shard by shard, only for a look-up or an update
 // (kit::HandleTables); a session found is kept alive by its shared_ptr, and
-// guards its own served lists. The call recorder, HandedOut() and the template listings
-// lock themselves, briefly. Lock order: printers, then a session, then the
-// tables; the others are taken last and alone.
+// guards its own served lists. The call recorder, HandedOut() and the
+// template listings lock themselves, briefly. Lock order: the printers, then
+// the tables (or, with none of their locks held, a session's served lists);
+// the others are taken last and alone.
 #pragma once
 
 #include <cstdint>
