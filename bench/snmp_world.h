@@ -1,16 +1,20 @@
 // The SNMP bridge rows: a full report through VEZAVODI and the SNMP bridge
-// ("FullReport/snmp_bridge") next to Net-SNMP's snmpbulkwalk of the same
-// tables ("FullReport/snmpbulkwalk", one process per table), against the
-// agent named by the agent.env file in VEZAVODI_BENCH_SNMP_AGENT (written by
-// scripts/snmp-agent.sh). The SNMP requests each side makes per report are
-// counted once through a loopback relay.
+// ("FullReport/snmp_bridge") next to a Net-SNMP session in this process
+// walking the same tables with the same GetBulks ("FullReport/netsnmp"),
+// against the agent named by the agent.env file in VEZAVODI_BENCH_SNMP_AGENT
+// (written by scripts/snmp-agent.sh). The SNMP requests each side makes per
+// report are counted once through a loopback relay.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "bench_files.h"
+#include "netsnmp_peer.h"
+#include "snmp_message.h"
 #include "vezavodi.h"
 
 namespace vezavodi::bench {
@@ -22,9 +26,10 @@ struct SnmpWorld {
     uint16_t agentPort = 0;
     std::string ppdPath;
     VEZAVODI_HANDLE handle = nullptr;  // connected to the agent, no session open
-    std::vector<std::string> tables;   // the entries a report walks, dotted
+    std::vector<snmpbridge::snmp::Oid> tables;  // the entries a report walks
+    std::unique_ptr<NetSnmpPeer> peer;          // a session with the agent
     int64_t bridgeRequestsPerReport = -1;
-    int64_t bulkwalkRequestsPerReport = -1;
+    int64_t peerRequestsPerReport = -1;
 };
 
 enum class SnmpSetUp { Absent, Ready, Failed };
@@ -35,9 +40,8 @@ enum class SnmpSetUp { Absent, Ready, Failed };
 SnmpSetUp SetUpSnmpWorld(BenchFiles& files);
 void TearDownSnmpWorld();
 SnmpWorld* Snmp();
-// snmpbulkwalk of every table of the report on the agent at `port`, one
-// process each; whether all ended well.
-bool BulkWalks(const SnmpWorld& world, uint16_t port);
+// The peer's walks of every table of the report: the objects found, or -1.
+int64_t PeerWalks(const SnmpWorld& world, NetSnmpPeer& peer);
 void RegisterSnmpBenchmarks();
 
 }  // namespace vezavodi::bench
