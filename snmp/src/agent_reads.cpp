@@ -2,8 +2,12 @@
 
 namespace snmpbridge {
 
-net::AgentRequester RequesterFor(const net::AgentAddress& address, const net::Timeouts& limits) {
-    return net::AgentRequester(address, net::OpenAgentSocket, net::RetriesWithin(limits.reply));
+std::shared_ptr<net::AgentChannel> ChannelTo(const net::AgentAddress& address) {
+    return std::make_shared<net::AgentChannel>(address, net::OpenAgentSocket);
+}
+
+net::AgentRequester RequesterFor(std::shared_ptr<net::AgentChannel> channel, const net::Timeouts& limits) {
+    return net::AgentRequester(std::move(channel), net::RetriesWithin(limits.reply));
 }
 
 int32_t ReadDevices(net::AgentRequester& requester, const std::string& fallbackName,
