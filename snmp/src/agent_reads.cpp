@@ -15,17 +15,18 @@ int32_t ReadDevices(net::AgentRequester& requester, const std::string& fallbackN
     std::vector<snmp::VarBind> bindings;
     if (const int32_t result = requester.Walk(mib::kHrDeviceEntry, bindings, deadline); result != code::kOk)
         return result;
-    const TableRows table = TableRows::From(mib::kHrDeviceEntry, bindings);
+    const TableRows table = TableRows::From(mib::kHrDeviceEntry, std::move(bindings));
     devices.clear();
-    for (const auto& [index, columns] : table.rows) {
-        const auto type = columns.find(mib::hrDevice::kType);
-        if (index.size() != 1 || type == columns.end() || type->second.type != snmp::ValueType::ObjectId ||
-            type->second.oid != mib::kHrDevicePrinter) {
+    for (std::size_t row = 0; row < table.Size(); ++row) {
+        const TableRows::Index index = table.IndexOf(row);
+        const snmp::Value* type = table.Find(row, mib::hrDevice::kType);
+        if (index.size != 1 || type == nullptr || type->type != snmp::ValueType::ObjectId ||
+            type->oid != mib::kHrDevicePrinter) {
             continue;
         }
         Device device;
         device.hrDeviceIndex = index.front();
-        device.name = table.Text(index, mib::hrDevice::kDescr);
+        device.name = table.Text(row, mib::hrDevice::kDescr);
         if (device.name.empty()) device.name = "Printer " + std::to_string(index.front());
         devices.push_back(std::move(device));
     }
@@ -54,7 +55,7 @@ int32_t ReadPrinterTables(net::AgentRequester& requester, uint32_t hrDeviceIndex
         // table is not reported, the others still are.
         if (result == code::kGeneralFailure) continue;
         if (result != code::kOk) return result;
-        read.rows = TableRows::From(read.entry, bindings).OfDevice(hrDeviceIndex);
+        read.rows = TableRows::From(read.entry, std::move(bindings)).OfDevice(hrDeviceIndex);
     }
     return code::kOk;
 }
