@@ -7,10 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <memory>
 
 #include "bench_files.h"
 #include "netsnmp_peer.h"
@@ -25,7 +24,7 @@ constexpr const char* kSnmpBridgeBase = "VZSNMP";
 struct SnmpWorld {
     uint16_t agentPort = 0;
     std::string ppdPath;
-    VEZAVODI_HANDLE handle = nullptr;  // connected to the agent, no session open
+    VEZAVODI_HANDLE handle = nullptr;           // connected to the agent, no session open
     std::vector<snmpbridge::snmp::Oid> tables;  // the entries a report walks
     std::unique_ptr<NetSnmpPeer> peer;          // a session with the agent
     int64_t bridgeRequestsPerReport = -1;

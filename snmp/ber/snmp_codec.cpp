@@ -111,7 +111,8 @@ void AppendValue(std::string& out, const Value& value) {
         case ValueType::Counter32:
         case ValueType::Gauge32:
         case ValueType::TimeTicks:
-            AppendTlv(out, tag, [&] { AppendUnsigned(out, static_cast<uint64_t>(value.integer) & 0xFFFFFFFFu); });
+            AppendTlv(out, tag,
+                      [&] { AppendUnsigned(out, static_cast<uint64_t>(value.integer) & 0xFFFFFFFFu); });
             break;
         case ValueType::Counter64:
             AppendTlv(out, tag, [&] { AppendUnsigned(out, value.counter64); });

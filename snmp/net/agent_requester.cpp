@@ -148,7 +148,8 @@ int32_t AgentRequester::Walk(const snmp::Oid& root, std::vector<snmp::VarBind>& 
         }
         request.varBinds.push_back({current, snmp::Value{}});
         snmp::Pdu response;
-        if (const int32_t result = Exchange(std::move(request), response, deadline); result != kOk) return result;
+        if (const int32_t result = Exchange(std::move(request), response, deadline); result != kOk)
+            return result;
         if (response.errorStatus == snmp::error::kTooBig && repetitions > 1) {
             repetitions /= 2;
             continue;

@@ -60,7 +60,8 @@ public:
 private:
     int fd_;
     sockaddr_storage peer_;
-    std::unique_ptr<char[]> buffer_{new char[kReceiveBufferSize]};  // not cleared: only received bytes are read
+    // Not cleared: only the bytes received are read.
+    std::unique_ptr<char[]> buffer_{new char[kReceiveBufferSize]};
 };
 
 }  // namespace
