@@ -1,9 +1,11 @@
 // A full report through VEZAVODI and the SNMP bridge next to a Net-SNMP
 // session in this process walking the same tables with the same GetBulks,
 // against the same agent. Wall-clock time (the agent's work counts), the
-// client's CPU time and its heap allocations per report.
+// client's CPU time and its heap allocations per report; and the bridge's
+// attribute session alone (its walks of the tables), opened directly.
 #include <benchmark/benchmark.h>
 
+#include "corvane/result_codes.h"
 #include "full_report_benchmark.h"
 #include "snmp_world.h"
 
@@ -14,6 +16,19 @@ void FullReport_snmp_bridge(benchmark::State& state) {
     SnmpWorld& world = *Snmp();
     TimeFullReports(state, world.handle, "the full report through the SNMP bridge", "snmp_requests",
                     world.bridgeRequestsPerReport);
+}
+
+void FullReport_snmp_bridge_session(benchmark::State& state) {
+    SnmpWorld& world = *Snmp();
+    if (BridgeSession(world) != corvane::kOk) {
+        state.SkipWithError("the bridge's attribute session");
+        return;
+    }
+    {
+        AllocationsPerIteration allocations(state);
+        for (auto _ : state) benchmark::DoNotOptimize(BridgeSession(world));
+    }
+    SetRequestCounter(state, "snmp_requests", world.bridgeRequestsPerReport);
 }
 
 void FullReport_netsnmp(benchmark::State& state) {
@@ -33,6 +48,8 @@ void FullReport_netsnmp(benchmark::State& state) {
 
 void RegisterSnmpBenchmarks() {
     benchmark::RegisterBenchmark("FullReport/snmp_bridge", FullReport_snmp_bridge)->UseRealTime();
+    benchmark::RegisterBenchmark("FullReport/snmp_bridge_session", FullReport_snmp_bridge_session)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("FullReport/netsnmp", FullReport_netsnmp)->UseRealTime();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "agent_requester.h"
+#include "corvane/result_codes.h"
 #include "full_report.h"
 #include "printer_mib.h"
 #include "udp_loopback.h"
@@ -69,6 +70,14 @@ bool CountRequests(SnmpWorld& world) {
 
 }  // namespace
 
+int32_t BridgeSession(SnmpWorld& world) {
+    const corvane::EntryPointTable& bridge = world.bridge->entryPoints();
+    AttributeHandle attribute{};
+    const int32_t opened = bridge.ATTR_openSession(&world.bridgeServer, &attribute, nullptr);
+    if (opened != corvane::kOk) return opened;
+    return bridge.ATTR_closeSession(&attribute, nullptr);
+}
+
 int64_t PeerWalks(const SnmpWorld& world, NetSnmpPeer& peer) {
     return peer.WalkTables(world.tables, snmpbridge::net::kBulkRepetitions);
 }
@@ -92,6 +101,9 @@ SnmpSetUp SetUpSnmpWorld(BenchFiles& files) {
     SnmpWorld& world = *g_snmp;
     world.agentPort = static_cast<uint16_t>(std::atoi(EnvValue(env, "SNMP_PORT").c_str()));
     world.ppdPath = files.AddLibraryCopy("libsnmpbridge.so", kSnmpBridgeBase);
+    std::string bridgePath = world.ppdPath;
+    bridgePath.replace(bridgePath.size() - 4, 4, ".RPC");
+    world.bridge = std::make_unique<DirectLibrary>(bridgePath);
     files.WritePageSizeFile(kSnmpBridgeBase, ReadTextFile(VEZAVODI_BENCH_SNMP_PAGE_SIZES));
     namespace mib = snmpbridge::mib;
     for (const snmpbridge::snmp::Oid* entry :
@@ -99,13 +111,19 @@ SnmpSetUp SetUpSnmpWorld(BenchFiles& files) {
           &mib::kPrtMarkerColorantEntry, &mib::kPrtMediaPathEntry, &mib::kFinDeviceEntry})
         world.tables.push_back(*entry);
     if (world.agentPort != 0) world.peer = NetSnmpPeer::Open(world.agentPort);
-    return world.peer != nullptr && Connect(world, world.agentPort, world.handle) && CountRequests(world)
+    const bool bridgeConnected = world.bridge->bound() && world.bridge->entryPoints().INIT_connectToServer(
+                                                              Address(world.agentPort).c_str(),
+                                                              &world.bridgeServer, nullptr) == corvane::kOk;
+    return bridgeConnected && world.peer != nullptr && Connect(world, world.agentPort, world.handle) &&
+                   CountRequests(world)
                ? SnmpSetUp::Ready
                : SnmpSetUp::Failed;
 }
 
 void TearDownSnmpWorld() {
     if (g_snmp) Close(g_snmp->handle);
+    if (g_snmp && g_snmp->bridge && g_snmp->bridgeServer.HostName != nullptr)
+        g_snmp->bridge->entryPoints().INIT_disconnectFromServer(&g_snmp->bridgeServer, nullptr);
     g_snmp.reset();
 }
 

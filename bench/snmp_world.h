@@ -3,7 +3,10 @@
 // walking the same tables with the same GetBulks ("FullReport/netsnmp"),
 // against the agent named by the agent.env file in VEZAVODI_BENCH_SNMP_AGENT
 // (written by scripts/snmp-agent.sh). The SNMP requests each side makes per
-// report are counted once through a loopback relay.
+// report are counted once through a loopback relay. "FullReport/snmp_bridge_session"
+// opens and closes the bridge's attribute session directly (no VEZAVODI, no
+// keys asked): the bridge's walks of the same tables, with their decoding
+// and its trays and colorants.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "bench_files.h"
+#include "direct_library.h"
 #include "netsnmp_peer.h"
 #include "snmp_message.h"
 #include "vezavodi.h"
@@ -27,6 +31,8 @@ struct SnmpWorld {
     VEZAVODI_HANDLE handle = nullptr;           // connected to the agent, no session open
     std::vector<snmpbridge::snmp::Oid> tables;  // the entries a report walks
     std::unique_ptr<NetSnmpPeer> peer;          // a session with the agent
+    std::unique_ptr<DirectLibrary> bridge;      // the same copy of the bridge, loaded directly
+    CorvaneServerHandle bridgeServer{};         // connected to the agent through it
     int64_t bridgeRequestsPerReport = -1;
     int64_t peerRequestsPerReport = -1;
 };
@@ -39,6 +45,8 @@ enum class SnmpSetUp { Absent, Ready, Failed };
 SnmpSetUp SetUpSnmpWorld(BenchFiles& files);
 void TearDownSnmpWorld();
 SnmpWorld* Snmp();
+// The bridge's attribute session opened and closed through `bridge`'s entry points.
+int32_t BridgeSession(SnmpWorld& world);
 // The peer's walks of every table of the report: the objects found, or -1.
 int64_t PeerWalks(const SnmpWorld& world, NetSnmpPeer& peer);
 void RegisterSnmpBenchmarks();
