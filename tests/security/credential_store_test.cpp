@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "own_test_folder.h"
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "own_test_folder.h"
 #include "program_copies.h"
 
 #if !defined(_WIN32)

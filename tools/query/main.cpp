@@ -98,6 +98,9 @@ int main(int argc, char** argv) {
     app.add_option("--encoding", context.connection.encoding, "encoding of display texts (default: Cp1252)");
     app.add_flag("--json", context.json, "print JSON");
     app.require_subcommand(0, 1);
+    // The options above are taken after a command too (`trays --json`);
+    // commands made after this inherit it.
+    app.fallthrough();
 
     auto* trays = app.add_subcommand("trays", "input trays: levels, media, page sizes");
     auto* colorants = app.add_subcommand("colorants", "colorants and their supply levels");

@@ -26,6 +26,13 @@ bridge_tool_test(printer_color "-DARGS=--ipp\;@IPP_PRINTER_URI@\;--json\;color"
                  -DEXPECT_JSON_SUBSET=${bridge_expected}/printer-color.json)
 bridge_tool_test(printer_templates "-DARGS=--ipp\;@IPP_PRINTER_URI@\;--json\;templates"
                  -DEXPECT_JSON_SUBSET=${bridge_expected}/printer-templates.json)
+# The presets' enums read as keywords.
+bridge_tool_test(printer_templates_text "-DARGS=--ipp\;@IPP_PRINTER_URI@\;templates"
+                 "-DEXPECT_STDOUT=print-quality=draft.*print-quality=high.*finishings=staple-top-left")
+# A locale the printer has no strings for: said, and its own texts shown.
+bridge_tool_test(printer_color_unknown_locale "-DARGS=--ipp\;@IPP_PRINTER_URI@\;--locale\;xx\;color"
+                 "-DEXPECT_STDERR=^vezavodi-query: the printer offers no display texts in locale xx\; showing its own\n$"
+                 "-DEXPECT_STDOUT=^Color defaults\n  print-color-mode ")
 
 # The cupsd queue, found through the device list (the server's first queue,
 # or named) or by its URI: e-mail notification from the mailto subscription.
