@@ -5,6 +5,7 @@
 #include <net-snmp/net-snmp-includes.h>
 // clang-format on
 
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -16,6 +17,8 @@ namespace {
 void StartNetSnmp() {
     static std::once_flag started;
     std::call_once(started, [] {
+        setenv("MIBS", "", 1);
+        setenv("MIBDIRS", "/nonexistent", 1);
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_READ_CONFIGS, 1);
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_LOAD, 1);
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
