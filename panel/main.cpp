@@ -3,7 +3,7 @@
 // (changed and saved from here) and job templates.
 //
 //   vezavodi-panel [--ppd PATH] [--server ADDRESS | --ipp ADDRESS | --snmp ADDRESS] [--device NAME]
-//                  [--locale L] [--encoding E]
+//                  [--locale L] [--encoding E] [--timeout SECONDS]
 //                  [--page trays|supplies|features|color|templates]
 #include <windows.h>
 // After windows.h, whose types it uses.
@@ -14,6 +14,7 @@
 
 #include "common/address_secrets.h"
 #include "common/bundled_samples.h"
+#include "common/call_limit.h"
 #include "panel_options.h"
 #include "panel_window.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto& options = parsed.options;
+    if (options->timeoutSeconds) tools::ApplyCallLimit(*options->timeoutSeconds);
     if (const auto refusal = tools::SecretInAddress(options->connection)) {
         // Before the window exists: its title and VEZAVODI's trace never see the community.
         MessageBoxA(nullptr, refusal->c_str(), "vezavodi-panel", MB_OK | MB_ICONERROR);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/bundled_samples.h"
+#include "common/call_limit.h"
 
 namespace vezavodi::panel {
 
@@ -26,8 +27,9 @@ std::optional<Page> PageNamed(std::string_view name) {
     return std::nullopt;
 }
 
-constexpr std::array<std::string_view, 9> kOptionNames = {
-    "--ppd", "--server", "--ipp", "--snmp", "--device", "--locale", "--encoding", "--page", "--refresh"};
+constexpr std::array<std::string_view, 10> kOptionNames = {"--ppd",    "--server", "--ipp",      "--snmp",
+                                                           "--device", "--locale", "--encoding", "--timeout",
+                                                           "--page",   "--refresh"};
 
 // A whole number of seconds in 0..kMostRefreshSeconds.
 std::optional<int> SecondsOf(std::string_view text) {
@@ -85,6 +87,11 @@ ParsedCommandLine ParseOptions(int argc, const char* const* argv, const std::str
             options.locale = value;
         } else if (name == "--encoding") {
             options.encoding = value;
+        } else if (name == "--timeout") {
+            panel.timeoutSeconds = tools::ParseTimeoutSeconds(value);
+            if (!panel.timeoutSeconds)
+                return problem("--timeout takes whole seconds from 1 to " +
+                               std::to_string(tools::kMaxTimeoutSeconds) + ", not " + Shortened(value));
         } else if (name == "--refresh") {
             const auto seconds = SecondsOf(value);
             if (!seconds)

@@ -12,7 +12,7 @@ namespace vezavodi::panel {
 inline constexpr const char* kUsage =
     "vezavodi-panel [--ppd PATH] [--server ADDRESS | --ipp ADDRESS | --snmp ADDRESS] [--device NAME] "
     "[--locale LOCALE] "
-    "[--encoding ENCODING] [--page PAGE] [--refresh SECONDS]\n\n"
+    "[--encoding ENCODING] [--timeout SECONDS] [--page PAGE] [--refresh SECONDS]\n\n"
     "Shows a printer's trays, supplies, features, color defaults and job templates.\n"
     "--ppd: the printer's PPD file; its communication library is the same path ending in RPC "
     "(default: the bundled sample printer beside the program)\n"
@@ -22,6 +22,7 @@ inline constexpr const char* kUsage =
     "--snmp: a printer's SNMP address (snmp://host[:port], snmpv1://..., snmpv3://user@host[:port]), asked "
     "through the bundled SNMP bridge (samples/snmp-bridge.PPD)\n"
     "--device: the device on the server (default: its first)\n"
+    "--timeout: how long one call to an IPP or SNMP printer may wait, in seconds (1 to 600; default 15)\n"
     "--page: the page shown first: trays, supplies, features, color or templates\n"
     "--refresh: read the printer again every SECONDS (default 30; 0: only when asked); the check box "
     "switches it off and on";
@@ -32,6 +33,7 @@ inline constexpr int kMostRefreshSeconds = 86400;
 struct PanelOptions {
     tools::ConnectionOptions connection;
     Page firstPage = kTraysPage;
+    std::optional<int> timeoutSeconds;            // --timeout: the libraries' call limit
     int refreshSeconds = kDefaultRefreshSeconds;  // 0: the timer starts switched off
 };
 

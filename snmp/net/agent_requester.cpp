@@ -90,12 +90,12 @@ int32_t AgentRequester::ExchangeCommunity(AgentChannel::Lease& lease, snmp::Pdu 
 int32_t AgentRequester::ExchangeUsm(AgentChannel::Lease& lease, snmp::Pdu request, snmp::Pdu& response,
                                     Clock::time_point deadline) {
     if (!usm_) usm_ = std::make_unique<usm::UsmSession>(Address().user);
-    const auto judged = [](usm::Verdict verdict) -> std::optional<int32_t> {
+    const auto judged = [this](usm::Verdict verdict) -> std::optional<int32_t> {
         switch (verdict) {
             case usm::Verdict::Drop:
                 return std::nullopt;
             case usm::Verdict::Refused:
-                return corvane::kAccessDenied;
+                return usm_->RefusalCode();
             case usm::Verdict::Answer:
             case usm::Verdict::Resync:
                 break;

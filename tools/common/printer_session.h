@@ -54,7 +54,7 @@ private:
 
     ConnectionOptions options_;
     VEZAVODI_HANDLE handle_ = nullptr;
-    bool connectTried_ = false;
+    bool connected_ = false;  // VezAvodi_Connect succeeded
 };
 
 // An open attribute session on a connection.
