@@ -35,6 +35,8 @@ AgentRequester::AgentRequester(std::shared_ptr<AgentChannel> channel, RetryPolic
 template <typename Judge>
 int32_t AgentRequester::Transact(AgentChannel::Lease& lease, const std::string& datagram, Judge&& judge,
                                  Clock::time_point deadline) {
+    // Opened here too: an earlier transaction of the exchange may have discarded it.
+    if (const int32_t opened = lease.Open(); opened != kOk) return opened;
     DatagramSocket& socket = lease.Socket();
     auto wait = retries_.firstWait;
     while (Clock::now() < deadline) {
@@ -61,7 +63,6 @@ int32_t AgentRequester::Transact(AgentChannel::Lease& lease, const std::string& 
 
 int32_t AgentRequester::Exchange(snmp::Pdu request, snmp::Pdu& response, Clock::time_point deadline) {
     AgentChannel::Lease lease(*channel_);
-    if (const int32_t opened = lease.Open(); opened != kOk) return opened;
     if (Address().version == snmp::Version::V3)
         return ExchangeUsm(lease, std::move(request), response, deadline);
     return ExchangeCommunity(lease, std::move(request), response, deadline);
