@@ -35,6 +35,7 @@ std::optional<AgentTarget> AgentOf(const CorvaneServerHandle* server) {
             AgentTarget target;
             target.uid = server->UID;
             target.address = connection->address;
+            target.channel = connection->channel;
             target.limits = connection->limits;
             if (!connection->devices.empty()) {
                 const std::size_t index =

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "agent_address.h"
+#include "agent_channel.h"
 #include "corvane/comm_library.h"
 #include "corvane/result_codes.h"
 #include "library_kit/color_cursor.h"
@@ -44,7 +45,8 @@ struct Connection {
     std::string hostName;  // the address without its community; the handle points here
     std::string userName;
     net::AgentAddress address;
-    net::Timeouts limits;  // in force when it was made
+    std::shared_ptr<net::AgentChannel> channel;  // its socket and request ids, for its life
+    net::Timeouts limits;                        // in force when it was made
     std::vector<Device> devices;
     std::size_t currentDevice = 0;  // the device ATTR_* asks
 };
@@ -91,6 +93,7 @@ bool RemoveSession(int32_t secureHandle, SessionKind kind);
 struct AgentTarget {
     int32_t uid = 0;
     net::AgentAddress address;
+    std::shared_ptr<net::AgentChannel> channel;
     net::Timeouts limits;
     std::optional<Device> device;  // the current device, when the agent has one
 };

@@ -26,7 +26,7 @@ CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* att
         session.kind = SessionKind::Attribute;
         session.serverUid = target->uid;
         session.device = *target->device;
-        auto requester = RequesterFor(target->address, target->limits);
+        auto requester = RequesterFor(target->channel, target->limits);
         PrinterTables tables;
         const int32_t result = ReadPrinterTables(requester, session.device.hrDeviceIndex, tables,
                                                  ExportDeadline(target->limits));

@@ -63,8 +63,9 @@ int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* 
         connection.userName = v3 ? parsed->user.name : "anonymous";
     }
     connection.address = *parsed;
+    connection.channel = ChannelTo(*parsed);
     connection.limits = net::TimeoutsInForce();
-    auto requester = RequesterFor(*parsed, connection.limits);
+    auto requester = RequesterFor(connection.channel, connection.limits);
     if (const int32_t result =
             ReadDevices(requester, parsed->host, connection.devices, ExportDeadline(connection.limits));
         result != code::kOk) {
@@ -112,7 +113,7 @@ CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** n
         const auto target = AgentOf(server);
         if (!target) return code::kInvalidHandle;
         std::vector<Device> devices;
-        auto requester = RequesterFor(target->address, target->limits);
+        auto requester = RequesterFor(target->channel, target->limits);
         if (const int32_t result =
                 ReadDevices(requester, target->address.host, devices, ExportDeadline(target->limits));
             result != code::kOk) {

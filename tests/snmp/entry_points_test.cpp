@@ -319,6 +319,38 @@ TEST_F(SnmpEntryPoints, LostAndDuplicatedDatagramsGiveTheSameAnswers) {
     EXPECT_EQ(printer.Values(keys::kNumOfColorants), std::vector<std::string>{"5"});
 }
 
+// A connection sends every request from one socket, kept from the connect
+// call to the disconnect, its request ids counting on (none repeats); another
+// connection has a socket of its own.
+TEST_F(SnmpEntryPoints, AConnectionKeepsOneSocketAndCountsItsRequestIdsOn) {
+    std::size_t firstsRequests = 0;
+    {
+        Connected first(AddressOf(agent));
+        ASSERT_EQ(first.opened, corvane::kOk);
+        ASSERT_EQ(ATTR_closeSession(&first.attribute, nullptr), corvane::kOk);
+        ASSERT_EQ(ATTR_openSession(&first.server, &first.attribute, nullptr), corvane::kOk);
+        char** names = nullptr;
+        int32_t count = 0;
+        ASSERT_EQ(DEV_getPrettyDeviceNameList(&first.server, &names, &count, nullptr), corvane::kOk);
+        for (int32_t i = 0; i < count; ++i) corvane_free(names[i]);
+        corvane_free(names);
+        firstsRequests = agent.ReceivedRequests().size();
+        Connected second(AddressOf(agent));
+        ASSERT_EQ(second.opened, corvane::kOk);
+    }
+    const auto received = agent.ReceivedRequests();
+    ASSERT_GE(firstsRequests, 14u);  // a device walk, two sessions of six walks, a device walk
+    ASSERT_GT(received.size(), firstsRequests);
+    for (std::size_t i = 1; i < firstsRequests; ++i) {
+        EXPECT_EQ(received[i].port, received[0].port) << i;
+        EXPECT_EQ(received[i].requestId, received[i - 1].requestId + 1) << i;
+    }
+    for (std::size_t i = firstsRequests; i < received.size(); ++i) {
+        EXPECT_EQ(received[i].port, received[firstsRequests].port) << i;
+        EXPECT_NE(received[i].port, received[0].port) << i;
+    }
+}
+
 // A connection whose agent is slow to answer keeps no other connection
 // waiting: its session opens and closes meanwhile on another thread.
 TEST_F(SnmpEntryPoints, OneConnectionDoesNotWaitForAnothersAgent) {
