@@ -15,7 +15,8 @@
 // login and for an SNMPv3 user alike, and "HOST#priv" for a privacy
 // passphrase. Both are still read: an SNMPv3 look-up with no entry of its own
 // takes the old entry of the same host when it holds the same user. "HOST#priv"
-// becomes "snmpv3://USER@HOST#priv" at the store's next change.
+// becomes "snmpv3://USER@HOST#priv" at the store's next change (in the
+// Credential Manager: the next change of an entry of that host).
 #pragma once
 
 #include <optional>

@@ -56,9 +56,10 @@ struct ListedEntry {
 StoreResult ListEntries(std::vector<ListedEntry>& entries);
 
 // The store under its keys (EntryKey), for the functions above and for a
-// key no look-up uses, which only `credentials forget` names. A change
-// rewrites the entries of an older store under their current keys
-// (CurrentKeyOf) first.
+// key no look-up uses, which only `credentials forget` names. A change first
+// writes the entries of an older store under their current keys
+// (CurrentKeyOf): the file all of them, the Credential Manager those of the
+// host the change is for.
 StoreResult SaveCredentials(std::string_view key, const Credentials& credentials,
                             std::optional<std::string>* replacedUser = nullptr);
 StoreResult LoadCredentials(std::string_view key, Credentials& credentials);

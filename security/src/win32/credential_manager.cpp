@@ -89,23 +89,26 @@ bool Exists(std::string_view key) {
     return true;
 }
 
-// Entries of an older store under their current keys (one whose current key
-// is taken already goes): done before every change.
-void Migrate() {
-    Enumerated all;
-    if (all.Read() != StoreResult::Ok) return;
-    for (DWORD i = 0; i < all.count; ++i) {
-        const CREDENTIALW& credential = *all.list[i];
-        const auto key = KeyOf(credential);
-        if (!key) continue;
-        const std::string user = Narrow(credential.UserName);
-        const auto current = CurrentKeyOf(*key, user);
-        if (!current || credential.CredentialBlobSize > kMaxPassword) continue;
-        const std::string_view password(reinterpret_cast<const char*>(credential.CredentialBlob),
-                                        credential.CredentialBlobSize);
-        if (Exists(*current) || Write(*current, user, password)) {
-            CredDeleteW(credential.TargetName, CRED_TYPE_GENERIC, 0);
+// The older store's privacy passphrase of the host `key` names under its
+// current key (it goes when that is taken already): done before each change
+// of the host's entries. One look-up, not a walk through every credential.
+void MigrateHostOf(std::string_view key) {
+    const auto name = ParseEntryName(key).name;
+    if (!name) return;
+    for (const std::string& old : OldEntryKeys({CredentialKind::SnmpV3Privacy, name->host, {}})) {
+        PCREDENTIALW found = nullptr;
+        if (!CredReadW(Target(old).c_str(), CRED_TYPE_GENERIC, 0, &found)) continue;
+        const std::string user = Narrow(found->UserName);
+        const auto current = CurrentKeyOf(old, user);
+        const std::size_t size = found->CredentialBlobSize;
+        if (current && size <= kMaxPassword) {
+            const std::string_view password(reinterpret_cast<const char*>(found->CredentialBlob), size);
+            if (Exists(*current) || Write(*current, user, password)) {
+                CredDeleteW(Target(old).c_str(), CRED_TYPE_GENERIC, 0);
+            }
         }
+        SecureZeroMemory(found->CredentialBlob, size);
+        CredFree(found);
     }
 }
 
@@ -125,7 +128,7 @@ StoreResult SaveCredentials(std::string_view key, const Credentials& credentials
     if (!detail::ValidKey(key) || !ValidUserName(credentials.user) || password.size() > kMaxPassword) {
         return StoreResult::BadArgument;
     }
-    Migrate();
+    MigrateHostOf(key);
     const std::optional<std::string> replaced = StoredUser(key);
     if (!Write(key, credentials.user, password)) return StoreResult::Failed;
     if (replacedUser != nullptr) *replacedUser = replaced;
@@ -152,7 +155,7 @@ StoreResult LoadCredentials(std::string_view key, Credentials& credentials) {
 
 StoreResult ForgetCredentials(std::string_view key) {
     if (!detail::ValidKey(key)) return StoreResult::BadArgument;
-    Migrate();
+    MigrateHostOf(key);
     return CredDeleteW(Target(key).c_str(), CRED_TYPE_GENERIC, 0) ? StoreResult::Ok : Failure();
 }
 
