@@ -137,8 +137,8 @@ ParsedEntryName ReadUsmName(std::string_view rest) {
 ParsedEntryName ReadHostName(CredentialKind kind, std::string_view rest, bool exact) {
     const bool schemeForm = !FormOf(kind).scheme.empty();
     bool userinfo = false;
-    if (const std::size_t at = rest.find('@'); at != std::string_view::npos &&
-                                               at < rest.find_first_of("/?#")) {
+    if (const std::size_t at = rest.find('@');
+        at != std::string_view::npos && at < rest.find_first_of("/?#")) {
         rest = rest.substr(at + 1);
         userinfo = true;
     }
@@ -175,7 +175,8 @@ std::string SetArguments(const EntryName& name) {
         if (shown.user.empty()) shown.user = "USER";
         return EntryKey(shown);
     }
-    if (name.kind == CredentialKind::IppLogin) return EntryKey(name) + " " + (name.user.empty() ? "USER" : name.user);
+    if (name.kind == CredentialKind::IppLogin)
+        return EntryKey(name) + " " + (name.user.empty() ? "USER" : name.user);
     return EntryKey(name);
 }
 

@@ -20,8 +20,8 @@ bool ValidCommunity(std::string_view community) {
 security::StoreResult SaveCommunity(std::string_view host, security::Secret community,
                                     std::optional<std::string>* replacedUser) {
     if (!ValidCommunity(community.Reveal())) return security::StoreResult::BadArgument;
-    return security::SaveEntry(CommunityEntry(host), {std::string(security::kCommunityUser), std::move(community)},
-                               replacedUser);
+    return security::SaveEntry(CommunityEntry(host),
+                               {std::string(security::kCommunityUser), std::move(community)}, replacedUser);
 }
 
 int32_t LoadCommunity(net::AgentAddress& address) {

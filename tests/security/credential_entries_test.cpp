@@ -87,7 +87,8 @@ TEST(CredentialEntries, KeysOfEveryKindForOneHost) {
     EXPECT_EQ(EntryKey({CredentialKind::IppLogin, host, "ignored"}), "printer.example");
     EXPECT_EQ(EntryKey({CredentialKind::SnmpCommunity, "::1", {}}), "snmp://[::1]");
     EXPECT_EQ(EntryKey({CredentialKind::SnmpV3User, host, "alice"}), "snmpv3://alice@printer.example");
-    EXPECT_EQ(EntryKey({CredentialKind::SnmpV3Privacy, host, "alice"}), "snmpv3://alice@printer.example#priv");
+    EXPECT_EQ(EntryKey({CredentialKind::SnmpV3Privacy, host, "alice"}),
+              "snmpv3://alice@printer.example#priv");
     EXPECT_EQ(SetArguments({CredentialKind::IppLogin, host, "alice"}), "printer.example alice");
 }
 
@@ -98,7 +99,8 @@ TEST(CredentialEntries, OnlyTheOlderPrivacyNameMoves) {
     EXPECT_EQ(CurrentKeyOf("snmpv3://alice@printer#priv", "alice"), std::nullopt);
     EXPECT_EQ(CurrentKeyOf("printer:631#priv", "alice"), std::nullopt);
     EXPECT_EQ(CurrentKeyOf("printer#priv", ""), std::nullopt);
-    EXPECT_EQ(OldEntryKeys({CredentialKind::SnmpV3User, "Printer", "alice"}), std::vector<std::string>{"printer"});
+    EXPECT_EQ(OldEntryKeys({CredentialKind::SnmpV3User, "Printer", "alice"}),
+              std::vector<std::string>{"printer"});
     EXPECT_EQ(OldEntryKeys({CredentialKind::IppLogin, "printer", {}}), std::vector<std::string>{});
 }
 

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "own_test_folder.h"
-
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -12,8 +11,8 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include <algorithm>
 
+#include "own_test_folder.h"
 #include "program_copies.h"
 
 #if !defined(_WIN32)
@@ -186,8 +185,8 @@ TEST_F(CredentialStore, AnOlderStoreKeepsWorkingAndMovesToTheNewNamesAtTheNextCh
         "unused|u|" + host_ + ":631",
     };
     EXPECT_EQ(Listed(host_), expected);
-    for (const std::string& key : {host_, host_ + ":631", "snmpv3://alice@" + host_,
-                                   "snmpv3://alice@" + host_ + "#priv"}) {
+    for (const std::string& key :
+         {host_, host_ + ":631", "snmpv3://alice@" + host_, "snmpv3://alice@" + host_ + "#priv"}) {
         ForgetCredentials(key);
     }
 }

@@ -191,7 +191,8 @@ TEST_F(SnmpdV3Agent, TwoUsersOfOneHostBothConnect) {
 // host's entry and "HOST#priv", read when they hold the user.
 TEST_F(SnmpdV3Agent, AnOlderStoresEntriesStillServeTheirUser) {
     const auto [auth, priv] = Passphrases("alice");
-    ASSERT_EQ(security::SaveCredentials("127.0.0.1", {"alice", security::Secret(auth)}), security::StoreResult::Ok);
+    ASSERT_EQ(security::SaveCredentials("127.0.0.1", {"alice", security::Secret(auth)}),
+              security::StoreResult::Ok);
     ASSERT_EQ(security::SaveCredentials("127.0.0.1#priv", {"alice", security::Secret(priv)}),
               security::StoreResult::Ok);
     Connected printer(V3Address("alice", port_));

@@ -103,8 +103,8 @@ bool UserArgumentFits(security::EntryName& name, const std::optional<std::string
     if (name.kind != security::CredentialKind::IppLogin) {
         if (!userGiven) return true;
         std::cerr << "vezavodi-query: the " << security::KindLabel(name.kind)
-                  << " takes no USER argument: vezavodi-query credentials set " << security::SetArguments(name)
-                  << "\n";
+                  << " takes no USER argument: vezavodi-query credentials set "
+                  << security::SetArguments(name) << "\n";
         return false;
     }
     if (!userGiven) {
@@ -161,7 +161,8 @@ void SayOldUserEntry(const security::EntryName& name, const std::string& replace
         << "vezavodi-query credentials set " << security::SetArguments(v3) << ")\n";
 }
 
-void SayStored(const security::EntryName& name, const std::optional<std::string>& replaced, std::ostream& out) {
+void SayStored(const security::EntryName& name, const std::optional<std::string>& replaced,
+               std::ostream& out) {
     const bool login = name.kind == security::CredentialKind::IppLogin;
     std::string said = replaced ? "Replaced " : "Stored ";
     said += EntryText(name);
@@ -203,7 +204,8 @@ int RunCredentialsSet(const std::string& written, const std::optional<std::strin
         std::cerr << "vezavodi-query: nothing given (the input ended)\n";
         return kExitQueryFailed;
     }
-    if (name->kind == security::CredentialKind::SnmpCommunity && !snmpbridge::ValidCommunity(secret->Reveal())) {
+    if (name->kind == security::CredentialKind::SnmpCommunity &&
+        !snmpbridge::ValidCommunity(secret->Reveal())) {
         std::cerr << "vezavodi-query: a community is 1 to 255 bytes long\n";
         return kExitQueryFailed;
     }
@@ -250,7 +252,8 @@ int RunCredentialsList(std::ostream& out) {
         for (std::size_t i = 0; i < widths.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
     }
     for (const auto& row : rows) {
-        for (std::size_t i = 0; i < widths.size(); ++i) out << row[i] << std::string(widths[i] - row[i].size() + 2, ' ');
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            out << row[i] << std::string(widths[i] - row[i].size() + 2, ' ');
         out << row[3] << "\n";
     }
     out << "(" << security::CredentialStoreLocation() << "; secrets are never shown)\n";
