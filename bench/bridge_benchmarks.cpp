@@ -9,8 +9,12 @@
 // next to "FullReport/bridge"), and a new context's connect and first report,
 // as a fresh process makes them, over ipp and ipps ("FirstReport/ipp",
 // "FirstReport/ipps": the handshake's cost), with the TLS handshakes each
-// report made. They are registered only when the bridge world is set up, and
-// measure wall-clock time (the printer's work counts).
+// report made. A process's first report over ipps: the bridge loaded afresh
+// for each one (a copy of it that no kept context holds) beside a new libcups
+// connection making the report's two requests ("NewProcess/bridge_ipps",
+// "NewProcess/libcups_ipps"), with the IPP requests of either. They are
+// registered only when the bridge world is set up, and measure wall-clock
+// time (the printer's work counts).
 #include "bridge_benchmarks.h"
 
 #include <benchmark/benchmark.h>
@@ -71,6 +75,43 @@ void FirstReport_ipps(benchmark::State& state) {
     }
     FirstReport(state, world.ippsUri);
     SetRequestCounter(state, "tls_handshakes", world.handshakesPerFirstReport);
+}
+
+void NewProcess_bridge_ipps(benchmark::State& state) {
+    BridgeWorld& world = *Bridge();
+    if (world.ippsHandle == nullptr || world.freshLibraryPath.empty()) {
+        state.SkipWithError(world.ippsHandle == nullptr ? "no TLS connection to the printer"
+                                                        : "the bridge copy stays loaded");
+        return;
+    }
+    for (auto _ : state) {
+        VEZAVODI_HANDLE handle = nullptr;
+        ReportTotals totals;
+        const bool reported = ConnectContext(world.freshPpdPath, world.ippsUri, handle) &&
+                              ReadFullReport(handle, totals) == QUERY_RESULT_OK;
+        CloseContext(handle);
+        if (!reported || LibraryLoaded(world.freshLibraryPath)) {
+            state.SkipWithError(reported ? "the bridge stayed loaded" : "the first report of a fresh bridge");
+            return;
+        }
+    }
+    SetRequestCounter(state, "ipp_requests", world.bridgeRequestsPerFirstReport);
+}
+
+void NewProcess_libcups_ipps(benchmark::State& state) {
+    BridgeWorld& world = *Bridge();
+    if (world.ippsHandle == nullptr) {
+        state.SkipWithError("no TLS connection to the printer");
+        return;
+    }
+    for (auto _ : state) {
+        CupsPrinter cups(world.ippsUri);
+        if (!CupsFirstReport(cups, world.requestedAttributes)) {
+            state.SkipWithError("the report of a new libcups connection over ipps");
+            return;
+        }
+    }
+    SetRequestCounter(state, "ipp_requests", world.cupsRequestsPerFirstReport);
 }
 
 void FullReport_libcups(benchmark::State& state) {
@@ -137,6 +178,8 @@ void RegisterBridgeBenchmarks() {
     benchmark::RegisterBenchmark("FullReport/bridge_ipps", FullReport_bridge_ipps)->UseRealTime();
     benchmark::RegisterBenchmark("FirstReport/ipp", FirstReport_ipp)->UseRealTime();
     benchmark::RegisterBenchmark("FirstReport/ipps", FirstReport_ipps)->UseRealTime();
+    benchmark::RegisterBenchmark("NewProcess/bridge_ipps", NewProcess_bridge_ipps)->UseRealTime();
+    benchmark::RegisterBenchmark("NewProcess/libcups_ipps", NewProcess_libcups_ipps)->UseRealTime();
     benchmark::RegisterBenchmark("HealthyCall/alone", HealthyCall_alone)->UseRealTime();
     benchmark::RegisterBenchmark("HealthyCall/beside_silent", HealthyCall_beside_silent)->UseRealTime();
 }

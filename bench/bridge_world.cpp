@@ -1,5 +1,7 @@
 #include "bridge_world.h"
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include "attribute_map.h"
 #include "counting_proxy.h"
 #include "full_report.h"
+#include "ipptool_test_file.h"
 
 namespace vezavodi::bench {
 namespace {
@@ -68,12 +71,19 @@ bool CountRequests(BridgeWorld& world) {
         ok = ok && cups.GetPrinterAttributes(world.requestedAttributes) > 0;
     }
     const int64_t afterCups = proxy.Posts();
-    if (!ok || beforeReport < 0 || afterCups < 0) {
+    {
+        CupsPrinter cups(uri);
+        ok = ok && CupsFirstReport(cups, world.requestedAttributes);
+    }
+    const int64_t afterCupsFirst = proxy.Posts();
+    if (!ok || beforeReport < 0 || afterCups < 0 || afterCupsFirst < 0) {
         std::fprintf(stderr, "bridge rows: the requests could not be counted\n");
         return false;
     }
     world.bridgeRequestsPerReport = afterReport - beforeReport;
     world.cupsRequestsPerReport = afterCups - afterReport;
+    world.bridgeRequestsPerFirstReport = afterReport;
+    world.cupsRequestsPerFirstReport = afterCupsFirst - afterCups;
     return true;
 }
 
@@ -102,11 +112,50 @@ void SetUpIpps(BridgeWorld& world) {
     if (!ConnectContext(world, world.ippsUri, world.ippsHandle)) CloseContext(world.ippsHandle);
 }
 
+// The second copy of the bridge, checked to be loaded while a context of its
+// own lives and unloaded once it ends (else its rows are skipped).
+void SetUpFreshBridge(BridgeWorld& world, BenchFiles& files) {
+    world.freshPpdPath = files.AddLibraryCopy("libippbridge.so", kFreshBridgeBase);
+    files.WritePageSizeFile(kFreshBridgeBase, ReadTextFile(VEZAVODI_BENCH_BRIDGE_PAGE_SIZES));
+    const std::string library = world.freshPpdPath.substr(0, world.freshPpdPath.size() - 4) + ".RPC";
+    VEZAVODI_HANDLE handle = nullptr;
+    const bool loaded =
+        ConnectContext(world.freshPpdPath, world.printerUri, handle) && LibraryLoaded(library);
+    CloseContext(handle);
+    if (loaded && !LibraryLoaded(library))
+        world.freshLibraryPath = library;
+    else
+        std::fprintf(stderr, "bridge rows: the bridge copy is not loaded and unloaded with its context\n");
+}
+
+bool WriteRequestedIpptoolTest(const BridgeWorld& world) {
+    const char* path = std::getenv(kIpptoolTestVariable);
+    if (path == nullptr || *path == '\0') return true;
+    if (WriteIpptoolTestFile(path, world.requestedAttributes)) return true;
+    std::fprintf(stderr, "bridge rows: cannot write %s\n", path);
+    return false;
+}
+
 }  // namespace
 
 bool ConnectContext(const BridgeWorld& world, const std::string& uri, VEZAVODI_HANDLE& handle) {
-    return Expect(VezAvodi_Initialize(&handle, world.ppdPath.c_str()), "VezAvodi_Initialize") &&
+    return ConnectContext(world.ppdPath, uri, handle);
+}
+
+bool ConnectContext(const std::string& ppdPath, const std::string& uri, VEZAVODI_HANDLE& handle) {
+    return Expect(VezAvodi_Initialize(&handle, ppdPath.c_str()), "VezAvodi_Initialize") &&
            Expect(VezAvodi_Connect(&handle, uri.c_str(), nullptr), "VezAvodi_Connect");
+}
+
+bool LibraryLoaded(const std::string& path) {
+    void* library = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (library == nullptr) return false;
+    dlclose(library);
+    return true;
+}
+
+bool CupsFirstReport(CupsPrinter& cups, const std::vector<std::string>& requested) {
+    return cups.GetPrinterAttributes(requested) > 0 && cups.GetSubscriptions() >= 0;
 }
 
 void CloseContext(VEZAVODI_HANDLE& handle) {
@@ -136,9 +185,12 @@ BridgeSetUp SetUpBridgeWorld(BenchFiles& files) {
         std::fprintf(stderr, "bridge rows: libcups cannot connect to %s\n", uri);
         return BridgeSetUp::Failed;
     }
-    if (!ConnectContext(world, world.printerUri, world.handle) || !CountRequests(world))
+    if (!ConnectContext(world, world.printerUri, world.handle) || !CountRequests(world) ||
+        !WriteRequestedIpptoolTest(world)) {
         return BridgeSetUp::Failed;
+    }
     SetUpIpps(world);
+    SetUpFreshBridge(world, files);
     return BridgeSetUp::Ready;
 }
 

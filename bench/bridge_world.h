@@ -5,7 +5,9 @@
 // costs on either side, counted once through a loopback proxy. When the
 // printer also serves ipps on its port (as ippeveprinter does), a second
 // context connected over TLS and the handshakes a report costs, counted the
-// same way.
+// same way. A second copy of the bridge that no kept context holds, so that a
+// context on it loads the bridge afresh and its end unloads it again, as in a
+// new process.
 #pragma once
 
 #include <atomic>
@@ -24,6 +26,10 @@ namespace vezavodi::bench {
 
 constexpr const char* kPrinterUriVariable = "VEZAVODI_BENCH_PRINTER_URI";
 constexpr const char* kBridgeBase = "VZIPP";
+constexpr const char* kFreshBridgeBase = "VZIPF";
+// When set, the setup writes there an ipptool test file making the requests
+// of a report (scripts/bench.sh times ipptool with it).
+constexpr const char* kIpptoolTestVariable = "VEZAVODI_BENCH_IPPTOOL_TEST";
 
 struct BridgeWorld {
     std::string printerUri;
@@ -33,6 +39,10 @@ struct BridgeWorld {
     std::vector<std::string> requestedAttributes;  // what the bridge's session asks for
     int64_t bridgeRequestsPerReport = -1;          // IPP requests (POSTs); -1 when not counted
     int64_t cupsRequestsPerReport = -1;
+    int64_t bridgeRequestsPerFirstReport = -1;  // a new context's connect and first report
+    int64_t cupsRequestsPerFirstReport = -1;    // a new libcups connection's report (CupsFirstReport)
+    std::string freshPpdPath;                   // binds the second copy of the bridge
+    std::string freshLibraryPath;           // its library; empty when it stays loaded after its context ends
     std::string ippsUri;                    // printerUri with the ipps scheme
     VEZAVODI_HANDLE ippsHandle = nullptr;   // connected to ippsUri; null when TLS could not be set up
     int64_t handshakesPerFirstReport = -1;  // a new context's connect and first report
@@ -48,9 +58,17 @@ void TearDownBridgeWorld();
 // A context of its own connected to `uri` through the world's bridge (closed
 // again by CloseContext); false, with a message on stderr, when it fails.
 bool ConnectContext(const BridgeWorld& world, const std::string& uri, VEZAVODI_HANDLE& handle);
+// The same through the library bound by `ppdPath`.
+bool ConnectContext(const std::string& ppdPath, const std::string& uri, VEZAVODI_HANDLE& handle);
 void CloseContext(VEZAVODI_HANDLE& handle);
 // The bridge world, or null when it is not set up.
 BridgeWorld* Bridge();
+// Whether the library file at `path` is loaded in this process.
+bool LibraryLoaded(const std::string& path);
+// What a new libcups connection asks for the report: Get-Printer-Attributes
+// for `requested` and Get-Subscriptions (the bridge's two requests); false
+// when a request failed.
+bool CupsFirstReport(CupsPrinter& cups, const std::vector<std::string>& requested);
 
 // A second context in the same process whose printer has gone silent (a
 // proxy to the world's printer that stops forwarding once the context is

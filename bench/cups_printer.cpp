@@ -2,6 +2,8 @@
 
 #include <cups/cups.h>
 
+#include <string_view>
+
 namespace vezavodi::bench {
 
 CupsPrinter::CupsPrinter(const std::string& uri) : uri_(uri) {
@@ -12,7 +14,9 @@ CupsPrinter::CupsPrinter(const std::string& uri) : uri_(uri) {
         return;
     }
     resource_ = resource;
-    http_ = httpConnect2(host, port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 30000, nullptr);
+    const http_encryption_t encryption =
+        std::string_view(scheme) == "ipps" ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
+    http_ = httpConnect2(host, port, nullptr, AF_UNSPEC, encryption, 1, 30000, nullptr);
 }
 
 CupsPrinter::~CupsPrinter() {
@@ -24,18 +28,39 @@ int CupsPrinter::GetPrinterAttributes(const std::vector<std::string>& requested)
     std::vector<const char*> names;
     names.reserve(requested.size());
     for (const auto& name : requested) names.push_back(name.c_str());
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri_.c_str());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* request = NewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(names.size()), nullptr, names.data());
+    return Send(request, IPP_TAG_PRINTER, false);
+}
+
+int CupsPrinter::GetSubscriptions() {
+    if (http_ == nullptr) return -1;
+    ipp_t* request = NewRequest(IPP_OP_GET_SUBSCRIPTIONS);
+    ippAddBoolean(request, IPP_TAG_OPERATION, "my-subscriptions", 0);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "notify-recipient-uri");
+    return Send(request, IPP_TAG_SUBSCRIPTION, true);
+}
+
+ipp_t* CupsPrinter::NewRequest(int operation) const {
+    ipp_t* request = ippNewRequest(static_cast<ipp_op_t>(operation));
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri_.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return request;
+}
+
+int CupsPrinter::Send(ipp_t* request, int countedGroup, bool notFoundIsEmpty) {
     ipp_t* response = cupsDoRequest(http_, request, resource_.c_str());  // frees the request
+    const ipp_status_t status = response != nullptr ? ippGetStatusCode(response) : IPP_STATUS_ERROR_INTERNAL;
     int count = -1;
-    if (response != nullptr && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+    if (notFoundIsEmpty && status == IPP_STATUS_ERROR_NOT_FOUND) {
+        count = 0;
+    } else if (status <= IPP_STATUS_OK_EVENTS_COMPLETE) {
         count = 0;
         for (ipp_attribute_t* attribute = ippFirstAttribute(response); attribute != nullptr;
              attribute = ippNextAttribute(response)) {
-            if (ippGetGroupTag(attribute) == IPP_TAG_PRINTER) ++count;
+            if (ippGetGroupTag(attribute) == countedGroup) ++count;
         }
     }
     ippDelete(response);

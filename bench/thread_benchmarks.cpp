@@ -43,19 +43,22 @@ private:
     bool connected_ = false;
 };
 
+// A failure ends this thread's loop through SkipWithError, never by leaving
+// it early: every thread of a row must reach the loop's start and end, where
+// Google Benchmark lines the threads up, or the run stalls or aborts. The
+// KeepRunning loop (unlike the range-for one) stops at the next check once
+// SkipWithError is called. The row is then reported as failed and the run
+// goes on.
 void RunCycles(benchmark::State& state, const std::string& ppdPath, const char* server) {
     ThreadContext context(ppdPath, server);
     ReportTotals totals;
     if (!context.connected() || ReadFullReport(context.handle(), totals) != QUERY_RESULT_OK ||
         totals.trays == 0) {
         state.SkipWithError("a context of this thread and its first report");
-        return;
     }
-    for (auto _ : state) {
-        if (ReadFullReport(context.handle(), totals) != QUERY_RESULT_OK) {
+    while (state.KeepRunning()) {
+        if (ReadFullReport(context.handle(), totals) != QUERY_RESULT_OK)
             state.SkipWithError("a report failed");
-            break;
-        }
     }
     state.SetItemsProcessed(state.iterations());
 }

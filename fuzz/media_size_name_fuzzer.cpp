@@ -1,11 +1,11 @@
-// Page sizes from media names: any text, bounded, and a size only where the
-// name states it.
+// The page-size file generator's reading of media names: any text, bounded,
+// and a size only where the name states it.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "attribute/media_size_name.h"
 #include "fuzz_check.h"
+#include "pagesize/media_size_name.h"
 
 using vezavodi::fuzz::Require;
 
@@ -33,10 +33,10 @@ std::string CompactDimensions(std::string_view described) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view name(reinterpret_cast<const char*>(data), size);
-    const std::string described = vezavodi::DescribedPageSize(name);
-    Require(described == vezavodi::DescribedPageSize(name), "two readings of one name differ");
+    const std::string described = vezavodi::pagesize::DescribedPageSize(name);
+    Require(described == vezavodi::pagesize::DescribedPageSize(name), "two readings of one name differ");
     if (described.empty()) return 0;
-    Require(size <= vezavodi::kLongestMediaSizeName, "a name past the longest describes a size");
+    Require(size <= vezavodi::pagesize::kLongestMediaSizeName, "a name past the longest describes a size");
     Require(described.size() <= 2 * size + 32, "the page size is out of proportion to the name");
     const std::string dimensions = CompactDimensions(described);
     Require(EndsWith(dimensions, "mm") || EndsWith(dimensions, "in"), "a size without its unit");

@@ -14,6 +14,7 @@ enum ControlId : int {
     kApplyButton = 103,
     kBusyBar = 104,
     kCloseButton = 105,
+    kAutoRefresh = 106,  // check box: read again on a timer
 
     kPageBase = 200,  // page n is kPageBase + n, in tab order
 

@@ -43,24 +43,32 @@ constexpr std::array<KnownColor, 14> kKnownColors = {{
 }};
 constexpr COLORREF kOtherColorant = RGB(150, 150, 150);
 
+// What failed and what to do about it, in words; the result's name after
+// them, for a report.
 std::string FailureLine(const Failure& failure) {
-    return failure.doing + " failed: " + tools::ResultName(failure.result) +
-           "\r\nHint: " + tools::ResultHint(failure.result);
+    std::string doing = failure.doing;
+    if (!doing.empty()) doing[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(doing[0])));
+    return doing + " failed: " + tools::ResultHint(failure.result) + "\r\n(" +
+           tools::ResultName(failure.result);
 }
 
 }  // namespace
 
 std::string LevelText(const tools::Answer<int32_t>& level, const tools::Answer<int32_t>& maxCapacity) {
     if (!level.Read()) return std::string(tools::UnreadText(level.result()));
-    const tools::LevelState state = tools::LevelStateOf(*level);
-    if (state != tools::LevelState::kOk) return std::string(tools::LevelStateText(state));
-    return std::to_string(*level) + " / " + (maxCapacity.Read() ? std::to_string(*maxCapacity) : "?");
+    const tools::Level shown = tools::LevelOf(*level, maxCapacity.ValueOr(-1));
+    const std::string flag(tools::LevelStateText(shown.state));
+    if (!tools::IsCount(shown.state)) return flag;
+    std::string text = std::to_string(*level) + " / " +
+                       (maxCapacity.Read() && *maxCapacity >= 0 ? std::to_string(*maxCapacity) : "?");
+    if (shown.percent) text += " (" + tools::PercentText(*shown.percent) + ")";
+    return flag.empty() ? text : text + " " + flag;
 }
 
 std::optional<int> LevelBarPosition(const tools::Answer<int32_t>& level,
                                     const tools::Answer<int32_t>& maxCapacity) {
-    if (!level.Read() || !maxCapacity.Read()) return std::nullopt;
-    return tools::LevelPercent(*level, *maxCapacity);
+    if (!level.Read()) return std::nullopt;
+    return tools::LevelOf(*level, maxCapacity.ValueOr(-1)).percent;
 }
 
 COLORREF ColorantColor(const std::string& name) {
@@ -72,8 +80,17 @@ COLORREF ColorantColor(const std::string& name) {
 }
 
 std::string ModifiedText(uint32_t secondsSince1970) {
-    std::string text = tools::IsoUtc(secondsSince1970);  // 2023-11-14T22:13:20Z
-    if (text.size() == 20) text = text.substr(0, 10) + " " + text.substr(11, 8) + " UTC";
+    // FILETIME counts 100 ns from 1601-01-01.
+    constexpr uint64_t kTicksPerSecond = 10000000;
+    constexpr uint64_t kSecondsFrom1601To1970 = 11644473600;
+    const uint64_t ticks = (secondsSince1970 + kSecondsFrom1601To1970) * kTicksPerSecond;
+    const FILETIME utc{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    SYSTEMTIME utcTime{}, local{};
+    if (!FileTimeToSystemTime(&utc, &utcTime) || !SystemTimeToTzSpecificLocalTime(nullptr, &utcTime, &local))
+        return tools::IsoUtc(secondsSince1970);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", local.wYear, local.wMonth, local.wDay,
+                  local.wHour, local.wMinute, local.wSecond);
     return text;
 }
 
@@ -93,12 +110,14 @@ std::string StatusText(const Outcome& outcome, const SYSTEMTIME& readAt) {
     if (failures.empty()) {
         char time[16];
         std::snprintf(time, sizeof time, "%02u:%02u:%02u", readAt.wHour, readAt.wMinute, readAt.wSecond);
-        return std::string(kStatusUpToDate) + (outcome.applied ? " (saved and read at " : " (read at ") +
-               time + ")";
+        std::string text = std::string(kStatusUpToDate) +
+                           (outcome.applied ? " (saved and read at " : " (read at ") + time + ")";
+        if (outcome.reading.localeNote) text += "\r\nNote: " + *outcome.reading.localeNote;
+        return text;
     }
     std::string text = FailureLine(failures.front());
-    if (failures.size() > 1) text += "\r\n(" + std::to_string(failures.size() - 1) + " more failed)";
-    return text;
+    if (failures.size() > 1) text += "; " + std::to_string(failures.size() - 1) + " more failed";
+    return text + ")";
 }
 
 std::string OptionText(const tools::ColorOption& option) {

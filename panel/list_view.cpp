@@ -3,13 +3,17 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 
+#include <algorithm>
+#include <array>
+
 #include "wide_text.h"
 
 namespace vezavodi::panel {
 namespace {
 
 constexpr int kBarMargin = 3;
-constexpr int kRowHeight = 22;
+constexpr int kRowHeight = 22;    // at 96 dpi
+constexpr int kCellPadding = 16;  // at 96 dpi: the list view's own margins around a text
 
 void SetItemText(HWND list, int row, int column, const std::string& text) {
     std::wstring wide = Wide(text);
@@ -19,9 +23,59 @@ void SetItemText(HWND list, int row, int column, const std::string& text) {
     SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
+// Rows as tall as a small image: room for the level bars. The list view
+// destroys the image list it replaces, and its last one with itself.
+void SetRowHeight(HWND list, int dpi) {
+    HIMAGELIST old = reinterpret_cast<HIMAGELIST>(SendMessageA(
+        list, LVM_SETIMAGELIST, LVSIL_SMALL,
+        reinterpret_cast<LPARAM>(ImageList_Create(1, MulDiv(kRowHeight, dpi, 96), ILC_COLOR, 1, 1))));
+    if (old != nullptr) ImageList_Destroy(old);
+}
+
+int TextWidth(HWND list, const std::string& text) {
+    const std::wstring wide = Wide(text);
+    return static_cast<int>(
+        SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(wide.c_str())));
+}
+
+// Each column as wide as its heading, its widest text and the margins, and
+// never narrower than its width at 96 dpi scaled.
+void FitColumns(HWND list, const std::vector<Column>& columns,
+                const std::vector<std::vector<std::string>>& rows, int dpi) {
+    const int padding = MulDiv(kCellPadding, dpi, 96);
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+        int width = std::max(MulDiv(columns[column].width, dpi, 96),
+                             TextWidth(list, columns[column].title) + padding);
+        for (const auto& row : rows) {
+            if (column < row.size() && !row[column].empty())
+                width = std::max(width, TextWidth(list, row[column]) + padding);
+        }
+        SendMessageA(list, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(width, 0));
+    }
+}
+
+std::vector<std::vector<std::string>> RowsOf(HWND list, std::size_t columns) {
+    std::vector<std::vector<std::string>> rows;
+    const auto count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        std::vector<std::string> texts;
+        for (std::size_t column = 0; column < columns; ++column) {
+            std::array<wchar_t, 512> text{};
+            LVITEMW item{};
+            item.iSubItem = static_cast<int>(column);
+            item.pszText = text.data();
+            item.cchTextMax = static_cast<int>(text.size());
+            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+            texts.push_back(Narrow(text.data()));
+        }
+        rows.push_back(std::move(texts));
+    }
+    return rows;
+}
+
 }  // namespace
 
-HWND CreateReportList(HWND parent, int id, const std::vector<Column>& columns, HFONT font) {
+HWND CreateReportList(HWND parent, int id, const std::vector<Column>& columns, HFONT font, int dpi) {
     HWND list = CreateWindowExA(
         WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
@@ -29,15 +83,12 @@ HWND CreateReportList(HWND parent, int id, const std::vector<Column>& columns, H
         nullptr);
     SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    // Rows as tall as a small image: room for the level bars. The list view
-    // destroys the image list with itself.
-    SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL,
-                 reinterpret_cast<LPARAM>(ImageList_Create(1, kRowHeight, ILC_COLOR, 1, 1)));
+    SetRowHeight(list, dpi);
     for (std::size_t i = 0; i < columns.size(); ++i) {
         LVCOLUMNA column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
         column.pszText = const_cast<char*>(columns[i].title);
-        column.cx = columns[i].width;
+        column.cx = MulDiv(columns[i].width, dpi, 96);
         column.iSubItem = static_cast<int>(i);
         SendMessageA(list, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
     }
@@ -47,7 +98,8 @@ HWND CreateReportList(HWND parent, int id, const std::vector<Column>& columns, H
     return list;
 }
 
-void SetRows(HWND list, const std::vector<std::vector<std::string>>& rows) {
+void SetRows(HWND list, const std::vector<Column>& columns, const std::vector<std::vector<std::string>>& rows,
+             int dpi) {
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     for (std::size_t row = 0; row < rows.size(); ++row) {
         if (rows[row].empty()) continue;
@@ -61,6 +113,13 @@ void SetRows(HWND list, const std::vector<std::vector<std::string>>& rows) {
         for (std::size_t column = 1; column < rows[row].size(); ++column)
             SetItemText(list, at, static_cast<int>(column), rows[row][column]);
     }
+    FitColumns(list, columns, rows, dpi);
+}
+
+void RescaleList(HWND list, const std::vector<Column>& columns, HFONT font, int dpi) {
+    SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SetRowHeight(list, dpi);
+    FitColumns(list, columns, RowsOf(list, columns.size()), dpi);
 }
 
 void LevelBars::Set(HWND list, const std::vector<LevelBar>& bars) {

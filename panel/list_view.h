@@ -15,11 +15,18 @@ struct Column {
     int width;
 };
 
-// A report list view with these columns, rows selected whole, columns fixed.
-HWND CreateReportList(HWND parent, int id, const std::vector<Column>& columns, HFONT font);
+// Column widths are given at 96 dpi.
+// A report list view with these columns, rows selected whole, columns fixed
+// (the user does not resize them: the bars are placed by them).
+HWND CreateReportList(HWND parent, int id, const std::vector<Column>& columns, HFONT font, int dpi);
 
-// Replaces the rows; each row's texts in column order.
-void SetRows(HWND list, const std::vector<std::vector<std::string>>& rows);
+// Replaces the rows (each row's texts in column order) and sizes every
+// column to its widest text at least, so no text is cut at any DPI.
+void SetRows(HWND list, const std::vector<Column>& columns, const std::vector<std::vector<std::string>>& rows,
+             int dpi);
+
+// After a change of font or DPI: the rows' height and the columns again.
+void RescaleList(HWND list, const std::vector<Column>& columns, HFONT font, int dpi);
 
 struct LevelBar {
     std::optional<int> position;    // 0..100; none: no bar on this row

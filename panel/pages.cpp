@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "common/vocabulary.h"
 #include "control_ids.h"
 #include "formatting.h"
 #include "wide_text.h"
@@ -9,6 +10,7 @@
 namespace vezavodi::panel {
 namespace {
 
+// Lengths at 96 dpi, scaled to the window's.
 constexpr int kMargin = 8;
 constexpr int kColorRowHeight = 34;
 constexpr int kColorLabelWidth = 220;
@@ -55,28 +57,33 @@ HWND CreateChild(HWND parent, const wchar_t* windowClass, const std::string& tex
     return child;
 }
 
-void FitToPage(HWND control, HWND page) {
+void FitToPage(HWND control, HWND page, int margin) {
     RECT client{};
     GetClientRect(page, &client);
-    MoveWindow(control, kMargin, kMargin, client.right - 2 * kMargin, client.bottom - 2 * kMargin, TRUE);
+    MoveWindow(control, margin, margin, client.right - 2 * margin, client.bottom - 2 * margin, TRUE);
 }
 
 }  // namespace
 
 Pages::Pages() : trayBars_(kTrayBarColumn, kTrayBarBase), supplyBars_(kSupplyBarColumn, kSupplyBarBase) {}
 
-void Pages::Create(HWND owner, HFONT font) {
+int Pages::Scaled(int pixels) const {
+    return MulDiv(pixels, dpi_, 96);
+}
+
+void Pages::Create(HWND owner, HFONT font, int dpi) {
     RegisterPageClass();
     font_ = font;
+    dpi_ = dpi;
     for (int page = 0; page < kPageCount; ++page) {
         pages_[static_cast<std::size_t>(page)] =
             CreateWindowExA(WS_EX_CONTROLPARENT, kPageClass, "", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 10, 10,
                             owner, IdOf(kPageBase + page), GetModuleHandleA(nullptr), nullptr);
     }
-    trayList_ = CreateReportList(pages_[kTraysPage], kTrayList, kTrayColumns, font);
-    supplyList_ = CreateReportList(pages_[kSuppliesPage], kSupplyList, kSupplyColumns, font);
-    featureList_ = CreateReportList(pages_[kFeaturesPage], kFeatureList, kFeatureColumns, font);
-    templateList_ = CreateReportList(pages_[kTemplatesPage], kTemplateList, kTemplateColumns, font);
+    trayList_ = CreateReportList(pages_[kTraysPage], kTrayList, kTrayColumns, font, dpi);
+    supplyList_ = CreateReportList(pages_[kSuppliesPage], kSupplyList, kSupplyColumns, font, dpi);
+    featureList_ = CreateReportList(pages_[kFeaturesPage], kFeatureList, kFeatureColumns, font, dpi);
+    templateList_ = CreateReportList(pages_[kTemplatesPage], kTemplateList, kTemplateColumns, font, dpi);
     templateItemsText_ = CreateChild(pages_[kTemplatesPage], L"EDIT", "",
                                      WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                                      kTemplateItems, font);
@@ -88,15 +95,16 @@ void Pages::Layout(const RECT& body) {
         SetWindowPos(page, HWND_TOP, body.left, body.top, body.right - body.left, body.bottom - body.top,
                      SWP_NOACTIVATE);
     }
-    FitToPage(trayList_, pages_[kTraysPage]);
-    FitToPage(supplyList_, pages_[kSuppliesPage]);
-    FitToPage(featureList_, pages_[kFeaturesPage]);
+    const int margin = Scaled(kMargin);
+    FitToPage(trayList_, pages_[kTraysPage], margin);
+    FitToPage(supplyList_, pages_[kSuppliesPage], margin);
+    FitToPage(featureList_, pages_[kFeaturesPage], margin);
     RECT client{};
     GetClientRect(pages_[kTemplatesPage], &client);
-    const int listHeight = (client.bottom - 3 * kMargin) / 2;
-    MoveWindow(templateList_, kMargin, kMargin, client.right - 2 * kMargin, listHeight, TRUE);
-    MoveWindow(templateItemsText_, kMargin, 2 * kMargin + listHeight, client.right - 2 * kMargin,
-               client.bottom - 3 * kMargin - listHeight, TRUE);
+    const int listHeight = (client.bottom - 3 * margin) / 2;
+    MoveWindow(templateList_, margin, margin, client.right - 2 * margin, listHeight, TRUE);
+    MoveWindow(templateItemsText_, margin, 2 * margin + listHeight, client.right - 2 * margin,
+               client.bottom - 3 * margin - listHeight, TRUE);
     LayoutColorPage();
     trayBars_.Place(trayList_);
     supplyBars_.Place(supplyList_);
@@ -105,16 +113,34 @@ void Pages::Layout(const RECT& body) {
 void Pages::LayoutColorPage() {
     RECT client{};
     GetClientRect(pages_[kColorPage], &client);
+    const int margin = Scaled(kMargin);
+    const int labelWidth = Scaled(kColorLabelWidth);
     for (std::size_t i = 0; i < colorRows_.size(); ++i) {
-        const int top = kMargin + static_cast<int>(i) * kColorRowHeight;
-        MoveWindow(colorRows_[i].label, 2 * kMargin, top + 4, kColorLabelWidth, 20, TRUE);
+        const int top = margin + static_cast<int>(i) * Scaled(kColorRowHeight);
+        MoveWindow(colorRows_[i].label, 2 * margin, top + Scaled(4), labelWidth, Scaled(20), TRUE);
         // A drop-down list's height includes its open list.
-        MoveWindow(colorRows_[i].combo, 3 * kMargin + kColorLabelWidth, top, kColorComboWidth, 240, TRUE);
+        MoveWindow(colorRows_[i].combo, 3 * margin + labelWidth, top, Scaled(kColorComboWidth), Scaled(240),
+                   TRUE);
     }
-    const int noteTop = kMargin + static_cast<int>(colorRows_.size()) * kColorRowHeight;
-    MoveWindow(colorNote_, 2 * kMargin, noteTop + kMargin, client.right - 4 * kMargin, 60, TRUE);
+    const int noteTop = margin + static_cast<int>(colorRows_.size()) * Scaled(kColorRowHeight);
+    MoveWindow(colorNote_, 2 * margin, noteTop + margin, client.right - 4 * margin, Scaled(60), TRUE);
     // Rows come and go with each reading: repaint the page and all on it.
     RedrawWindow(pages_[kColorPage], nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void Pages::SetDpi(HFONT font, int dpi) {
+    font_ = font;
+    dpi_ = dpi;
+    RescaleList(trayList_, kTrayColumns, font, dpi);
+    RescaleList(supplyList_, kSupplyColumns, font, dpi);
+    RescaleList(featureList_, kFeatureColumns, font, dpi);
+    RescaleList(templateList_, kTemplateColumns, font, dpi);
+    SendMessageA(templateItemsText_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SendMessageA(colorNote_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    for (const auto& row : colorRows_) {
+        SendMessageA(row.label, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        SendMessageA(row.combo, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
 }
 
 void Pages::Show(int page) {
@@ -138,11 +164,11 @@ void Pages::FillTrays(const PrinterReading& reading) {
     if (!reading.trays.Read()) rows.push_back({std::string(tools::UnreadText(reading.trays.result()))});
     for (const auto& tray : reading.trays.ValueOr({})) {
         rows.push_back({tools::ShownText(tray.name), tools::ShownText(tray.mediaName),
-                        tools::ShownText(tray.mediaType), tools::ShownText(tray.pageSize),
-                        LevelText(tray.currentLevel, tray.maxCapacity), ""});
+                        tools::ShownWord(tray.mediaType, tools::MediaTypeTerm),
+                        tools::ShownText(tray.pageSize), LevelText(tray.currentLevel, tray.maxCapacity), ""});
         bars.push_back({LevelBarPosition(tray.currentLevel, tray.maxCapacity), std::nullopt});
     }
-    SetRows(trayList_, rows);
+    SetRows(trayList_, kTrayColumns, rows, dpi_);
     trayBars_.Set(trayList_, bars);
 }
 
@@ -152,12 +178,12 @@ void Pages::FillSupplies(const PrinterReading& reading) {
     if (!reading.colorants.Read())
         rows.push_back({std::string(tools::UnreadText(reading.colorants.result()))});
     for (const auto& colorant : reading.colorants.ValueOr({})) {
-        rows.push_back(
-            {tools::ShownText(colorant.name), LevelText(colorant.level, colorant.maxCapacity), ""});
+        rows.push_back({tools::ShownWord(colorant.name, tools::ColorantTerm),
+                        LevelText(colorant.level, colorant.maxCapacity), ""});
         bars.push_back({LevelBarPosition(colorant.level, colorant.maxCapacity),
                         ColorantColor(colorant.name.ValueOr(""))});
     }
-    SetRows(supplyList_, rows);
+    SetRows(supplyList_, kSupplyColumns, rows, dpi_);
     supplyBars_.Set(supplyList_, bars);
 }
 
@@ -171,7 +197,7 @@ void Pages::FillFeatures(const PrinterReading& reading) {
                                                : *email      ? "enabled"
                                                              : "off or not available"});
     }
-    SetRows(featureList_, rows);
+    SetRows(featureList_, kFeatureColumns, rows, dpi_);
 }
 
 void Pages::FillColorDefaults(const PrinterReading& reading) {
@@ -210,7 +236,7 @@ void Pages::FillTemplates(const PrinterReading& reading) {
     for (const auto& entry : reading.templates.templates)
         rows.push_back({entry.name, ModifiedText(entry.modifiedTime)});
     templateItems_ = reading.templates.items;
-    SetRows(templateList_, rows);
+    SetRows(templateList_, kTemplateColumns, rows, dpi_);
     if (!rows.empty()) {
         LVITEMA state{};
         state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;

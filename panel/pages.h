@@ -19,8 +19,10 @@ public:
 
     // Registers the page class once, then creates the pages (hidden) and
     // their controls. Pages forward their controls' notifications to `owner`.
-    void Create(HWND owner, HFONT font);
+    void Create(HWND owner, HFONT font, int dpi);
     void Layout(const RECT& body);
+    // The font and lengths for another DPI (the window moved); Layout follows.
+    void SetDpi(HFONT font, int dpi);
     void Show(int page);
 
     void Fill(const PrinterReading& reading);
@@ -34,6 +36,7 @@ public:
     void OnNotify(const NMHDR& header);
 
 private:
+    int Scaled(int pixels) const;
     void LayoutColorPage();
     void FillTrays(const PrinterReading& reading);
     void FillSupplies(const PrinterReading& reading);
@@ -43,6 +46,7 @@ private:
     void ShowTemplateItem(int row);
 
     HFONT font_ = nullptr;
+    int dpi_ = 96;
     std::array<HWND, 5> pages_{};  // children of the owner; destroyed with it
     HWND trayList_ = nullptr;
     HWND supplyList_ = nullptr;

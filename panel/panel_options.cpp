@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/bundled_samples.h"
+#include "common/call_limit.h"
 
 namespace vezavodi::panel {
 
@@ -26,37 +27,84 @@ std::optional<Page> PageNamed(std::string_view name) {
     return std::nullopt;
 }
 
+constexpr std::array<std::string_view, 10> kOptionNames = {"--ppd",    "--server", "--ipp",      "--snmp",
+                                                           "--device", "--locale", "--encoding", "--timeout",
+                                                           "--page",   "--refresh"};
+
+// A whole number of seconds in 0..kMostRefreshSeconds.
+std::optional<int> SecondsOf(std::string_view text) {
+    if (text.empty() || text.size() > 5) return std::nullopt;
+    int seconds = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        seconds = seconds * 10 + (c - '0');
+    }
+    if (seconds > kMostRefreshSeconds) return std::nullopt;
+    return seconds;
+}
+
+bool IsOption(std::string_view name) {
+    for (const auto option : kOptionNames) {
+        if (option == name) return true;
+    }
+    return false;
+}
+
+// An argument as the message quotes it: a long one cut.
+std::string Shortened(std::string_view argument) {
+    constexpr std::size_t kShown = 60;
+    return argument.size() <= kShown ? std::string(argument)
+                                     : std::string(argument.substr(0, kShown)) + "...";
+}
+
 }  // namespace
 
-std::optional<PanelOptions> ParseOptions(int argc, const char* const* argv, const std::string& defaultPpd) {
+ParsedCommandLine ParseOptions(int argc, const char* const* argv, const std::string& defaultPpd) {
     PanelOptions panel;
     tools::ConnectionOptions& options = panel.connection;
     options.ppdPath = defaultPpd;
+    const auto problem = [](std::string text) {
+        return ParsedCommandLine{std::nullopt, false, std::move(text)};
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view name = argv[i];
-        if (i + 1 >= argc) return std::nullopt;
+        if (name == "--help" || name == "-h" || name == "/?") return {std::nullopt, true, ""};
+        if (!IsOption(name)) return problem("unknown option " + Shortened(name));
+        if (i + 1 >= argc) return problem(std::string(name) + " needs a value");
         const std::string value = argv[++i];
         if (name == "--ppd") {
             options.ppdPath = value;
         } else if (name == "--server") {
             options.server = value;
-        } else if (name == "--ipp") {
-            options.ppdPath = tools::SamplePath(tools::kIppBridgePpd);
+        } else if (name == "--ipp" || name == "--snmp") {
+            options.ppdPath =
+                tools::SamplePath(name == "--ipp" ? tools::kIppBridgePpd : tools::kSnmpBridgePpd);
             options.server = value;
-            options.ipp = true;
+            options.ipp = name == "--ipp";
         } else if (name == "--device") {
             options.device = value;
         } else if (name == "--locale") {
             options.locale = value;
         } else if (name == "--encoding") {
             options.encoding = value;
-        } else if (const auto page = PageNamed(value); name == "--page" && page) {
+        } else if (name == "--timeout") {
+            panel.timeoutSeconds = tools::ParseTimeoutSeconds(value);
+            if (!panel.timeoutSeconds)
+                return problem("--timeout takes whole seconds from 1 to " +
+                               std::to_string(tools::kMaxTimeoutSeconds) + ", not " + Shortened(value));
+        } else if (name == "--refresh") {
+            const auto seconds = SecondsOf(value);
+            if (!seconds)
+                return problem("--refresh takes whole seconds from 0 to 86400, not " + Shortened(value));
+            panel.refreshSeconds = *seconds;
+        } else if (const auto page = PageNamed(value)) {
             panel.firstPage = *page;
         } else {
-            return std::nullopt;
+            return problem("unknown page " + Shortened(value) +
+                           ": trays, supplies, features, color or templates");
         }
     }
-    return panel;
+    return {panel, false, ""};
 }
 
 }  // namespace vezavodi::panel

@@ -6,18 +6,25 @@
 #include <string>
 
 #include "control_ids.h"
+#include "dpi.h"
 #include "formatting.h"
+#include "panel_options.h"
 #include "wide_text.h"
 
 namespace vezavodi::panel {
 namespace {
 
+// Lengths in pixels at 96 dpi, scaled to the window's (Scaled).
 constexpr int kMargin = 8;
 constexpr int kButtonWidth = 96;
 constexpr int kButtonHeight = 28;
 constexpr int kStatusHeight = 52;
 constexpr int kMinimumWidth = 760;
 constexpr int kMinimumHeight = 480;
+constexpr int kWindowWidth = 860;
+constexpr int kWindowHeight = 560;
+constexpr int kAutoRefreshWidth = 170;
+constexpr UINT_PTR kRefreshTimer = 1;
 
 constexpr std::array<const char*, kPageCount> kPageTitles = {"Input trays", "Supplies", "Features",
                                                              "Color defaults", "Job templates"};
@@ -26,12 +33,20 @@ HMENU IdOf(int id) {
     return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
 }
 
-// The system's message font, as dialogs use it.
-HFONT CreateMessageFont() {
+// The system's message font, as dialogs use it, at `dpi` (the system gives
+// it at the system's DPI).
+HFONT CreateMessageFont(int dpi) {
     NONCLIENTMETRICSA metrics{};
     metrics.cbSize = sizeof metrics;
     if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return nullptr;
+    const int systemDpi = SystemDpi();
+    if (systemDpi != dpi)
+        metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi, systemDpi);
     return CreateFontIndirectA(&metrics.lfMessageFont);
+}
+
+std::string AutoRefreshLabel(int seconds) {
+    return "Refresh every " + std::to_string(seconds) + " s";
 }
 
 // The address as the tool shows it: without a URI's user information.
@@ -42,8 +57,12 @@ std::string TitleFor(const tools::ConnectionOptions& options) {
 
 }  // namespace
 
-PanelWindow::PanelWindow(tools::ConnectionOptions options, Page firstPage)
-    : options_(std::move(options)), firstPage_(firstPage) {}
+PanelWindow::PanelWindow(tools::ConnectionOptions options, Page firstPage, int refreshSeconds)
+    : options_(std::move(options)), firstPage_(firstPage), refreshSeconds_(refreshSeconds) {}
+
+int PanelWindow::Scaled(int pixels) const {
+    return MulDiv(pixels, dpi_, 96);
+}
 
 bool PanelWindow::Open(int show) {
     WNDCLASSEXA windowClass{};
@@ -55,11 +74,16 @@ bool PanelWindow::Open(int show) {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kWindowClass;
     if (!RegisterClassExA(&windowClass)) return false;
+    // Sized for the DPI of the primary monitor, where it opens; WM_DPICHANGED
+    // rescales it on another.
+    dpi_ = SystemDpi();
     if (!CreateWindowExA(WS_EX_CONTROLPARENT, kWindowClass, TitleFor(options_).c_str(),
-                         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 820, 560,
-                         nullptr, nullptr, GetModuleHandleA(nullptr), this)) {
+                         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                         Scaled(kWindowWidth), Scaled(kWindowHeight), nullptr, nullptr,
+                         GetModuleHandleA(nullptr), this)) {
         return false;
     }
+    dpi_ = WindowDpi(window_);
     ShowWindow(window_, show);
     UpdateWindow(window_);
     StartReading();
@@ -86,7 +110,14 @@ LRESULT PanelWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             Layout();
             return 0;
         case WM_GETMINMAXINFO:
-            reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {kMinimumWidth, kMinimumHeight};
+            reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {Scaled(kMinimumWidth),
+                                                                     Scaled(kMinimumHeight)};
+            return 0;
+        case kDpiChangedMessage:
+            OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        case WM_TIMER:
+            if (wParam == kRefreshTimer && !busy_) StartReading();
             return 0;
         case WM_COMMAND:
             OnCommand(wParam);
@@ -113,7 +144,8 @@ LRESULT PanelWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void PanelWindow::CreateControls() {
-    font_.reset(CreateMessageFont());
+    dpi_ = WindowDpi(window_);
+    font_.reset(CreateMessageFont(dpi_));
     const auto font = static_cast<HFONT>(font_ ? font_.get() : GetStockObject(DEFAULT_GUI_FONT));
     // Unicode controls: the status line may quote the printer's texts (Wide).
     auto child = [&](const wchar_t* windowClass, const wchar_t* text, DWORD style, int id) {
@@ -134,7 +166,12 @@ void PanelWindow::CreateControls() {
     refresh_ = child(L"BUTTON", L"&Refresh", WS_TABSTOP | BS_PUSHBUTTON, kRefreshButton);
     apply_ = child(L"BUTTON", L"&Apply", WS_TABSTOP | BS_PUSHBUTTON, kApplyButton);
     close_ = child(L"BUTTON", L"Close", WS_TABSTOP | BS_PUSHBUTTON, kCloseButton);
-    pages_.Create(window_, font);
+    const int seconds = refreshSeconds_ > 0 ? refreshSeconds_ : kDefaultRefreshSeconds;
+    autoRefresh_ =
+        child(L"BUTTON", Wide(AutoRefreshLabel(seconds)).c_str(), WS_TABSTOP | BS_AUTOCHECKBOX, kAutoRefresh);
+    SendMessageA(autoRefresh_, BM_SETCHECK, refreshSeconds_ > 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+    OnAutoRefreshToggled();
+    pages_.Create(window_, font, dpi_);
     SendMessageA(tabs_, TCM_SETCURSEL, static_cast<WPARAM>(firstPage_), 0);
     pages_.Show(firstPage_);
     EnableWindow(apply_, FALSE);
@@ -143,24 +180,30 @@ void PanelWindow::CreateControls() {
 void PanelWindow::Layout() {
     RECT client{};
     GetClientRect(window_, &client);
-    const int bottom = client.bottom - kMargin;
-    const int buttonsTop = bottom - kButtonHeight;
-    const int statusTop = bottom - kStatusHeight;
-    const int tabsBottom = statusTop - kMargin;
-    MoveWindow(tabs_, kMargin, kMargin, client.right - 2 * kMargin, tabsBottom - kMargin, TRUE);
+    const int margin = Scaled(kMargin);
+    const int buttonWidth = Scaled(kButtonWidth);
+    const int buttonHeight = Scaled(kButtonHeight);
+    const int statusHeight = Scaled(kStatusHeight);
+    const int bottom = client.bottom - margin;
+    const int buttonsTop = bottom - buttonHeight;
+    const int statusTop = bottom - statusHeight;
+    const int tabsBottom = statusTop - margin;
+    MoveWindow(tabs_, margin, margin, client.right - 2 * margin, tabsBottom - margin, TRUE);
 
-    RECT body{kMargin, kMargin, client.right - kMargin, tabsBottom};
+    RECT body{margin, margin, client.right - margin, tabsBottom};
     SendMessageA(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&body));
     pages_.Layout(body);
 
-    int left = client.right - kMargin - kButtonWidth;
+    int left = client.right - margin - buttonWidth;
     for (HWND button : {close_, apply_, refresh_}) {
-        MoveWindow(button, left, buttonsTop, kButtonWidth, kButtonHeight, TRUE);
-        left -= kButtonWidth + kMargin;
+        MoveWindow(button, left, buttonsTop, buttonWidth, buttonHeight, TRUE);
+        left -= buttonWidth + margin;
     }
-    const int statusWidth = left + kButtonWidth - 2 * kMargin;
-    MoveWindow(status_, kMargin, statusTop, statusWidth, kStatusHeight, TRUE);
-    MoveWindow(busyBar_, kMargin, bottom - 14, 160, 12, TRUE);
+    const int autoRefreshWidth = Scaled(kAutoRefreshWidth);
+    left += buttonWidth - autoRefreshWidth;
+    MoveWindow(autoRefresh_, left, buttonsTop, autoRefreshWidth, buttonHeight, TRUE);
+    MoveWindow(status_, margin, statusTop, left - 2 * margin, statusHeight, TRUE);
+    MoveWindow(busyBar_, margin, bottom - Scaled(14), Scaled(160), Scaled(12), TRUE);
 }
 
 void PanelWindow::OnCommand(WPARAM wParam) {
@@ -170,6 +213,9 @@ void PanelWindow::OnCommand(WPARAM wParam) {
             return;
         case kApplyButton:
             if (!busy_) StartApplying();
+            return;
+        case kAutoRefresh:
+            if (HIWORD(wParam) == BN_CLICKED) OnAutoRefreshToggled();
             return;
         case kCloseButton:
         case IDCANCEL:
@@ -208,7 +254,32 @@ void PanelWindow::OnOutcome(std::unique_ptr<Outcome> outcome) {
     SetWindowTextW(status_, Wide(StatusText(*outcome, now)).c_str());
 }
 
+void PanelWindow::OnAutoRefreshToggled() {
+    if (SendMessageA(autoRefresh_, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+        const int seconds = refreshSeconds_ > 0 ? refreshSeconds_ : kDefaultRefreshSeconds;
+        SetTimer(window_, kRefreshTimer, static_cast<UINT>(seconds) * 1000u, nullptr);
+    } else {
+        KillTimer(window_, kRefreshTimer);
+    }
+}
+
+// Moved to a monitor of another DPI: the font, the lists' columns and the
+// window follow it.
+void PanelWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    UniqueGdiObject font(CreateMessageFont(dpi_));
+    const auto shown = static_cast<HFONT>(font ? font.get() : GetStockObject(DEFAULT_GUI_FONT));
+    for (HWND control : {tabs_, status_, refresh_, apply_, close_, autoRefresh_})
+        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(shown), TRUE);
+    pages_.SetDpi(shown, dpi_);
+    font_ = std::move(font);
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    Layout();
+}
+
 void PanelWindow::OnDestroy() {
+    KillTimer(window_, kRefreshTimer);
     worker_.reset();  // joins: nothing is posted after this
     MSG pending{};
     while (PeekMessageA(&pending, window_, kOutcomeMessage, kOutcomeMessage, PM_REMOVE))

@@ -17,7 +17,9 @@ namespace vezavodi::panel {
 
 class PanelWindow {
 public:
-    PanelWindow(tools::ConnectionOptions options, Page firstPage);
+    // `refreshSeconds` > 0: read again that often while the check box is on
+    // (0: it starts off, and when switched on reads every kDefaultRefreshSeconds).
+    PanelWindow(tools::ConnectionOptions options, Page firstPage, int refreshSeconds);
     PanelWindow(const PanelWindow&) = delete;
     PanelWindow& operator=(const PanelWindow&) = delete;
 
@@ -39,9 +41,15 @@ private:
     void OnDestroy();
     void SetBusy(bool busy);
     void UpdateApplyButton();
+    void OnAutoRefreshToggled();
+    void OnDpiChanged(int dpi, const RECT& suggested);
+    // A length in 96-dpi pixels at the window's DPI.
+    int Scaled(int pixels) const;
 
     const tools::ConnectionOptions options_;
     const Page firstPage_;
+    const int refreshSeconds_;
+    int dpi_ = 96;
     HWND window_ = nullptr;
     UniqueGdiObject font_;
     HWND tabs_ = nullptr;
@@ -50,6 +58,7 @@ private:
     HWND refresh_ = nullptr;
     HWND apply_ = nullptr;
     HWND close_ = nullptr;
+    HWND autoRefresh_ = nullptr;
     Pages pages_;
     std::unique_ptr<Worker> worker_;
     bool busy_ = false;

@@ -34,6 +34,7 @@ PrinterReading ReadPrinter(tools::Connection& connection) {
     });
     ReadFamily(reading, "color defaults", [&] {
         tools::ColorSession session(connection);
+        reading.localeNote = session.LocaleNote();
         reading.colorKeys = tools::ReadColorKeys(handle, tools::DisplayEncoding(connection.options()));
         reading.colorKeysRead = true;
     });

@@ -25,6 +25,9 @@ struct PrinterReading {
     bool colorKeysRead = false;  // false: the color defaults failed (or were not reached)
     tools::JobTemplates templates;
     std::vector<Failure> failures;  // in the order met; empty: all read
+    // Set when the locale asked for is not offered and the printer's own
+    // texts are shown (tools::ColorSession::LocaleNote).
+    std::optional<std::string> localeNote;
 };
 
 // A selection the user made on the color-defaults page.

@@ -16,4 +16,13 @@ std::wstring Wide(std::string_view utf8) {
     return wide;
 }
 
+std::string Narrow(const wchar_t* utf16) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, utf16, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return "";
+    std::string text(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, utf16, -1, text.data(), size, nullptr, nullptr);
+    text.pop_back();  // the terminator
+    return text;
+}
+
 }  // namespace vezavodi::panel

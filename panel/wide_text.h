@@ -11,4 +11,7 @@ namespace vezavodi::panel {
 // `utf8` as UTF-16; malformed bytes become U+FFFD.
 std::wstring Wide(std::string_view utf8);
 
+// A control's text (UTF-16, terminated) as UTF-8.
+std::string Narrow(const wchar_t* utf16);
+
 }  // namespace vezavodi::panel

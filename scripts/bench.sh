@@ -3,12 +3,16 @@
 # builds the native benchmark program, runs every benchmark with repetitions
 # in random interleaving (pairs are compared within one run) and prints the
 # table of median ratios, and the full-report cycles per second with 1, 2, 8
-# and 32 threads each on its own handle. For the IPP bridge rows it starts the
-# loopback IPP servers (scripts/ipp-servers.sh) around the run and passes the
-# printer's URI in VEZAVODI_BENCH_PRINTER_URI; without the server programs
-# those rows are left out. For the SNMP bridge rows it starts snmpd serving the
-# test printer model (scripts/snmp-agent.sh) and passes its agent.env in
-# VEZAVODI_BENCH_SNMP_AGENT; without snmpd those rows are left out. Then it
+# and 32 threads each on its own handle. For the IPP bridge rows it starts our
+# loopback IPP printer (tests/bridge/servers/fixture_printer, through
+# scripts/fixture-printer.sh; ipp and ipps on one port, many connections at
+# once) around the run and passes its URI in VEZAVODI_BENCH_PRINTER_URI. For
+# the SNMP bridge rows it starts snmpd serving the test printer model
+# (scripts/snmp-agent.sh) and passes its agent.env in
+# VEZAVODI_BENCH_SNMP_AGENT; without snmpd those rows are left out. A row
+# whose iterations fail is shown as failed; the run and the tables go on.
+# Then it times a new process's report over ipps, vezavodi-query beside
+# ipptool making the same requests (medians of 21 runs each, in turns), and
 # runs vezavodi-query --ipp against two misbehaving loopback printers
 # (scripts/lib/hostile_printer.py): how long a silent one holds the tool, and
 # the tool's peak memory against a chunked reply trickled in pieces that end
@@ -22,33 +26,64 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --preset native >/dev/null
-cmake --build build/native -j2 --target vezavodi_bench vezavodi-query ippbridge
+cmake --build build/native -j2 --target vezavodi_bench vezavodi-query ippbridge fixture_printer
 
-servers=build/native/bench-servers
+printer=build/native/bench-printer
 agent=build/native/bench-snmp
-trap 'scripts/ipp-servers.sh stop "$servers"; scripts/snmp-agent.sh stop "$agent"' EXIT
+trap 'scripts/fixture-printer.sh stop "$printer"; scripts/snmp-agent.sh stop "$agent"' EXIT
 scripts/snmp-agent.sh start "$agent"
 export VEZAVODI_BENCH_SNMP_AGENT=$agent/agent.env
-status=0
-scripts/ipp-servers.sh start "$servers" --watch $$ >/dev/null || status=$?
-if ((status == 0)); then
-  VEZAVODI_BENCH_PRINTER_URI=$(sed -n 's/^IPP_PRINTER_URI=//p' "$servers/servers.env")
-  export VEZAVODI_BENCH_PRINTER_URI
-elif ((status == 77)); then
-  echo "bench: IPP servers not installed: no IPP bridge rows" >&2
-else
-  exit "$status"
-fi
+printer_data=tests/bridge/servers/data
+scripts/fixture-printer.sh start "$printer" build/native/bin/fixture_printer \
+  --attributes "$printer_data/fixture-printer.attrs" --attributes "$printer_data/printer.conf" \
+  --file "/en.strings=$printer_data/strings/en.strings" --most-connections 256 --lifetime 7200 \
+  --no-session-tickets >/dev/null
+VEZAVODI_BENCH_PRINTER_URI=$(sed -n 's/^FIXTURE_PRINTER_URI=//p' "$printer/printer.env")
+export VEZAVODI_BENCH_PRINTER_URI
+# The report's requests as an ipptool test, written by vezavodi_bench.
+export VEZAVODI_BENCH_IPPTOOL_TEST=$printer/report.test
 
 report=build/native/bench-report.json
 build/native/bin/vezavodi_bench \
   --benchmark_repetitions=10 \
   --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=true \
+  --benchmark_display_aggregates_only=true \
   --benchmark_min_time=0.05 \
   --benchmark_out="$report" --benchmark_out_format=json \
   "$@" >/dev/null
 scripts/bench_table.py "$report"
+
+# A new process's report over ipps: vezavodi-query beside ipptool making the
+# same requests (each one connection, one TLS handshake), run in turns; the
+# median wall clock of each (its pins in a folder of its own, set at a first
+# run that is not counted).
+ipps_uri=$(sed -n 's/^FIXTURE_PRINTER_IPPS_URI=//p' "$printer/printer.env")
+export IPPBRIDGE_STATE=$printer/tool-state
+# Runs COMMAND... once; prints its wall clock in microseconds, or "failed".
+wall_clock() {
+  local start=$EPOCHREALTIME
+  "$@" </dev/null >/dev/null 2>&1 || { echo failed; return; }
+  echo $((${EPOCHREALTIME/./} - ${start/./}))
+}
+median_ms() {
+  sort -n | awk '{ v[NR] = $1 } END { if (NR == 0 || v[1] == "failed") print "failed"; else printf "%.1f ms\n", v[int((NR + 1) / 2)] / 1000 }'
+}
+tool=(build/native/bin/vezavodi-query --ipp "$ipps_uri")
+peer=()
+command -v ipptool >/dev/null && peer=(ipptool -T 10 "$ipps_uri" "$VEZAVODI_BENCH_IPPTOOL_TEST")
+"${tool[@]}" >/dev/null 2>&1 || true
+tool_runs=() peer_runs=()
+for _ in $(seq 21); do
+  tool_runs+=("$(wall_clock "${tool[@]}")")
+  if ((${#peer[@]})); then peer_runs+=("$(wall_clock "${peer[@]}")"); fi
+done
+echo
+echo "| a new process's report over ipps | wall clock (median of 21) |"
+echo "|---|---|"
+echo "| vezavodi-query --ipp ipps://… | $(printf '%s\n' "${tool_runs[@]}" | median_ms) |"
+if ((${#peer[@]})); then
+  echo "| ipptool, the same two requests | $(printf '%s\n' "${peer_runs[@]}" | median_ms) |"
+fi
 
 # Runs the tool against a hostile printer in MODE; sets seconds and kilobytes
 # (wall-clock time and peak resident memory).

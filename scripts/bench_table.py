@@ -19,7 +19,13 @@ and beside a context whose printer has gone silent. The TLS rows put the
 bridge's full report on a kept connection over ipp ("FullReport/bridge") and
 ipps ("FullReport/bridge_ipps") side by side, and a new context's connect and
 first report over both ("FirstReport/ipp", "FirstReport/ipps"), wall clock,
-with the TLS handshakes each report over ipps made.
+with the TLS handshakes each report over ipps made. "NewProcess/bridge_ipps"
+and "NewProcess/libcups_ipps" compare a process's first report over ipps (the
+bridge loaded afresh for it) with a new libcups connection making the
+report's two requests: wall clock, client CPU and IPP requests. A row whose repetitions
+failed (Google Benchmark's SkipWithError) shows as "failed" where it has a
+cell and is listed with its error in a last table; the medians are those of
+its repetitions that did not fail.
 
     scripts/bench_table.py REPORT.json
 """
@@ -42,6 +48,8 @@ TRACE = ("TraceOff", "GetFinisherOption traced / GetMFPOption untraced, log off"
 def medians(report):
     rows = {}
     for entry in report["benchmarks"]:
+        if entry.get("error_occurred"):
+            continue
         if entry.get("run_type") == "aggregate" and entry.get("aggregate_name") != "median":
             continue
         name = entry.get("run_name", entry["name"])
@@ -50,6 +58,20 @@ def medians(report):
         if entry.get("aggregate_name") == "median":
             rows[name] = entry
     return rows
+
+
+def failures(report):
+    """Rows with failed repetitions: {name: (failed, repetitions, first message)}."""
+    runs, failed = {}, {}
+    for entry in report["benchmarks"]:
+        if entry.get("run_type") == "aggregate":
+            continue
+        name = entry.get("run_name", entry["name"])
+        runs[name] = runs.get(name, 0) + 1
+        if entry.get("error_occurred"):
+            count, message = failed.get(name, (0, entry.get("error_message", "")))
+            failed[name] = (count + 1, message)
+    return {name: (count, runs[name], message) for name, (count, message) in failed.items()}
 
 
 def nanoseconds(entry, kind="cpu_time"):
@@ -104,6 +126,17 @@ def tls_rows(rows):
     return lines
 
 
+def new_process_row(rows):
+    a, b = rows.get("NewProcess/bridge_ipps/real_time"), rows.get("NewProcess/libcups_ipps/real_time")
+    if a is None or b is None:
+        return None
+    wall_a, wall_b = nanoseconds(a, "real_time"), nanoseconds(b, "real_time")
+    cpu_a, cpu_b = nanoseconds(a), nanoseconds(b)
+    return (f"| first report over ipps | {time_text(wall_a)} ({time_text(cpu_a)} CPU) "
+            f"| {time_text(wall_b)} ({time_text(cpu_b)} CPU) | {wall_a / wall_b:.2f} | {cpu_a / cpu_b:.2f} "
+            f"| {requests_text(a)} / {requests_text(b)} |")
+
+
 def snmp_row(rows):
     a, b = rows.get("FullReport/snmp_bridge/real_time"), rows.get("FullReport/snmpbulkwalk/real_time")
     if a is None or b is None:
@@ -122,9 +155,10 @@ def cycles_per_second(rows, library, threads):
     return None if entry is None else entry.get("items_per_second")
 
 
-def thread_table(rows):
+def thread_table(rows, failed):
     libraries = [(name, label) for name, label in THREAD_LIBRARIES
-                 if cycles_per_second(rows, name, 1) is not None]
+                 if any(f"Threads/{name}/real_time/threads:{threads}" in rows or
+                        f"Threads/{name}/real_time/threads:{threads}" in failed for threads in THREAD_COUNTS)]
     if not libraries:
         return []
     lines = ["| threads | " + " | ".join(f"{label}: cycles/s | × of 1 thread" for _, label in libraries) + " |",
@@ -133,7 +167,10 @@ def thread_table(rows):
         cells = []
         for name, _ in libraries:
             rate, alone = cycles_per_second(rows, name, threads), cycles_per_second(rows, name, 1)
-            cells += ["–", "–"] if rate is None else [f"{rate:.0f}", f"{rate / alone:.2f}"]
+            if rate is None:
+                cells += ["failed" if f"Threads/{name}/real_time/threads:{threads}" in failed else "–", "–"]
+            else:
+                cells += [f"{rate:.0f}", f"{rate / alone:.2f}" if alone else "–"]
         lines.append(f"| {threads} | " + " | ".join(cells) + " |")
     return lines
 
@@ -149,7 +186,8 @@ def healthy_rows(rows):
 
 def main():
     with open(sys.argv[1]) as stream:
-        rows = medians(json.load(stream))
+        report = json.load(stream)
+    rows, failed = medians(report), failures(report)
     print("| benchmark | VEZAVODI | direct | ratio | allocations per call (VEZAVODI / direct) |")
     print("|---|---|---|---|---|")
     for pair in PAIRS:
@@ -184,6 +222,13 @@ def main():
               "| TLS handshakes per report |")
         print("|---|---|---|---|---|")
         print("\n".join(lines))
+    line = new_process_row(rows)
+    if line:
+        print()
+        print("| a new process, IPP printer on loopback | bridge loaded afresh | new libcups connection | ratio "
+              "| ratio of client CPU | IPP requests (bridge / libcups) |")
+        print("|---|---|---|---|---|---|")
+        print(line)
     line = snmp_row(rows)
     if line:
         print()
@@ -191,7 +236,7 @@ def main():
               "| SNMP requests (bridge / snmpbulkwalk) |")
         print("|---|---|---|---|---|")
         print(line)
-    table = thread_table(rows)
+    table = thread_table(rows, failed)
     if table:
         print()
         print("\n".join(table))
@@ -201,6 +246,12 @@ def main():
         print("| healthy context's Attribute_GetDuplex | median | 99th percentile |")
         print("|---|---|---|")
         print("\n".join(lines))
+    if failed:
+        print()
+        print("| failed row | repetitions failed | first error |")
+        print("|---|---|---|")
+        for name, (count, total, message) in sorted(failed.items()):
+            print(f"| {name} | {count} of {total} | {message} |")
 
 
 if __name__ == "__main__":

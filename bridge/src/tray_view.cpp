@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "library_kit/ascii_case.h"
+#include "library_kit/display_words.h"
 #include "printer_view.h"
 
 namespace ippbridge {
@@ -157,28 +158,8 @@ std::string SizeNameOf(int32_t x, int32_t y) {
 }
 
 std::string MediaTypeWord(std::string_view keyword) {
-    struct Word {
-        const char* keyword;
-        const char* word;
-    };
-    static constexpr std::array<Word, 14> kWords = {{
-        {"stationery", "Plain"},
-        {"stationery-coated", "Coated"},
-        {"stationery-glossy", "Glossy"},
-        {"stationery-heavyweight", "Heavyweight"},
-        {"stationery-lightweight", "Lightweight"},
-        {"stationery-letterhead", "Letterhead"},
-        {"stationery-preprinted", "Preprinted"},
-        {"stationery-recycled", "Recycled"},
-        {"stationery-inkjet", "Inkjet"},
-        {"cardstock", "Cardstock"},
-        {"envelope", "Envelope"},
-        {"labels", "Labels"},
-        {"transparency", "Transparency"},
-        {"photographic", "Photo"},
-    }};
-    for (const Word& word : kWords) {
-        if (keyword == word.keyword) return word.word;
+    for (const auto& row : corvane::kit::kMediaTypeWords) {
+        if (keyword == row.keyword) return std::string(row.word);
     }
     if (keyword.rfind("photographic", 0) == 0) return "Photo";
     if (keyword.rfind("envelope", 0) == 0) return "Envelope";

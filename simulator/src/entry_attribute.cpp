@@ -23,6 +23,16 @@ int32_t OpenSession(CorvaneServerHandle* server, Handle* handle, const std::stri
     return code::kOk;
 }
 
+// English is the printer's own: its keys or its English texts. Another
+// locale is offered only when the model has texts in it, as the bridges
+// offer only the locales the printer has strings for.
+bool OffersLocale(const Printer& printer, std::string_view locale) {
+    const bool english =
+        locale.empty() || (locale.rfind("en", 0) == 0 &&
+                           (locale.size() == 2 || locale[2] == '_' || locale[2] == '-' || locale[2] == '.'));
+    return english || printer.displayTexts.count(std::string(locale)) != 0;
+}
+
 template <typename Handle>
 int32_t CloseSession(Handle* handle) {
     if (handle == nullptr) return code::kBadParam;
@@ -92,6 +102,7 @@ CORVANE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIndex,
         const Server* connected = ServerOf(server);
         if (connected == nullptr) return code::kInvalidHandle;
         if (connected->printer.localizationResult != 0) return connected->printer.localizationResult;
+        if (!OffersLocale(connected->printer, locale ? locale : "")) return code::kLocalizationUnsupported;
         return OpenSession(server, local, locale ? locale : "", encoding ? encoding : "");
     });
 }

@@ -100,12 +100,12 @@ int32_t AgentRequester::ExchangeCommunity(snmp::Pdu request, snmp::Pdu& response
 
 int32_t AgentRequester::ExchangeUsm(snmp::Pdu request, snmp::Pdu& response, Clock::time_point deadline) {
     if (!usm_) usm_ = std::make_unique<usm::UsmSession>(address_.user);
-    const auto judged = [](usm::Verdict verdict) -> std::optional<int32_t> {
+    const auto judged = [this](usm::Verdict verdict) -> std::optional<int32_t> {
         switch (verdict) {
             case usm::Verdict::Drop:
                 return std::nullopt;
             case usm::Verdict::Refused:
-                return corvane::kAccessDenied;
+                return usm_->RefusalCode();
             case usm::Verdict::Answer:
             case usm::Verdict::Resync:
                 break;

@@ -36,9 +36,10 @@ RetryPolicy RetriesWithin(std::chrono::milliseconds replyLimit);
 // a reply whose error-status is not noError for a Get: -11 (the walk ends
 // quietly at v1's noSuchName); a walk whose agent does not move forward
 // (an OID not after the previous one): -10; v3: an agent that reports an
-// unknown user, a wrong digest (a wrong passphrase), a message it could not
-// decrypt or an unsupported security level: -2; an agent that reports the
-// request outside its time window twice: -10.
+// unknown user: -106, a wrong digest (a wrong passphrase) or a message it
+// could not decrypt: -107, an unsupported security level: -108
+// (corvane/result_codes.h); keys that cannot be made: -2; an agent that
+// reports the request outside its time window twice: -10.
 class AgentRequester {
 public:
     using SocketOpener = std::function<int32_t(const AgentAddress&, std::unique_ptr<DatagramSocket>&)>;

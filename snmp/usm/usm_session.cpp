@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "corvane/result_codes.h"
 #include "security/crypto.h"
 #include "usm_message.h"
 
@@ -33,6 +34,23 @@ std::optional<UsmStat> ReportedStat(const snmp::Pdu& pdu) {
     const uint32_t counter = name[kUsmStats.size()];
     if (counter < 1 || counter > 6) return std::nullopt;
     return static_cast<UsmStat>(counter);
+}
+
+// The result code of an error report: what the agent refused.
+int32_t RefusalOf(UsmStat stat) {
+    switch (stat) {
+        case UsmStat::UnknownUserNames:
+            return corvane::kSnmpv3UnknownUser;
+        case UsmStat::WrongDigests:
+        case UsmStat::DecryptionErrors:
+            return corvane::kSnmpv3WrongPassphrase;
+        case UsmStat::UnsupportedSecLevels:
+            return corvane::kSnmpv3UnsupportedLevel;
+        case UsmStat::NotInTimeWindows:
+        case UsmStat::UnknownEngineIds:
+            break;
+    }
+    return corvane::kAccessDenied;
 }
 
 bool SameBytes(std::string_view a, std::string_view b) {
@@ -85,7 +103,8 @@ Verdict UsmSession::TakeDiscovery(std::string_view datagram, int32_t messageId) 
     }
     auto authKey = LocalizedKey(user_.auth.hash, user_.authKey, reply.security.engineId);
     auto privKey = LocalizedKey(user_.auth.hash, user_.privKey, reply.security.engineId);
-    if (!authKey || !privKey || privKey->Reveal().size() < kAesKeyLength) return Verdict::Refused;
+    if (!authKey || !privKey || privKey->Reveal().size() < kAesKeyLength)
+        return Refuse(corvane::kAccessDenied);
     engineId_ = reply.security.engineId;
     authKey_ = std::move(*authKey);
     privKey_ = std::move(*privKey);
@@ -141,6 +160,11 @@ std::optional<std::string> UsmSession::Request(const snmp::Pdu& pdu, int32_t mes
     return snmp::EncodeUsm(message);
 }
 
+Verdict UsmSession::Refuse(int32_t code) {
+    refusal_ = code;
+    return Verdict::Refused;
+}
+
 bool UsmSession::Authentic(std::string_view datagram, std::size_t authOffset, std::string_view mac) const {
     if (mac.size() != user_.auth.macLength || authOffset + mac.size() > datagram.size()) return false;
     std::string zeroed(datagram);
@@ -161,7 +185,7 @@ Verdict UsmSession::TakeReply(std::string_view datagram, int32_t messageId, int3
         // wrong digest (a wrong passphrase) or what it could not decrypt.
         if ((reply.flags & snmp::flag::kPriv) != 0) return Verdict::Drop;
         const auto stat = ReportedStat(reply.scoped.pdu);
-        return stat && *stat != UsmStat::NotInTimeWindows ? Verdict::Refused : Verdict::Drop;
+        return stat && *stat != UsmStat::NotInTimeWindows ? Refuse(RefusalOf(*stat)) : Verdict::Drop;
     }
     if (usm.engineId != engineId_ || usm.userName != user_.name ||
         !Authentic(datagram, decoded.authOffset, usm.authParameters)) {
@@ -183,7 +207,7 @@ Verdict UsmSession::TakeReply(std::string_view datagram, int32_t messageId, int3
     }
 
     if (const auto stat = ReportedStat(scoped.pdu)) {
-        if (*stat != UsmStat::NotInTimeWindows) return Verdict::Refused;
+        if (*stat != UsmStat::NotInTimeWindows) return Refuse(RefusalOf(*stat));
         TakeClock(usm.engineBoots, usm.engineTime);
         return Verdict::Resync;
     }

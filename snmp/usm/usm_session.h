@@ -34,7 +34,7 @@ enum class Verdict {
     Drop,     // not for this request, or not authentic: wait on
     Answer,   // the Response (or the discovery Report) was taken
     Resync,   // the agent says the request was outside its time window; its clock was taken
-    Refused,  // the agent reports an unknown user, a wrong digest, ...: kAccessDenied
+    Refused,  // the agent reports an unknown user, a wrong digest, ...: RefusalCode()
 };
 
 class UsmSession {
@@ -55,11 +55,17 @@ public:
     // Judges a datagram that may answer the request `messageId` / `pdu.requestId`.
     Verdict TakeReply(std::string_view datagram, int32_t messageId, int32_t requestId, snmp::Pdu& response);
 
+    // Why the last Refused verdict refused: the agent's report as a result
+    // code (kSnmpv3UnknownUser, kSnmpv3WrongPassphrase for a wrong digest or
+    // what it could not decrypt, kSnmpv3UnsupportedLevel), else kAccessDenied.
+    int32_t RefusalCode() const { return refusal_; }
+
 private:
     int32_t EstimatedTime() const;
     bool Authentic(std::string_view datagram, std::size_t authOffset, std::string_view mac) const;
     void TakeClock(int32_t boots, int32_t time);
     std::string NextSalt();
+    Verdict Refuse(int32_t code);
 
     UsmUser user_;
     std::string engineId_;
@@ -69,6 +75,7 @@ private:
     int32_t time_ = 0;
     Clock::time_point timeTaken_{};
     uint64_t salt_ = 0;
+    int32_t refusal_ = 0;  // set with every Refused verdict
 };
 
 }  // namespace snmpbridge::usm

@@ -1,11 +1,8 @@
 #include "attribute/page_size_lookup.h"
 
-#include <algorithm>
 #include <cstring>
-#include <string>
 #include <string_view>
 
-#include "attribute/media_size_name.h"
 #include "platform/platform.h"
 
 namespace vezavodi {
@@ -52,28 +49,15 @@ bool BuildProfilePath(const char* ppdName, PathBuilder& builder) {
            builder.Append(".pge");
 }
 
-// `text` into the page-size buffer, cut to 63 characters.
-void CopyCut(std::string_view text, char* pageSize) {
-    const std::size_t length = std::min(text.size(), kPageSizeBufferSize - 1);
-    if (length != 0) std::memcpy(pageSize, text.data(), length);
-    pageSize[length] = '\0';
-}
-
 }  // namespace
 
 void LookupPageSize(const char* ppdName, const char* mediaName, char* pageSize) {
     if (pageSize == nullptr) return;
     pageSize[0] = '\0';
     if (mediaName == nullptr) return;
-    // What the name says of its size, for a name the profile has no entry for.
-    const std::string described =
-        DescribedPageSize(std::string_view(mediaName, strnlen(mediaName, kLongestMediaSizeName + 1)));
     PathBuilder builder;
-    if (!BuildProfilePath(ppdName, builder)) {
-        CopyCut(described, pageSize);
-        return;
-    }
-    platform::Services().readProfileString(builder.path(), "PageSize", mediaName, described.c_str(), pageSize,
+    if (!BuildProfilePath(ppdName, builder)) return;
+    platform::Services().readProfileString(builder.path(), "PageSize", mediaName, "", pageSize,
                                            kPageSizeBufferSize);
 }
 

@@ -11,12 +11,10 @@ constexpr std::size_t kPageSizeBufferSize = 64;  // 63 characters and the termin
 // Writes the page size of `mediaName` into `pageSize` (64 bytes): entry
 // `mediaName` of section "PageSize" in "<ppdName>.pge" ("pagesize.pge" when
 // the PPD name is empty), in the folder of VEZAVODI's own module file. The
-// file is read afresh at every call and never written. Where the file gives
-// no entry (missing file, section or entry, an unknown module path, or a
-// profile path of 256 characters or more), a media name that describes its
-// size (media_size_name.h: "iso_a4_210x297mm", "na-letter") gives that size,
-// any other the empty string; a null media name gives the empty string.
-// Reports nothing; a null `pageSize` writes nothing.
+// file is read afresh at every call and never written. A null media name, a
+// missing file, section or entry, an unknown module path, or a profile path of
+// 256 characters or more give the empty string. Reports nothing; a null
+// `pageSize` writes nothing.
 void LookupPageSize(const char* ppdName, const char* mediaName, char* pageSize);
 
 }  // namespace vezavodi

@@ -188,6 +188,21 @@ std::vector<std::vector<std::string>> PanelProcess::ListRows(HWND list, int colu
     return rows;
 }
 
+int PanelProcess::ListTextWidth(HWND list, const std::string& text) {
+    RemoteMemory memory(process_.hProcess, text.size() + 1);
+    memory.Write(0, text.c_str(), text.size() + 1);
+    return static_cast<int>(
+        SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(memory.address())));
+}
+
+std::vector<int> ColumnWidths(HWND list, int columns) {
+    std::vector<int> widths;
+    for (int column = 0; column < columns; ++column)
+        widths.push_back(
+            static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0)));
+    return widths;
+}
+
 std::string WindowText(HWND window) {
     if (window == nullptr) return "";
     std::array<wchar_t, 4096> text{};

@@ -43,11 +43,16 @@ public:
     std::string Status();  // the status line
     // Rows of a report list view, each with `columns` texts.
     std::vector<std::vector<std::string>> ListRows(HWND list, int columns);
+    // The width in pixels a list view draws `text` in with its font.
+    int ListTextWidth(HWND list, const std::string& text);
 
 private:
     PROCESS_INFORMATION process_{};
     HWND window_ = nullptr;
 };
+
+// The widths of a list view's first `columns` columns.
+std::vector<int> ColumnWidths(HWND list, int columns);
 
 // Texts of controls, as UTF-8.
 std::string WindowText(HWND window);

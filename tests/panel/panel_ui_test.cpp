@@ -66,6 +66,19 @@ int BarPosition(HWND list, int id) {
     return bar == nullptr ? -1 : static_cast<int>(SendMessageA(bar, PBM_GETPOS, 0, 0));
 }
 
+// "2023-11-14 22:13:20" for seconds since 1970, in this machine's time zone.
+std::string LocalTime(uint32_t secondsSince1970) {
+    const uint64_t ticks = (secondsSince1970 + 11644473600ull) * 10000000ull;
+    const FILETIME utc{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    SYSTEMTIME utcTime{}, local{};
+    FileTimeToSystemTime(&utc, &utcTime);
+    SystemTimeToTzSpecificLocalTime(nullptr, &utcTime, &local);
+    char text[32];
+    snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", local.wYear, local.wMonth, local.wDay,
+             local.wHour, local.wMinute, local.wSecond);
+    return text;
+}
+
 HWND ComboOfKey(PanelProcess& panel, const std::string& label) {
     for (int n = 0; n < 64; ++n) {
         if (WindowText(panel.Control(kColorLabelBase + n)) == label + ":")
@@ -97,10 +110,10 @@ TEST_F(PanelTest, ShowsTheSamplePrinterOnEveryPage) {
         int bar;
     };
     const std::vector<TrayRow> trays = {
-        {{"Tray 1", "A4 Plain", "Plain", "A4 (210 x 297 mm)", "250 / 500"}, 50},
-        {{"Tray 2", "A3 Coated", "Coated", "A3 (297 x 420 mm)", "80 / 500"}, 16},
-        {{"Tray 3", "Letter Plain", "Plain", "Letter (8.5 x 11 in)", "1500 / 2000"}, 75},
-        {{"Bypass", "SRA3 Heavy", "Heavyweight", "SRA3 (320 x 450 mm)", "0 / 100"}, 0},
+        {{"Tray 1", "A4 Plain", "Plain", "A4 (210 x 297 mm)", "250 / 500 (50%)"}, 50},
+        {{"Tray 2", "A3 Coated", "Coated", "A3 (297 x 420 mm)", "80 / 500 (16%)"}, 16},
+        {{"Tray 3", "Letter Plain", "Plain", "Letter (8.5 x 11 in)", "1500 / 2000 (75%)"}, 75},
+        {{"Bypass", "SRA3 Heavy", "Heavyweight", "SRA3 (320 x 450 mm)", "0 / 100 (0%) empty"}, 0},
     };
     HWND trayList = panel.Control(kTrayList);
     const Rows trayRows = panel.ListRows(trayList, 5);
@@ -116,8 +129,8 @@ TEST_F(PanelTest, ShowsTheSamplePrinterOnEveryPage) {
         int bar;
     };
     const std::vector<SupplyRow> supplies = {
-        {"Cyan", "70 / 100", 70},  {"Magenta", "55 / 100", 55}, {"Yellow", "90 / 100", 90},
-        {"Black", "20 / 100", 20}, {"Clear", "35 / 100", 35},
+        {"Cyan", "70 / 100 (70%)", 70},  {"Magenta", "55 / 100 (55%)", 55}, {"Yellow", "90 / 100 (90%)", 90},
+        {"Black", "20 / 100 (20%)", 20}, {"Clear", "35 / 100 (35%)", 35},
     };
     HWND supplyList = panel.Control(kSupplyList);
     const Rows supplyRows = panel.ListRows(supplyList, 2);
@@ -160,9 +173,9 @@ TEST_F(PanelTest, ShowsTheSamplePrinterOnEveryPage) {
     EXPECT_FALSE(IsWindowEnabled(panel.Control(kApplyButton)));
 
     const Rows templates = panel.ListRows(panel.Control(kTemplateList), 2);
-    const Rows expectedTemplates = {{"Default", "2023-11-14 22:13:20 UTC"},
-                                    {"Booklet", "1970-01-01 00:00:05 UTC"},
-                                    {"Proof", "2024-04-05 19:34:38 UTC"}};
+    // In the user's time zone.
+    const Rows expectedTemplates = {
+        {"Default", LocalTime(1700000000)}, {"Booklet", LocalTime(5)}, {"Proof", LocalTime(1712345678)}};
     EXPECT_EQ(templates, expectedTemplates);
     EXPECT_EQ(WindowText(panel.Control(kTemplateItems)), "Copies=1");
 
@@ -214,7 +227,8 @@ TEST_F(PanelTest, GermanColorDefaultsShowTheirUmlauts) {
     }
 }
 
-// Levels the printer cannot count read as words, without a bar.
+// Levels flagged low and empty, per cent rounded; levels the printer cannot
+// count read as words, without a bar; keywords in the user's words.
 TEST_F(PanelTest, LevelsThatAreNoCountShowAsWords) {
     SetEnvironmentVariableA("CORVANE_SIM_MODELS", PANEL_TEST_LEVELS_MODEL);
     PanelProcess panel({"--server", "levels.local"});
@@ -226,8 +240,18 @@ TEST_F(PanelTest, LevelsThatAreNoCountShowAsWords) {
         std::vector<int> bars;  // -1: none
     };
     const std::vector<Case> cases = {
-        {kTrayList, 5, 4, kTrayBarBase, {"150 / 300", "unknown", "some remaining"}, {50, -1, -1}},
-        {kSupplyList, 2, 1, kSupplyBarBase, {"40 / 100", "unknown", "some remaining"}, {40, -1, -1}},
+        {kTrayList,
+         5,
+         4,
+         kTrayBarBase,
+         {"150 / 300 (50%)", "unknown", "some remaining", "412 / 550 (75%)", "unknown"},
+         {50, -1, -1, 75, -1}},
+        {kSupplyList,
+         2,
+         1,
+         kSupplyBarBase,
+         {"40 / 100 (40%)", "unknown", "some remaining", "7 / 100 (7%) low", "0 / 100 (0%) empty"},
+         {40, -1, -1, 7, 0}},
     };
     for (const auto& c : cases) {
         HWND list = panel.Control(c.list);
@@ -240,6 +264,12 @@ TEST_F(PanelTest, LevelsThatAreNoCountShowAsWords) {
                 << "list " << c.list << " row " << i;
         }
     }
+    const Rows trays = panel.ListRows(panel.Control(kTrayList), 3);
+    ASSERT_EQ(trays.size(), 5u);
+    EXPECT_EQ(trays[3], (std::vector<std::string>{"Rounded", "iso_a4_210x297mm", "Heavyweight"}));
+    EXPECT_EQ(trays[4][2], "Cardstock");
+    const Rows supplies = panel.ListRows(panel.Control(kSupplyList), 1);
+    EXPECT_EQ(supplies, (Rows{{"Cyan"}, {"Magenta"}, {"Yellow"}, {"Black"}, {"Light cyan"}}));
     EXPECT_EQ(panel.Close(), 0u);
 }
 
@@ -255,22 +285,22 @@ TEST_F(PanelTest, PartialAnswersShowWhatWasRead) {
 
     const Rows trays = panel.ListRows(panel.Control(kTrayList), 5);
     ASSERT_EQ(trays.size(), 4u);
-    EXPECT_EQ(trays[0],
-              (std::vector<std::string>{"Tray 1", "A4 Plain", "Plain", "A4 (210 x 297 mm)", "250 / 500"}));
+    EXPECT_EQ(trays[0], (std::vector<std::string>{"Tray 1", "A4 Plain", "Plain", "A4 (210 x 297 mm)",
+                                                  "250 / 500 (50%)"}));
     EXPECT_EQ(trays[1], (std::vector<std::string>{"Tray 2", "A3 Coated", "(read failed)", "A3 (297 x 420 mm)",
-                                                  "80 / 500"}));
+                                                  "80 / 500 (16%)"}));
     EXPECT_EQ(panel.ListRows(panel.Control(kSupplyList), 2), (Rows{{"(not reported)", ""}}));
     EXPECT_EQ(panel.ListRows(panel.Control(kFeatureList), 2).size(), 10u);
     const std::string status = panel.Status();
-    EXPECT_NE(status.find("reading the media type of tray 2 failed: " +
-                          vezavodi::tools::ResultName(QUERY_RESULT_CORVANE_RESULT_PROTOCOL_ERROR)),
-              std::string::npos)
-        << status;
+    // In words first, the result's name after them.
+    const int32_t failed = QUERY_RESULT_CORVANE_RESULT_PROTOCOL_ERROR;
+    EXPECT_EQ(status, "Reading the media type of tray 2 failed: " + vezavodi::tools::ResultHint(failed) +
+                          "\r\n(" + vezavodi::tools::ResultName(failed) + ")");
     EXPECT_EQ(panel.Close(), 0u);
 }
 
-// A failure shows in the window: the result's name and the same hint
-// vezavodi-query gives.
+// A failure shows in the window: the same hint vezavodi-query gives, and the
+// result's name.
 TEST_F(PanelTest, FailureShowsTheResultNameAndHint) {
     struct Case {
         std::vector<std::string> arguments;
@@ -297,6 +327,144 @@ TEST_F(PanelTest, FailureShowsTheResultNameAndHint) {
             << panel.Status();
         EXPECT_EQ(panel.Close(), 0u);
     }
+}
+
+// The command line: an unknown option or page is said, with the usage, and
+// the panel ends with 2 without a window; --help shows the usage and ends
+// with 0.
+TEST_F(PanelTest, CommandLineProblemsAreSaid) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string said;  // empty: the usage alone
+        DWORD exitCode;
+    };
+    const std::vector<Case> cases = {
+        {{"--x"}, "unknown option --x", 2},
+        {{"--page", "inks"}, "unknown page inks", 2},
+        {{"--server"}, "--server needs a value", 2},
+        {{"--help"}, "", 0},
+    };
+    for (const auto& c : cases) {
+        PanelProcess panel(c.arguments);
+        HWND box = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            box = FindWindowA("#32770", "vezavodi-panel");
+            return box != nullptr;
+        })) << c.arguments[0];
+        char text[4096] = {};
+        GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+        const std::string shown = text;
+        if (c.said.empty()) {
+            EXPECT_EQ(shown.rfind("vezavodi-panel [--ppd PATH]", 0), 0u) << shown;
+        } else {
+            EXPECT_EQ(shown.rfind(c.said, 0), 0u) << shown;
+        }
+        EXPECT_NE(shown.find("--snmp"), std::string::npos) << shown;
+        EXPECT_EQ(panel.window(), nullptr);
+        SendMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        EXPECT_EQ(panel.Close(), c.exitCode) << c.arguments[0];
+    }
+}
+
+// The panel reads the printer again on its timer while the check box is on
+// (by default, every 30 s; here every second), and not when it starts off.
+TEST_F(PanelTest, RefreshesOnATimerTheUserCanSwitchOff) {
+    {
+        PanelProcess panel({"--refresh", "1"});
+        ASSERT_TRUE(panel.WaitForStatus(kStatusUpToDate)) << panel.Status();
+        EXPECT_EQ(SendMessageA(panel.Control(kAutoRefresh), BM_GETCHECK, 0, 0), BST_CHECKED);
+        const std::string first = panel.Status();
+        EXPECT_TRUE(WaitFor([&] {
+            const std::string now = panel.Status();
+            return now != first && now.rfind(kStatusUpToDate, 0) == 0;
+        })) << first;
+        EXPECT_EQ(panel.Close(), 0u);
+    }
+    PanelProcess defaults({});
+    ASSERT_TRUE(defaults.WaitUntilRead());
+    EXPECT_EQ(WindowText(defaults.Control(kAutoRefresh)), "Refresh every 30 s");
+    EXPECT_EQ(SendMessageA(defaults.Control(kAutoRefresh), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(defaults.Close(), 0u);
+
+    PanelProcess off({"--refresh", "0"});
+    ASSERT_TRUE(off.WaitUntilRead());
+    EXPECT_EQ(SendMessageA(off.Control(kAutoRefresh), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(off.Close(), 0u);
+}
+
+// The screen's DPI as Wine reads it at a program's start: the registry value
+// LogPixels of this prefix's user. Set for the test's life, then put back.
+class ScreenDpi {
+public:
+    explicit ScreenDpi(DWORD dpi) {
+        RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_READ | KEY_WRITE,
+                        nullptr, &key_, nullptr);
+        DWORD size = sizeof old_;
+        had_ = RegQueryValueExA(key_, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_), &size) ==
+               ERROR_SUCCESS;
+        RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+    }
+    ~ScreenDpi() {
+        if (had_) {
+            RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_),
+                           sizeof old_);
+        } else {
+            RegDeleteValueA(key_, "LogPixels");
+        }
+        RegCloseKey(key_);
+    }
+    ScreenDpi(const ScreenDpi&) = delete;
+    ScreenDpi& operator=(const ScreenDpi&) = delete;
+
+private:
+    HKEY key_ = nullptr;
+    DWORD old_ = 0;
+    bool had_ = false;
+};
+
+// At 96 and 144 dpi every column is as wide as each of its texts (the long
+// IPP size name too), and the window grows with the DPI.
+TEST_F(PanelTest, NoColumnTextIsCutAtAnyDpi) {
+    SetEnvironmentVariableA("CORVANE_SIM_MODELS", PANEL_TEST_LEVELS_MODEL);
+    struct List {
+        int id, columns;
+    };
+    const std::vector<List> lists = {{kTrayList, 5}, {kSupplyList, 2}, {kFeatureList, 2}, {kTemplateList, 2}};
+    std::vector<LONG> windowWidths;
+    for (const DWORD dpi : {96u, 144u}) {
+        ScreenDpi screen(dpi);
+        PanelProcess panel({"--server", "levels.local"});
+        ASSERT_TRUE(panel.WaitUntilRead()) << panel.Status();
+        for (const auto& list : lists) {
+            HWND control = panel.Control(list.id);
+            const std::vector<int> widths = ColumnWidths(control, list.columns);
+            for (const auto& row : panel.ListRows(control, list.columns)) {
+                for (std::size_t column = 0; column < row.size(); ++column) {
+                    EXPECT_GT(widths[column], panel.ListTextWidth(control, row[column]))
+                        << dpi << " dpi, list " << list.id << ": " << row[column];
+                }
+            }
+        }
+        RECT client{};
+        GetClientRect(panel.window(), &client);
+        windowWidths.push_back(client.right);
+        EXPECT_EQ(panel.Close(), 0u);
+    }
+    EXPECT_GT(windowWidths[1], windowWidths[0] * 4 / 3) << windowWidths[0] << " then " << windowWidths[1];
+}
+
+// A URI's user information (an IPP login written into the address) shows
+// neither in the title nor in the status line.
+TEST_F(PanelTest, UserInformationInAnIppAddressIsNotShown) {
+    PanelProcess panel({"--ipp", "ipp://someone:s3cret@127.0.0.1:9/ipp/print"});
+    ASSERT_TRUE(panel.WaitUntilRead()) << panel.Status();
+    const std::string title = WindowText(panel.window());
+    EXPECT_NE(title.find("ipp://127.0.0.1:9/ipp/print"), std::string::npos) << title;
+    for (const std::string& shown : {title, panel.Status()}) {
+        EXPECT_EQ(shown.find("s3cret"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("someone"), std::string::npos) << shown;
+    }
+    EXPECT_EQ(panel.Close(), 0u);
 }
 
 // An address that writes an SNMP community reaches neither a window title

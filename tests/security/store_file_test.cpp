@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "own_test_folder.h"
-
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "own_test_folder.h"
 
 #if !defined(_WIN32)
 #include <sys/resource.h>

@@ -210,11 +210,13 @@ TEST_F(SnmpdV3Agent, RefusedAtOnceForWrongKeysAndUnknownUsers) {
         std::string authPassphrase;
         const char* query;
         std::string privPassphrase;
+        int32_t refusal;  // what the agent reported
     };
     const Case cases[] = {
-        {"wrong passphrase", "alice", auth + "x", "", priv},
-        {"another protocol than the user's", "alice", auth, "?auth=sha1", priv},
-        {"unknown user", "mallory", auth, "", priv},
+        {"wrong passphrase", "alice", auth + "x", "", priv, corvane::kSnmpv3WrongPassphrase},
+        {"another protocol than the user's", "alice", auth, "?auth=sha1", priv,
+         corvane::kSnmpv3WrongPassphrase},
+        {"unknown user", "mallory", auth, "", priv, corvane::kSnmpv3UnknownUser},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,7 +226,7 @@ TEST_F(SnmpdV3Agent, RefusedAtOnceForWrongKeysAndUnknownUsers) {
         // its deadline (a time-out would be -102).
         CorvaneServerHandle server{};
         EXPECT_EQ(INIT_connectToServer(V3Address(c.user, port_, c.query).c_str(), &server, nullptr),
-                  corvane::kAccessDenied);
+                  c.refusal);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "corvane/result_codes.h"
 #include "security/crypto.h"
 #include "usm_keys.h"
 #include "usm_message.h"
@@ -294,10 +295,19 @@ TEST_P(UsmSessionTest, ReportsRefuseOrResynchronize) {
     // the request; an unauthenticated "not in time window" is not believed.
     snmp::UsmMessage report;
     report.messageId = 20;
-    report.scoped.pdu = TestEngine::StatReport(5);
-    EXPECT_EQ(Take(snmp::EncodeUsm(report)), usm::Verdict::Refused);
-    report.scoped.pdu = TestEngine::StatReport(3);
-    EXPECT_EQ(Take(snmp::EncodeUsm(report)), usm::Verdict::Refused);
+    // Each refusal names what the agent refused.
+    const struct {
+        uint32_t stat;
+        int32_t refusal;
+    } refusals[] = {{1, corvane::kSnmpv3UnsupportedLevel},
+                    {3, corvane::kSnmpv3UnknownUser},
+                    {5, corvane::kSnmpv3WrongPassphrase},
+                    {6, corvane::kSnmpv3WrongPassphrase}};
+    for (const auto& refusal : refusals) {
+        report.scoped.pdu = TestEngine::StatReport(refusal.stat);
+        EXPECT_EQ(Take(snmp::EncodeUsm(report)), usm::Verdict::Refused) << refusal.stat;
+        EXPECT_EQ(session_.RefusalCode(), refusal.refusal) << refusal.stat;
+    }
     report.scoped.pdu = TestEngine::StatReport(2);
     EXPECT_EQ(Take(snmp::EncodeUsm(report)), usm::Verdict::Drop);
     report.messageId = 19;

@@ -4,6 +4,7 @@
 #   cmake -DTOOL=... [-DEMULATOR=wine] -DWORK_DIR=... -DARGS="a;b"
 #         [-DFIRST_ARGS="a;b"]            run first, must succeed (same state folder)
 #         [-DFIRST_INPUT_FILE=file]       the first run's standard input
+#         [-DEXPECT_FIRST_STDERR=regex]   the first run's stderr
 #         [-DFAIL=ENTRY=CODE]             CORVANE_SIM_FAIL for the simulator
 #         [-DMODELS=file]                 CORVANE_SIM_MODELS: the simulator's models instead
 #                                         of the bundled samples
@@ -108,6 +109,9 @@ if(DEFINED FIRST_ARGS)
   set(first_output "${out}${err}")
   if(NOT exit_code EQUAL 0)
     message(FATAL_ERROR "first run (${FIRST_ARGS}) exited ${exit_code}\nstdout:\n${out}\nstderr:\n${err}")
+  endif()
+  if(DEFINED EXPECT_FIRST_STDERR AND NOT err MATCHES "${EXPECT_FIRST_STDERR}")
+    message(FATAL_ERROR "first run's stderr does not match \"${EXPECT_FIRST_STDERR}\"\nstderr:\n${err}")
   endif()
 endif()
 

@@ -63,20 +63,17 @@ TEST_F(PageSizeLookupTest, MissingFileSectionOrEntryGivesEmptyText) {
     EXPECT_EQ(Lookup("NOENTRY", "A4"), "");
 }
 
-// The profile's entry wins; without one, a name that describes its size
-// gives that size, whether the file is missing or lacks the entry.
-TEST_F(PageSizeLookupTest, SelfDescribingNamesWithoutEntryGiveTheirOwnSize) {
+// A name that states its size is looked up like any other: the file's entry
+// or the empty text, never a size worked out from the name.
+TEST_F(PageSizeLookupTest, NamesThatStateTheirSizeGiveOnlyTheFilesEntry) {
     test::WriteTextFile(folder.File("IPP.pge"),
                         "[PageSize]\niso_a4_210x297mm=A4 from the file\nna_letter_8.5x11in=\n");
     EXPECT_EQ(Lookup("IPP", "iso_a4_210x297mm"), "A4 from the file");
-    EXPECT_EQ(Lookup("IPP", "na_letter_8.5x11in"), "");  // an empty entry is the file's word
-    EXPECT_EQ(Lookup("IPP", "na_index-4x6_4x6in"), "Index 4x6 (4 x 6 in)");
-    EXPECT_EQ(Lookup("IPP", "custom_120x120mm"), "120 x 120 mm");
-    EXPECT_EQ(Lookup("IPP", "na-legal"), "Legal (8.5 x 14 in)");
-    EXPECT_EQ(Lookup("IPP", "A4 Plain"), "");
-    EXPECT_EQ(Lookup("NOFILE", "iso-a3"), "A3 (297 x 420 mm)");
-    platform.moduleFileNameKnown = false;
-    EXPECT_EQ(Lookup("IPP", "custom_99999.9999x99999.9999mm"), "99999.9999 x 99999.9999 mm");
+    for (const char* name :
+         {"na_letter_8.5x11in", "na_index-4x6_4x6in", "custom_120x120mm", "a4", "na-legal"}) {
+        EXPECT_EQ(Lookup("IPP", name), "") << name;
+    }
+    EXPECT_EQ(Lookup("NOFILE", "iso-a3"), "");
 }
 
 TEST_F(PageSizeLookupTest, NullMediaNameGivesEmptyTextWithoutReading) {

@@ -20,18 +20,21 @@ std::optional<std::string> ConnectionOptions::QueueAddress() const {
 Connection::Connection(const ConnectionOptions& options) : options_(options) {
     Check(VezAvodi_Initialize(&handle_, options_.ppdPath.c_str()),
           "loading the communication library for " + options_.ppdPath, FailureStage::kNoLibrary);
-    connectTried_ = true;
     const auto queue = options_.QueueAddress();
     const std::string address = queue.value_or(options_.server);
     const int32_t result = VezAvodi_Connect(&handle_, address.c_str(), OrNull(options_.device));
     if (result != QUERY_RESULT_OK) {
-        // A failed device lookup leaves the server connection open.
+        // Only a context that connected is disconnected: the library refuses
+        // to disconnect one that did not (a second error box for one
+        // failure). A connection left open by a failed device lookup goes
+        // with the library, which terminating unloads.
         Release();
         const bool notFound = result == QUERY_RESULT_CORVANE_RESULT_LP_NOT_FOUND;
         throw QueryFailure(queue ? "connecting to the queue " + *options_.device + " at " + *queue
                                  : "connecting to " + options_.ShownServer(),
                            result, notFound ? FailureStage::kNoDevice : FailureStage::kNoServer);
     }
+    connected_ = true;
     // The queue's own address answered: it is the device.
     if (options_.device && !queue) ConfirmDevice();
 }
@@ -56,7 +59,7 @@ void Connection::ConfirmDevice() {
 
 void Connection::Release() {
     if (handle_ == nullptr) return;
-    if (connectTried_) VezAvodi_Disconnect(&handle_);
+    if (connected_) VezAvodi_Disconnect(&handle_);
     VezAvodi_Terminate(&handle_);
     handle_ = nullptr;
 }

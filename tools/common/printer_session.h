@@ -54,7 +54,7 @@ private:
 
     ConnectionOptions options_;
     VEZAVODI_HANDLE handle_ = nullptr;
-    bool connectTried_ = false;
+    bool connected_ = false;  // VezAvodi_Connect succeeded
 };
 
 // An open attribute session on a connection.
@@ -70,6 +70,10 @@ private:
 };
 
 // An open color-defaults session on a connection.
+// A color-defaults session in the locale asked for. A locale the printer does
+// not offer (every library answers CORVANE_RESULT_LOCL_UNSUPPORTED for one)
+// is no failure: the session opens in the printer's own texts, and
+// LocaleNote() says so.
 class ColorSession {
 public:
     explicit ColorSession(Connection& connection);
@@ -77,8 +81,13 @@ public:
     ColorSession(const ColorSession&) = delete;
     ColorSession& operator=(const ColorSession&) = delete;
 
+    // "the printer offers no display texts in locale fr; showing its own";
+    // none when the locale asked for is the session's.
+    const std::optional<std::string>& LocaleNote() const { return localeNote_; }
+
 private:
     Connection& connection_;
+    std::optional<std::string> localeNote_;
 };
 
 // The text's characters, or NULL for none.

@@ -5,6 +5,7 @@
 
 #include "common/printer_status.h"
 #include "common/query_failure.h"
+#include "common/template_items.h"
 
 namespace vezavodi::tools {
 namespace {
@@ -40,7 +41,8 @@ JobTemplates ReadJobTemplates(VEZAVODI_HANDLE* handle) {
         if (status == kItemNotFound) break;
         Check(status, "reading job template item " + std::to_string(index));
         item.back() = '\0';
-        result.items.emplace_back(length > 0 ? item.data() : "");
+        // IPP enums in an item read as their keywords.
+        result.items.push_back(length > 0 ? ItemWithKeywords(item.data()) : "");
     }
     return result;
 }

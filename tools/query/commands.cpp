@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include <algorithm>
+#include <iostream>
 #include <ostream>
 
 #include "common/printer_status.h"
@@ -98,6 +99,7 @@ PartsOutcome RunFeatures(const CommandContext& context, std::ostream& out) {
 void RunColorDefaults(const CommandContext& context, std::ostream& out) {
     Connection connection(context.connection);
     ColorSession session(connection);
+    if (session.LocaleNote()) std::cerr << "vezavodi-query: " << *session.LocaleNote() << "\n";
     const auto keys = ReadColorKeys(connection.handle(), DisplayEncoding(context.connection));
     if (context.json) return PrintJson(out, {{"colorDefaults", ColorKeysJson(keys)}});
     PrintColorKeys(out, keys);

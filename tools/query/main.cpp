@@ -8,6 +8,9 @@
 #include "commands.h"
 #include "common/address_secrets.h"
 #include "common/bundled_samples.h"
+#include "common/call_limit.h"
+#include "first_pin.h"
+#include "progress_notice.h"
 #include "query_error.h"
 #include "security_commands.h"
 #include "version.h"
@@ -18,23 +21,34 @@ using namespace vezavodi::query;
 
 constexpr const char* kExitCodes =
     "Exit codes: 0 done (also when the printer does not report some parts); 1 a query failed and nothing "
-    "could be read; 2 bad command line; 3 the communication library could not be loaded; 4 no connection "
-    "to the server; 5 the server has no such device; 6 some queries failed (shown in their parts), the "
-    "rest was read.";
+    "could be read; 2 bad command line or address; 3 the communication library could not be loaded; 4 no "
+    "connection to the server; 5 the server has no such device or queue; 6 some queries failed (shown in "
+    "their parts), the rest was read; 7 the server did not answer in time; 8 the server refused the login.\n"
+    "Environment: VEZAVODI_IPP_CALL_MS and VEZAVODI_SNMP_CALL_MS (milliseconds, 1 to 600000; default "
+    "15000) limit one call to the IPP and SNMP bridges (--timeout sets both); VEZAVODI_IPP_CONNECT_MS "
+    "(3000) and VEZAVODI_IPP_REPLY_MS (10000) one connection and one reply; VEZAVODI_SNMP_REPLY_MS (10000) "
+    "the longest wait before a request is sent again.";
 
-void PrintFailure(const std::string& doing, int32_t result) {
+// The longest argument shown back whole in a message.
+constexpr std::size_t kShownArgument = 200;
+// VEZAVODI holds names of at most 127 characters.
+constexpr std::size_t kLongestName = 127;
+
+void PrintFailure(const std::string& doing, int32_t result, FailureStage stage, const HintContext& hints) {
     std::cerr << "vezavodi-query: " << doing << " failed: " << ResultName(result) << "\n"
-              << "hint: " << ResultHint(result) << "\n";
+              << "hint: " << FailureHint(result, stage, hints) << "\n";
 }
 
-int Report(const QueryFailure& failure) {
-    PrintFailure(failure.what(), failure.result());
-    return ExitCodeFor(failure.stage());
+int Report(const QueryFailure& failure, const HintContext& hints) {
+    PrintFailure(failure.what(), failure.result(), failure.stage(), hints);
+    return ExitCodeOf(failure);
 }
 
 // The failed queries of a partial reading, each with its hint.
-int Report(const PartsOutcome& outcome) {
-    for (const auto& failure : outcome.failures) PrintFailure(failure.doing, failure.result);
+int Report(const PartsOutcome& outcome, const HintContext& hints) {
+    for (const auto& failure : outcome.failures) {
+        PrintFailure(failure.doing, failure.result, FailureStage::kQuery, hints);
+    }
     if (outcome.failures.empty()) return kExitOk;
     return outcome.anythingAnswered ? kExitPartial : kExitQueryFailed;
 }
@@ -50,8 +64,38 @@ constexpr BundledLibrary kIppBridge{vezavodi::tools::kIppBridgePpd, "IPP bridge"
 constexpr BundledLibrary kSnmpBridge{vezavodi::tools::kSnmpBridgePpd, "SNMP bridge", "snmpbridge"};
 
 CLI::Validator NonEmptyAddress() {
-    return CLI::Validator([](const std::string& text) { return text.empty() ? "empty address" : ""; }, "URI",
-                          "non-empty");
+    return CLI::Validator(
+        [](const std::string& text) {
+            return text.empty() ? "an empty address: give a host name, host:port or a URI" : "";
+        },
+        "", "non-empty");
+}
+
+CLI::Validator FitsName() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            if (text.size() <= kLongestName) return std::string();
+            return "at most " + std::to_string(kLongestName) + " characters (" + std::to_string(text.size()) +
+                   " given)";
+        },
+        "", "fits");
+}
+
+CLI::Validator TimeoutSeconds() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            if (ParseTimeoutSeconds(text)) return std::string();
+            return "whole seconds from 1 to " + std::to_string(kMaxTimeoutSeconds);
+        },
+        "", "seconds");
+}
+
+// A command-line error, said without repeating a long argument whole.
+int ReportParseError(CLI::App& app, const CLI::ParseError& error) {
+    if (error.get_exit_code() == 0) return app.exit(error) == 0 ? kExitOk : kExitUsage;
+    std::cerr << "vezavodi-query: " << CutForDisplay(error.what(), kShownArgument) << "\n"
+              << "hint: `vezavodi-query --help` lists the options, commands and address forms\n";
+    return kExitUsage;
 }
 
 }  // namespace
@@ -66,12 +110,15 @@ int main(int argc, char** argv) {
 
     CommandContext context;
     context.connection.ppdPath = SamplePath(kProductionPpd);
-    auto* server =
-        app.add_option("--server", context.connection.server, "print server address")->capture_default_str();
+    auto* server = app.add_option("--server", context.connection.server, "print server address")
+                       ->capture_default_str()
+                       ->check(NonEmptyAddress())
+                       ->check(FitsName());
     app.add_option(
-        "--device", context.connection.device,
-        "device on the server (default: its first); with --ipp and a CUPS server, the queue asked at "
-        "its own address; a device the server does not have ends with exit code 5");
+           "--device", context.connection.device,
+           "device on the server (default: its first); with --ipp and a CUPS server, the queue asked at "
+           "its own address; a device the server does not have ends with exit code 5")
+        ->check(FitsName());
     auto* ppd = app.add_option("--ppd", context.connection.ppdPath,
                                "PPD file; its communication library is the same path ending in RPC")
                     ->capture_default_str();
@@ -83,7 +130,8 @@ int main(int argc, char** argv) {
                        "or a CUPS server address such as localhost:631 (its first queue, or --device)")
             ->excludes(server)
             ->excludes(ppd)
-            ->check(NonEmptyAddress());
+            ->check(NonEmptyAddress())
+            ->check(FitsName());
     std::optional<std::string> snmpAddress;
     app.add_option("--snmp", snmpAddress,
                    "ask a printer over SNMP through the SNMP bridge (the bundled samples/snmp-bridge.PPD): "
@@ -93,11 +141,24 @@ int main(int argc, char** argv) {
         ->excludes(server)
         ->excludes(ppd)
         ->excludes(ipp)
-        ->check(NonEmptyAddress());
-    app.add_option("--locale", context.connection.locale, "locale of display texts (default: en)");
-    app.add_option("--encoding", context.connection.encoding, "encoding of display texts (default: Cp1252)");
+        ->check(NonEmptyAddress())
+        ->check(FitsName());
+    std::optional<int> timeout;
+    app.add_option("--timeout", timeout,
+                   "how long one call to an IPP or SNMP printer may wait, in seconds (1 to 600; default 15, "
+                   "or VEZAVODI_IPP_CALL_MS / VEZAVODI_SNMP_CALL_MS): a printer that does not answer ends "
+                   "with exit code 7")
+        ->type_name("SECONDS")
+        ->check(TimeoutSeconds());
+    app.add_option("--locale", context.connection.locale, "locale of display texts (default: en)")
+        ->check(FitsName());
+    app.add_option("--encoding", context.connection.encoding, "encoding of display texts (default: Cp1252)")
+        ->check(FitsName());
     app.add_flag("--json", context.json, "print JSON");
     app.require_subcommand(0, 1);
+    // The options above are taken after a command too (`trays --json`);
+    // commands made after this inherit it.
+    app.fallthrough();
 
     auto* trays = app.add_subcommand("trays", "input trays: levels, media, page sizes");
     auto* colorants = app.add_subcommand("colorants", "colorants and their supply levels");
@@ -144,9 +205,9 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? kExitOk : kExitUsage;
+        return ReportParseError(app, e);
     }
+    if (timeout) ApplyCallLimit(*timeout);
 
     const BundledLibrary* bundled = nullptr;
     if (ippAddress) bundled = &kIppBridge;
@@ -176,8 +237,11 @@ int main(int argc, char** argv) {
         std::cerr << "vezavodi-query: " << *refusal << "\n";
         return kExitUsage;
     }
+    const HintContext hints = HintContextFor(context.connection);
+    const FirstPinWatch firstPin(context.connection);
     PartsOutcome outcome;
     try {
+        const ProgressNotice notice(hints);
         if (trays->parsed()) {
             outcome = RunTrays(context, std::cout);
         } else if (colorants->parsed()) {
@@ -194,11 +258,13 @@ int main(int argc, char** argv) {
             outcome = RunStatusReport(context, std::cout);
         }
     } catch (const QueryFailure& failure) {
-        return Report(failure);
+        firstPin.Report(std::cerr);
+        return Report(failure, hints);
     } catch (const std::exception& e) {
         std::cerr << "vezavodi-query: " << e.what() << "\n";
         return kExitQueryFailed;
     }
     std::cout.flush();
-    return Report(outcome);
+    firstPin.Report(std::cerr);
+    return Report(outcome, hints);
 }

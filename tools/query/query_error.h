@@ -1,7 +1,8 @@
 // Failures as vezavodi-query reports them: the result's name, a hint for the
-// user, and the exit code of the failure's stage.
+// user, and the exit code of the failure's kind (common/failure_kind.h).
 #pragma once
 
+#include "common/failure_kind.h"
 #include "common/query_failure.h"
 #include "common/result_text.h"
 
@@ -9,29 +10,8 @@ namespace vezavodi::query {
 
 using namespace vezavodi::tools;
 
-// Exit codes of vezavodi-query.
-enum ExitCode : int {
-    kExitOk = 0,
-    kExitQueryFailed = 1,  // the printer or the library refused a query
-    kExitUsage = 2,        // bad command line
-    kExitNoLibrary = 3,    // the communication library could not be loaded
-    kExitNoServer = 4,     // no connection to the print server
-    kExitNoDevice = 5,     // the server has no such device (or printer at the address)
-    kExitPartial = 6,      // some queries failed (shown in their parts); the rest was read
-};
-
-inline ExitCode ExitCodeFor(FailureStage stage) {
-    switch (stage) {
-        case FailureStage::kNoLibrary:
-            return kExitNoLibrary;
-        case FailureStage::kNoServer:
-            return kExitNoServer;
-        case FailureStage::kNoDevice:
-            return kExitNoDevice;
-        case FailureStage::kQuery:
-            break;
-    }
-    return kExitQueryFailed;
+inline int ExitCodeOf(const QueryFailure& failure) {
+    return ExitCodeFor(KindOf(failure.result(), failure.stage()), failure.stage());
 }
 
 }  // namespace vezavodi::query

@@ -6,11 +6,14 @@
 
 #include "common/levels.h"
 #include "common/time_text.h"
+#include "common/vocabulary.h"
 
 namespace vezavodi::query {
 namespace {
 
 constexpr int kBarWidth = 20;
+// The bar and its per cent figure ("[...] 100%"), and a space.
+constexpr std::size_t kLevelWidth = kBarWidth + 2 + 5 + 1;
 
 std::string Padded(const std::string& text, std::size_t width) {
     return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
@@ -25,6 +28,17 @@ public:
         if (answer.Read()) return Set(name, *answer);
         unread_[name] = UnreadJson(answer.result());
         return Set(name, nullptr);
+    }
+    // A term: its keyword as `name`, its word as `wordName`.
+    MembersJson& Term(const char* name, const char* wordName, const tools::Answer<std::string>& answer,
+                      tools::Term (*lookup)(std::string_view)) {
+        if (!answer.Read()) {
+            Answer(name, answer);
+            return Set(wordName, nullptr);
+        }
+        const tools::Term term = lookup(*answer);
+        Set(name, term.keyword);
+        return Set(wordName, term.word);
     }
     MembersJson& Set(const char* name, nlohmann::json value) {
         members_[name] = std::move(value);
@@ -41,29 +55,48 @@ private:
     nlohmann::json unread_ = nlohmann::json::object();
 };
 
+// A level and its capacity as flagged (a capacity not read counts as unknown).
+tools::Level LevelOfAnswers(const tools::Answer<int32_t>& level, const tools::Answer<int32_t>& maxCapacity) {
+    return tools::LevelOf(*level, maxCapacity.ValueOr(-1));
+}
+
 nlohmann::json PercentJson(const tools::Answer<int32_t>& level, const tools::Answer<int32_t>& maxCapacity) {
-    if (!level.Read() || !maxCapacity.Read()) return nullptr;
-    const auto percent = LevelPercent(*level, *maxCapacity);
+    if (!level.Read()) return nullptr;
+    const auto percent = LevelOfAnswers(level, maxCapacity).percent;
     return percent ? nlohmann::json(*percent) : nlohmann::json(nullptr);
 }
 
-nlohmann::json StateJson(const tools::Answer<int32_t>& level) {
+nlohmann::json StateJson(const tools::Answer<int32_t>& level, const tools::Answer<int32_t>& maxCapacity) {
     if (!level.Read()) return nullptr;
-    return std::string(LevelStateWord(LevelStateOf(*level)));
+    return std::string(LevelStateWord(LevelOfAnswers(level, maxCapacity).state));
 }
 
-// "250/500"; a level or capacity that is no count, or was not read, reads "?".
+// "250/500"; a level or capacity that is no count, or was not read, reads
+// "?", once when neither is.
 std::string LevelFigures(const tools::Answer<int32_t>& level, const tools::Answer<int32_t>& maxCapacity) {
     const auto figure = [](const tools::Answer<int32_t>& count) {
         return count.Read() && *count >= 0 ? std::to_string(*count) : std::string("?");
     };
-    return figure(level) + "/" + figure(maxCapacity);
+    const std::string figures = figure(level) + "/" + figure(maxCapacity);
+    return figures == "?/?" ? "?" : figures;
 }
 
 // The level's bar, or what stands in for a level that was not read.
 std::string AnswerBar(const tools::Answer<int32_t>& level, const tools::Answer<int32_t>& maxCapacity) {
-    if (!level.Read()) return Padded(std::string(UnreadText(level.result())), kBarWidth + 7);
-    return LevelBar(*level, maxCapacity.ValueOr(-1));
+    if (!level.Read()) return Padded(std::string(UnreadText(level.result())), kLevelWidth);
+    return Padded(LevelBar(*level, maxCapacity.ValueOr(-1)), kLevelWidth);
+}
+
+// "low", "empty", or nothing.
+std::string LevelFlag(const tools::Answer<int32_t>& level, const tools::Answer<int32_t>& maxCapacity) {
+    if (!level.Read()) return "";
+    const tools::LevelState state = LevelOfAnswers(level, maxCapacity).state;
+    return IsCount(state) ? std::string(LevelStateText(state)) : "";
+}
+
+// A column that may be empty in every row: no width then.
+std::string PaddedOrNone(const std::string& text, std::size_t width) {
+    return width == 0 ? text : Padded(text, width);
 }
 
 // The line of a part the printer does not report, or whose count failed.
@@ -84,26 +117,41 @@ std::string IndentedLines(const std::string& text, const std::string& indent) {
 }  // namespace
 
 std::string LevelBar(int32_t level, int32_t maxCapacity) {
-    const LevelState state = LevelStateOf(level);
-    if (state != LevelState::kOk) return Padded(std::string(LevelStateText(state)), kBarWidth + 7);
-    const auto percent = LevelPercent(level, maxCapacity);
-    if (!percent) return "[" + Padded(" unknown level", kBarWidth) + "]  n/a";
-    const int filled = (*percent * kBarWidth + 50) / 100;
-    char share[8];
-    std::snprintf(share, sizeof share, "%3d%%", *percent);
+    const tools::Level shown = tools::LevelOf(level, maxCapacity);
+    if (!IsCount(shown.state)) return std::string(LevelStateText(shown.state));
+    if (!shown.percent) return "[" + Padded(" unknown level", kBarWidth) + "]  n/a";
+    const int filled = (*shown.percent * kBarWidth + 50) / 100;
+    const std::string share = tools::PercentText(*shown.percent);
     return "[" + std::string(static_cast<std::size_t>(filled), '#') +
-           std::string(static_cast<std::size_t>(kBarWidth - filled), '-') + "] " + share;
+           std::string(static_cast<std::size_t>(kBarWidth - filled), '-') + "] " +
+           std::string(4 - std::min<std::size_t>(share.size(), 4), ' ') + share;
 }
 
 namespace {
 
-// The width of a column: at least `minimum`, and wide enough for every
+// The width of a column: at least its heading's, and wide enough for every
 // entry's text and a space, so long names (IPP size names) stay aligned.
-template <typename Row, typename Field>
-std::size_t ColumnWidth(const std::vector<Row>& rows, Field field, std::size_t minimum) {
+template <typename Row, typename Text>
+std::size_t ColumnWidth(const std::vector<Row>& rows, Text text, std::size_t minimum) {
     std::size_t width = minimum;
-    for (const auto& row : rows) width = std::max(width, ShownText(row.*field).size() + 1);
+    for (const auto& row : rows) {
+        const std::string shown = text(row);
+        if (!shown.empty()) width = std::max(width, shown.size() + 1);
+    }
     return width;
+}
+
+std::string TrayName(const Tray& tray) {
+    return ShownText(tray.name);
+}
+std::string MediaName(const Tray& tray) {
+    return ShownText(tray.mediaName);
+}
+std::string MediaType(const Tray& tray) {
+    return tools::ShownWord(tray.mediaType, tools::MediaTypeTerm);
+}
+std::string ColorantName(const Colorant& colorant) {
+    return tools::ShownWord(colorant.name, tools::ColorantTerm);
 }
 
 std::string PageSizeText(const tools::Answer<std::string>& pageSize) {
@@ -118,14 +166,19 @@ void PrintTrays(std::ostream& out, const ListAnswer<Tray>& answer) {
     if (!answer.Read()) return PrintUnreadPart(out, answer.result());
     const std::vector<Tray>& trays = *answer;
     if (trays.empty()) out << "  (none)\n";
-    const std::size_t nameWidth = ColumnWidth(trays, &Tray::name, 14);
-    const std::size_t mediaWidth = ColumnWidth(trays, &Tray::mediaName, 15);
-    const std::size_t typeWidth = ColumnWidth(trays, &Tray::mediaType, 13);
+    const std::size_t nameWidth = ColumnWidth(trays, TrayName, 14);
+    const std::size_t mediaWidth = ColumnWidth(trays, MediaName, 15);
+    const std::size_t typeWidth = ColumnWidth(trays, MediaType, 13);
+    const std::size_t figuresWidth = ColumnWidth(
+        trays, [](const Tray& tray) { return LevelFigures(tray.currentLevel, tray.maxCapacity); }, 11);
+    const std::size_t flagWidth = ColumnWidth(
+        trays, [](const Tray& tray) { return LevelFlag(tray.currentLevel, tray.maxCapacity); }, 0);
     for (const auto& tray : trays) {
-        out << "  " << Padded(std::to_string(tray.index), 3) << Padded(ShownText(tray.name), nameWidth)
-            << AnswerBar(tray.currentLevel, tray.maxCapacity) << "  "
-            << Padded(LevelFigures(tray.currentLevel, tray.maxCapacity), 11)
-            << Padded(ShownText(tray.mediaName), mediaWidth) << Padded(ShownText(tray.mediaType), typeWidth)
+        out << "  " << Padded(std::to_string(tray.index), 3) << Padded(TrayName(tray), nameWidth)
+            << AnswerBar(tray.currentLevel, tray.maxCapacity) << " "
+            << PaddedOrNone(LevelFlag(tray.currentLevel, tray.maxCapacity), flagWidth)
+            << Padded(LevelFigures(tray.currentLevel, tray.maxCapacity), figuresWidth)
+            << Padded(MediaName(tray), mediaWidth) << Padded(MediaType(tray), typeWidth)
             << PageSizeText(tray.pageSize) << "\n";
     }
 }
@@ -135,11 +188,15 @@ void PrintColorants(std::ostream& out, const ListAnswer<Colorant>& answer) {
     if (!answer.Read()) return PrintUnreadPart(out, answer.result());
     const std::vector<Colorant>& colorants = *answer;
     if (colorants.empty()) out << "  (none)\n";
-    const std::size_t nameWidth = ColumnWidth(colorants, &Colorant::name, 14);
+    const std::size_t nameWidth = ColumnWidth(colorants, ColorantName, 14);
+    const std::size_t flagWidth = ColumnWidth(
+        colorants, [](const Colorant& colorant) { return LevelFlag(colorant.level, colorant.maxCapacity); },
+        0);
     for (const auto& colorant : colorants) {
-        out << "  " << Padded(std::to_string(colorant.index), 3)
-            << Padded(ShownText(colorant.name), nameWidth) << AnswerBar(colorant.level, colorant.maxCapacity)
-            << "  " << LevelFigures(colorant.level, colorant.maxCapacity) << "\n";
+        out << "  " << Padded(std::to_string(colorant.index), 3) << Padded(ColorantName(colorant), nameWidth)
+            << AnswerBar(colorant.level, colorant.maxCapacity) << " "
+            << PaddedOrNone(LevelFlag(colorant.level, colorant.maxCapacity), flagWidth)
+            << LevelFigures(colorant.level, colorant.maxCapacity) << "\n";
     }
 }
 
@@ -205,9 +262,9 @@ nlohmann::json TrayJson(const Tray& tray) {
         .Answer("currentLevel", tray.currentLevel)
         .Answer("maxCapacity", tray.maxCapacity)
         .Set("percent", PercentJson(tray.currentLevel, tray.maxCapacity))
-        .Set("state", StateJson(tray.currentLevel))
+        .Set("state", StateJson(tray.currentLevel, tray.maxCapacity))
         .Answer("mediaName", tray.mediaName)
-        .Answer("mediaType", tray.mediaType)
+        .Term("mediaType", "mediaTypeDisplay", tray.mediaType, tools::MediaTypeTerm)
         .Answer("pageSize", tray.pageSize)
         .Done();
 }
@@ -215,11 +272,11 @@ nlohmann::json TrayJson(const Tray& tray) {
 nlohmann::json ColorantJson(const Colorant& colorant) {
     return MembersJson()
         .Set("index", colorant.index)
-        .Answer("name", colorant.name)
+        .Term("name", "display", colorant.name, tools::ColorantTerm)
         .Answer("level", colorant.level)
         .Answer("maxCapacity", colorant.maxCapacity)
         .Set("percent", PercentJson(colorant.level, colorant.maxCapacity))
-        .Set("state", StateJson(colorant.level))
+        .Set("state", StateJson(colorant.level, colorant.maxCapacity))
         .Done();
 }
 
@@ -234,7 +291,10 @@ tools::Answer<nlohmann::json> ListJson(const ListAnswer<Entry>& answer, EntryJso
 nlohmann::json FeaturesJson(const Features& features) {
     MembersJson members;
     for (const auto& feature : features.features) members.Answer(feature.name, feature.value);
-    members.Answer("emailNotification", features.emailNotification);
+    // A string like every feature: "Yes" (available and enabled) or "No".
+    const auto& email = features.emailNotification;
+    members.Answer("emailNotification", email.Read() ? tools::Answer<std::string>::Of(*email ? "Yes" : "No")
+                                                     : tools::Answer<std::string>::Unread(email.result()));
     return members.Done();
 }
 
@@ -292,7 +352,9 @@ nlohmann::json JobTemplatesJson(const JobTemplates& templates) {
 }
 
 void PrintJson(std::ostream& out, const nlohmann::json& document) {
-    out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    nlohmann::json versioned = document;
+    if (versioned.is_object()) versioned["version"] = kJsonVersion;
+    out << versioned.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
 }
 
 }  // namespace vezavodi::query

@@ -20,9 +20,11 @@ void PrintFeatures(std::ostream& out, const Features& features);
 void PrintColorKeys(std::ostream& out, const std::vector<ColorKey>& keys);
 void PrintJobTemplates(std::ostream& out, const JobTemplates& templates);
 
-// A level as a bar of 20 characters and a percentage: "[#####---------------]  25%";
-// "[ unknown level      ]  n/a" for a count without a capacity; "unknown" or
-// "some remaining", padded to the same width, for a level that is no count.
+// A level as a bar of 20 characters, a percentage and its flag:
+// "[#####---------------]  25%", "[#-------------------]   7% low",
+// "[--------------------]   0% empty"; "[ unknown level      ]  n/a" for a
+// count without a capacity; "unknown" or "some remaining", padded to the same
+// width, for a level that is no count.
 std::string LevelBar(int32_t level, int32_t maxCapacity);
 
 // JSON. A value that was not read is null, and the object holding it has a
@@ -45,7 +47,12 @@ nlohmann::json UnreadJson(int32_t result);
 nlohmann::json ColorKeysJson(const std::vector<ColorKey>& keys);
 nlohmann::json JobTemplatesJson(const JobTemplates& templates);
 
-// Prints a document; text that is not valid UTF-8 is replaced, never refused.
+// The shape of the JSON documents, in each one's member "version"; raised
+// when a member changes its meaning or type.
+inline constexpr int kJsonVersion = 1;
+
+// Prints a document with its "version"; text that is not valid UTF-8 is
+// replaced, never refused.
 void PrintJson(std::ostream& out, const nlohmann::json& document);
 
 }  // namespace vezavodi::query

@@ -68,8 +68,11 @@
 // callers test for them by their public names (CORVANE_RESULT_*). A new code
 // is one row here, below -103 (the maker's table ends there).
 #define CORVANE_ADDED_LIBRARY_CODES(X) \
-    X(CertificateChanged,   "CORVANE_RESULT_CERTIFICATE_CHANGED",   -104) \
-    X(CertificateUntrusted, "CORVANE_RESULT_CERTIFICATE_UNTRUSTED", -105)
+    X(CertificateChanged,     "CORVANE_RESULT_CERTIFICATE_CHANGED",      -104) \
+    X(CertificateUntrusted,   "CORVANE_RESULT_CERTIFICATE_UNTRUSTED",    -105) \
+    X(Snmpv3UnknownUser,      "CORVANE_RESULT_SNMPV3_UNKNOWN_USER",      -106) \
+    X(Snmpv3WrongPassphrase,  "CORVANE_RESULT_SNMPV3_WRONG_PASSPHRASE",  -107) \
+    X(Snmpv3UnsupportedLevel, "CORVANE_RESULT_SNMPV3_UNSUPPORTED_LEVEL", -108)
 // clang-format on
 
 namespace corvane {

@@ -6,8 +6,6 @@
 // what is checked here is what the client sends, not the encryption.
 #include <gtest/gtest.h>
 
-#include "own_test_folder.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,6 +18,7 @@
 #include "ipp_transport.h"
 #include "loopback_server.h"
 #include "origin.h"
+#include "own_test_folder.h"
 #include "security/credential_store.h"
 
 #define IPPBRIDGE_DECLARE(name, parameters) extern "C" int32_t CORVANE_CALL name parameters;

@@ -21,11 +21,25 @@ bridge_tool_test(printer_report_text "-DARGS=--ipp\;@IPP_PRINTER_URI@"
 # The same printer over TLS (its own self-signed certificate, pinned at first use).
 bridge_tool_test(printer_report_over_tls "-DARGS=--ipp\;ipps://localhost:@IPP_PRINTER_PORT@/ipp/print\;--json"
                  -DEXPECT_JSON_SUBSET=${bridge_expected}/printer-report.json)
+# The first pin is said once, with its fingerprint, on stderr.
+bridge_tool_test(printer_first_pin_said
+                 "-DFIRST_ARGS=--ipp\;ipps://localhost:@IPP_PRINTER_PORT@/ipp/print\;features"
+                 "-DEXPECT_FIRST_STDERR=^vezavodi-query: the certificate of localhost:[0-9]+ was pinned on first use: SHA-256 ([0-9A-F][0-9A-F]:)+[0-9A-F][0-9A-F] "
+                 "-DARGS=--ipp\;ipps://localhost:@IPP_PRINTER_PORT@/ipp/print\;features" "-DEXPECT_STDERR=^$")
 # The printer names its strings file by an https:// URI: its own translations.
 bridge_tool_test(printer_color "-DARGS=--ipp\;@IPP_PRINTER_URI@\;--json\;color"
                  -DEXPECT_JSON_SUBSET=${bridge_expected}/printer-color.json)
 bridge_tool_test(printer_templates "-DARGS=--ipp\;@IPP_PRINTER_URI@\;--json\;templates"
                  -DEXPECT_JSON_SUBSET=${bridge_expected}/printer-templates.json)
+# The presets' enums read as keywords.
+bridge_tool_test(printer_templates_text "-DARGS=--ipp\;@IPP_PRINTER_URI@\;templates"
+                 "-DEXPECT_STDOUT=print-quality=draft.*print-quality=high.*finishings=staple-top-left")
+# A locale the printer has no strings for: said, and its own texts shown
+# (and the pin of the printer's certificate, first used for its https://
+# strings file).
+bridge_tool_test(printer_color_unknown_locale "-DARGS=--ipp\;@IPP_PRINTER_URI@\;--locale\;xx\;color"
+                 "-DEXPECT_STDERR=^vezavodi-query: the printer offers no display texts in locale xx\; showing its own\n(vezavodi-query: the certificate of localhost:[0-9]+ was pinned on first use: [^\n]+\n)?$"
+                 "-DEXPECT_STDOUT=^Color defaults\n  print-color-mode ")
 
 # The cupsd queue, found through the device list (the server's first queue,
 # or named) or by its URI: e-mail notification from the mailto subscription.

@@ -52,6 +52,14 @@ std::string Expected(const Json& expected, const std::string& member) {
     return "error " + expected.at("unread").at(member).at("result").get<std::string>();
 }
 
+// A term the tool shows in words and keeps as a keyword (a media type, a
+// colorant): the exports hand out the IPP bridge's word, the tool's `display`
+// member.
+std::string ExpectedWord(const Json& expected, const std::string& member, const std::string& wordMember) {
+    if (expected.at(member).is_null()) return Expected(expected, member);
+    return expected.at(wordMember).get<std::string>();
+}
+
 template <typename Value>
 std::string Read(int32_t result, const Value& value) {
     if (result != QUERY_RESULT_OK) return "error " + ResultName(result);
@@ -84,7 +92,8 @@ public:
 
 private:
     // A list's count, or the failure the report names for the whole list.
-    void CheckCount(const Json& expected, const char* list, int32_t(VEZAVODI_CALL* query)(VEZAVODI_HANDLE*, int32_t*)) {
+    void CheckCount(const Json& expected, const char* list,
+                    int32_t(VEZAVODI_CALL* query)(VEZAVODI_HANDLE*, int32_t*)) {
         int32_t count = 0;
         const int32_t result = query(&handle_, &count);
         if (expected.at(list).is_null()) {
@@ -117,7 +126,7 @@ private:
                       Expected(tray, "maxCapacity"))
                 << where;
             EXPECT_EQ(Read(ask(nullptr, nullptr, nullptr, nullptr, type.data(), nullptr), type),
-                      Expected(tray, "mediaType"))
+                      ExpectedWord(tray, "mediaType", "mediaTypeDisplay"))
                 << where;
             const int32_t mediaResult =
                 ask(nullptr, nullptr, nullptr, pageSize.data(), nullptr, media.data());
@@ -137,7 +146,7 @@ private:
             std::array<char, VEZAVODI_NAME_SIZE> name{};
             int32_t level = 0, capacity = 0;
             EXPECT_EQ(Read(Attribute_GetIndexedColors(&handle_, &index, name.data(), nullptr, nullptr), name),
-                      Expected(colorant, "name"))
+                      ExpectedWord(colorant, "name", "display"))
                 << where;
             EXPECT_EQ(Read(Attribute_GetIndexedColors(&handle_, &index, nullptr, &level, nullptr), level),
                       Expected(colorant, "level"))
@@ -156,12 +165,14 @@ private:
         }
         int32_t enabled = -1;
         EXPECT_EQ(Misc_GetEMail_Notification(&handle_, &enabled), QUERY_RESULT_OK);
-        EXPECT_EQ(enabled != 0, features.at("emailNotification").get<bool>());
+        EXPECT_EQ(enabled != 0, features.at("emailNotification").get<std::string>() == "Yes");
     }
 
     std::string uri_;
     std::string expectedFile_;
-    SimulatorFolder folder_{"SHAPE", IPPBRIDGE_LIBRARY_NAME};
+    // Named as the bundled IPP sample's PPD: VEZAVODI reads the page sizes of
+    // ipp-bridge.pge beside itself, as for the tool.
+    SimulatorFolder folder_{"ipp-bridge", IPPBRIDGE_LIBRARY_NAME};
     VEZAVODI_HANDLE handle_ = nullptr;
 };
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "own_test_folder.h"
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "corvane/result_codes.h"
+#include "own_test_folder.h"
 #include "program_copies.h"
 
 namespace ippbridge::net::tls {

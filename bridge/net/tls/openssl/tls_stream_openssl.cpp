@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "corvane/result_codes.h"
+#include "system_trust.h"
 #include "tls_stream.h"
 
 namespace ippbridge::net::tls {
@@ -24,14 +25,16 @@ constexpr int kMaxStaleDrains = 8;
 
 // One context for every connection (OpenSSL contexts are thread-safe once set
 // up), freed with the library: the bridge is loaded and unloaded at run time,
-// and each load would otherwise leave the system's trust store behind.
+// and each load would otherwise leave the system's trust store behind. The
+// trust store reads the system's certificates only as chains need them, so
+// making the context costs a new load of the bridge little.
 SSL_CTX* ClientContext() {
     static const std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(
         [] {
             SSL_CTX* made = SSL_CTX_new(TLS_client_method());
             if (made != nullptr) {
                 SSL_CTX_set_min_proto_version(made, TLS1_2_VERSION);
-                SSL_CTX_set_default_verify_paths(made);
+                AddSystemTrust(made);
                 // The chain is judged after the handshake (PeerCertificate), not by aborting it.
                 SSL_CTX_set_verify(made, SSL_VERIFY_NONE, nullptr);
             }

@@ -11,6 +11,8 @@
 //     --file PATH=LOCAL     serve the file LOCAL at PATH by GET (e.g. /en.strings=data/en.strings)
 //     --no-tls              plain ipp only
 //     --certificate PEM --key PEM   TLS identity (default: a self-signed one made at start)
+//     --no-session-tickets  send no TLS 1.3 session tickets (libcups 2.4 clients such as
+//                           ipptool take a ticket read after their request for an empty reply)
 //     --refuse-ipp2         answer IPP/2.x requests with server-error-version-not-supported
 //     --most-connections N  connections served at once (default 64; past it: HTTP 503)
 //     --lifetime SECONDS    end after this long (default 300)
@@ -87,6 +89,7 @@ int main(int argc, char** argv) {
     std::string portFile, certificate, key;
     std::vector<std::string> attributePaths, filePairs;
     bool noTls = false;
+    bool noSessionTickets = false;
     int lifetimeSeconds = 300;
     fixture_printer::ServiceOptions serviceOptions;
     fixture_printer::ServerOptions serverOptions;
@@ -96,6 +99,7 @@ int main(int argc, char** argv) {
     app.add_option("--port-file", portFile, "where to write the port");
     app.add_option("--file", filePairs, "/PATH=LOCAL_FILE served by GET");
     app.add_flag("--no-tls", noTls, "plain ipp only");
+    app.add_flag("--no-session-tickets", noSessionTickets, "no TLS 1.3 session tickets");
     auto* certificateOption = app.add_option("--certificate", certificate, "PEM certificate (chain)");
     app.add_option("--key", key, "PEM private key")->needs(certificateOption);
     certificateOption->needs("--key");
@@ -120,7 +124,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<fixture_printer::TlsIdentity> tls;
     if (!noTls) {
         std::string error;
-        tls = fixture_printer::TlsIdentity::Make(certificate, key, error);
+        tls = fixture_printer::TlsIdentity::Make(certificate, key, !noSessionTickets, error);
         if (!tls) {
             std::cerr << "fixture_printer: " << error << "\n";
             return 2;

@@ -81,13 +81,14 @@ bool FromFiles(SSL_CTX* context, const std::string& certificateFile, const std::
 }  // namespace
 
 std::unique_ptr<TlsIdentity> TlsIdentity::Make(const std::string& certificateFile, const std::string& keyFile,
-                                               std::string& error) {
+                                               bool sessionTickets, std::string& error) {
     std::unique_ptr<SSL_CTX, ContextFree> context(SSL_CTX_new(TLS_server_method()));
     if (!context) {
         error = OpenSslError("cannot start TLS");
         return nullptr;
     }
     SSL_CTX_set_min_proto_version(context.get(), TLS1_2_VERSION);
+    if (!sessionTickets) SSL_CTX_set_num_tickets(context.get(), 0);
     const bool made = certificateFile.empty() ? SelfSigned(context.get(), error)
                                               : FromFiles(context.get(), certificateFile, keyFile, error);
     if (!made) return nullptr;

@@ -12,10 +12,11 @@ namespace fixture_printer {
 
 class TlsIdentity {
 public:
-    // Empty paths: a fresh self-signed certificate. Null with `error` set
-    // when the files cannot be used.
+    // Empty paths: a fresh self-signed certificate. Without
+    // `sessionTickets`, no TLS 1.3 session tickets follow the handshake.
+    // Null with `error` set when the files cannot be used.
     static std::unique_ptr<TlsIdentity> Make(const std::string& certificateFile, const std::string& keyFile,
-                                             std::string& error);
+                                             bool sessionTickets, std::string& error);
     ~TlsIdentity();
     TlsIdentity(const TlsIdentity&) = delete;
     TlsIdentity& operator=(const TlsIdentity&) = delete;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace vezavodi {
+namespace vezavodi::pagesize {
 
 // Names longer than this describe nothing (no size name comes close).
 constexpr std::size_t kLongestMediaSizeName = 255;
@@ -20,4 +20,4 @@ constexpr std::size_t kLongestMediaSizeName = 255;
 // name's length.
 std::string DescribedPageSize(std::string_view mediaName);
 
-}  // namespace vezavodi
+}  // namespace vezavodi::pagesize

@@ -1,12 +1,12 @@
 // Page sizes worked out from what a media name says of itself.
-#include "attribute/media_size_name.h"
+#include "pagesize/media_size_name.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace vezavodi {
+namespace vezavodi::pagesize {
 namespace {
 
 struct Described {
@@ -27,7 +27,9 @@ TEST(MediaSizeName, SelfDescribingNamesGiveTheirSize) {
         {"prc_16k_146x215mm", "16k (146 x 215 mm)"},
         {"oe_photo-l_3.5x5in", "Photo L (3.5 x 5 in)"},
         {"om_small-photo_100x150mm", "Small Photo (100 x 150 mm)"},
-        {"custom_120x120mm", "120 x 120 mm"},  // a custom size carries no name
+        {"om_juuro-ku-kai_198x275mm", "Juuro Ku Kai (198 x 275 mm)"},  // a word of two letters, not a code
+        {"prc_1_102x165mm", "PRC 1 (102 x 165 mm)"},                   // a number only, after its class
+        {"custom_120x120mm", "120 x 120 mm"},                          // a custom size carries no name
         {"custom_100.5x200.05mm", "100.5 x 200.05 mm"},
         {"custom_max_12x18in", "Max (12 x 18 in)"},
         {"asme_f_28x40in", "F (28 x 40 in)"},
@@ -105,4 +107,4 @@ TEST(MediaSizeName, OtherNamesDescribeNothing) {
 }
 
 }  // namespace
-}  // namespace vezavodi
+}  // namespace vezavodi::pagesize
