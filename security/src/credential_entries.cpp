@@ -158,26 +158,29 @@ bool ValidUserName(std::string_view user) {
     return !user.empty() && user.size() <= kMaxField && std::none_of(user.begin(), user.end(), Control);
 }
 
-std::string EntryKey(const EntryName& name) {
+namespace {
+
+// The key of `name` with `host` and `user` as their texts.
+std::string KeyWithTexts(const EntryName& name, const std::string& host, const std::string& user) {
     const KindForm& form = FormOf(name.kind);
-    const std::string host = Lowered(name.host);
     if (form.scheme.empty()) return host;
     std::string key = std::string(form.scheme) + std::string(kSchemeEnd);
-    if (form.userInName) key += name.user + "@";
+    if (form.userInName) key += user + "@";
     key += host.find(':') == std::string::npos ? host : "[" + host + "]";
     return key + std::string(form.suffix);
 }
 
+}  // namespace
+
+std::string EntryKey(const EntryName& name) {
+    return KeyWithTexts(name, Lowered(name.host), name.user);
+}
+
 std::string SetArguments(const EntryName& name) {
-    const KindForm& form = FormOf(name.kind);
-    if (form.userInName) {
-        EntryName shown = name;
-        if (shown.user.empty()) shown.user = "USER";
-        return EntryKey(shown);
-    }
-    if (name.kind == CredentialKind::IppLogin)
-        return EntryKey(name) + " " + (name.user.empty() ? "USER" : name.user);
-    return EntryKey(name);
+    const std::string key = KeyWithTexts(name, name.host.empty() ? "HOST" : Lowered(name.host),
+                                         name.user.empty() ? "USER" : name.user);
+    if (name.kind != CredentialKind::IppLogin) return key;
+    return key + " " + (name.user.empty() ? "USER" : name.user);
 }
 
 ParsedEntryName ParseEntryName(std::string_view written) {

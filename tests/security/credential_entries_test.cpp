@@ -90,6 +90,10 @@ TEST(CredentialEntries, KeysOfEveryKindForOneHost) {
     EXPECT_EQ(EntryKey({CredentialKind::SnmpV3Privacy, host, "alice"}),
               "snmpv3://alice@printer.example#priv");
     EXPECT_EQ(SetArguments({CredentialKind::IppLogin, host, "alice"}), "printer.example alice");
+    // Placeholders for what is not known; a key never takes them.
+    EXPECT_EQ(SetArguments({CredentialKind::SnmpV3Privacy, "", ""}), "snmpv3://USER@HOST#priv");
+    EXPECT_EQ(SetArguments({CredentialKind::IppLogin, "", ""}), "HOST USER");
+    EXPECT_FALSE(ParseEntryName(EntryKey({CredentialKind::SnmpV3User, host, ""})).name);
 }
 
 TEST(CredentialEntries, OnlyTheOlderPrivacyNameMoves) {

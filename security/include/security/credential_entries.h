@@ -52,7 +52,7 @@ std::string_view KindLabel(CredentialKind kind);
 std::string EntryKey(const EntryName& name);
 
 // What follows `vezavodi-query credentials set` for `name`: the key, and for
-// an IPP login its user ("USER" when none is given).
+// an IPP login its user; "HOST" and "USER" stand for a host or user not given.
 std::string SetArguments(const EntryName& name);
 
 // The entry a name (as a user writes it, or a key of the store) stands for.
