@@ -1,5 +1,5 @@
 // What the entry points read from an agent, each in one walk per table,
-// without the library lock.
+// with no lock held.
 #pragma once
 
 #include <cstdint>
