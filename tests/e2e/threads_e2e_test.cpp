@@ -318,9 +318,10 @@ protected:
         const std::optional<AgentUser> user =
             FirstSha1User(agent.count("SNMP_V3_USERS") ? agent.at("SNMP_V3_USERS") : "");
         ASSERT_TRUE(user) << "the agent has no HMAC-SHA-1 user with one passphrase";
-        ASSERT_EQ(corvane::security::SaveCredentials(
-                      "127.0.0.1", {user->name, corvane::security::Secret(user->authPassphrase)}),
-                  corvane::security::StoreResult::Ok);
+        namespace security = corvane::security;
+        ASSERT_EQ(security::SaveEntry({security::CredentialKind::SnmpV3User, "127.0.0.1", user->name},
+                                      {user->name, security::Secret(user->authPassphrase)}),
+                  security::StoreResult::Ok);
         address_ = "snmpv3://" + user->name + "@" + hostAndPort + "?auth=sha1";
     }
 

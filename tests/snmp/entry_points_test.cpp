@@ -46,9 +46,9 @@ protected:
 };
 
 void StoreCommunity(const std::string& name, const std::string& community) {
-    const auto entry = snmpbridge::CommunityCredentialName(name);
+    const auto entry = security::ParseEntryName(name).name;
     ASSERT_TRUE(entry.has_value()) << name;
-    ASSERT_EQ(snmpbridge::SaveCommunity(*entry, security::Secret(community)), security::StoreResult::Ok);
+    ASSERT_EQ(snmpbridge::SaveCommunity(entry->host, security::Secret(community)), security::StoreResult::Ok);
 }
 
 TEST_F(SnmpEntryPoints, ConnectListsThePrintersOfTheDeviceTableAndHidesTheCommunity) {
@@ -129,27 +129,7 @@ TEST_F(SnmpEntryPoints, CommunityComesFromTheCredentialStoreNeverFromTheAddress)
     EXPECT_EQ(INIT_disconnectFromServer(&server, nullptr), corvane::kOk);
 }
 
-TEST(CommunityCredentials, EntryNamesAsAUserWritesThem) {
-    const std::pair<const char*, const char*> named[] = {
-        {"snmp://printer.local", "snmp://printer.local"},
-        {"SNMP://Printer.Local", "snmp://Printer.Local"},
-        {"snmp://10.0.0.5", "snmp://10.0.0.5"},
-        {"snmp://[::1]", "snmp://[::1]"},
-    };
-    for (const auto& [text, name] : named) EXPECT_EQ(snmpbridge::CommunityCredentialName(text), name) << text;
-    EXPECT_EQ(snmpbridge::CommunityCredentialHost("::1"), "snmp://[::1]");
-    EXPECT_EQ(snmpbridge::CommunityCredentialHost("printer"), "snmp://printer");
-    // Never looked up: a port, a path, a community, another scheme, no scheme.
-    const char* refused[] = {"snmp://printer:161",
-                             "snmp://printer/",
-                             "snmp://public@printer",
-                             "snmp://s3cret@printer",
-                             "snmpv1://printer",
-                             "snmpv3://bob@printer",
-                             "printer",
-                             "snmp://",
-                             "snmp://ho st"};
-    for (const char* text : refused) EXPECT_FALSE(snmpbridge::CommunityCredentialName(text)) << text;
+TEST(CommunityCredentials, ACommunityIsOneTo255Bytes) {
     EXPECT_FALSE(snmpbridge::ValidCommunity(""));
     EXPECT_TRUE(snmpbridge::ValidCommunity(std::string(255, 'c')));
     EXPECT_FALSE(snmpbridge::ValidCommunity(std::string(256, 'c')));
