@@ -1,8 +1,11 @@
-// A full report through VEZAVODI and the SNMP bridge next to Net-SNMP's
-// snmpbulkwalk of the same tables, against the same agent. Wall-clock time:
-// the agent's work counts, and so does starting snmpbulkwalk once per table.
+// A full report through VEZAVODI and the SNMP bridge next to a Net-SNMP
+// session in this process walking the same tables with the same GetBulks,
+// against the same agent. Wall-clock time (the agent's work counts), the
+// client's CPU time and its heap allocations per report; and the bridge's
+// attribute session alone (its walks of the tables), opened directly.
 #include <benchmark/benchmark.h>
 
+#include "corvane/result_codes.h"
 #include "full_report_benchmark.h"
 #include "snmp_world.h"
 
@@ -15,21 +18,39 @@ void FullReport_snmp_bridge(benchmark::State& state) {
                     world.bridgeRequestsPerReport);
 }
 
-void FullReport_snmpbulkwalk(benchmark::State& state) {
+void FullReport_snmp_bridge_session(benchmark::State& state) {
     SnmpWorld& world = *Snmp();
-    if (!BulkWalks(world, world.agentPort)) {
-        state.SkipWithError("snmpbulkwalk of the report's tables");
+    if (BridgeSession(world) != corvane::kOk) {
+        state.SkipWithError("the bridge's attribute session");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(BulkWalks(world, world.agentPort));
-    SetRequestCounter(state, "snmp_requests", world.bulkwalkRequestsPerReport);
+    {
+        AllocationsPerIteration allocations(state);
+        for (auto _ : state) benchmark::DoNotOptimize(BridgeSession(world));
+    }
+    SetRequestCounter(state, "snmp_requests", world.bridgeRequestsPerReport);
+}
+
+void FullReport_netsnmp(benchmark::State& state) {
+    SnmpWorld& world = *Snmp();
+    if (PeerWalks(world, *world.peer) <= 0) {
+        state.SkipWithError("Net-SNMP's walks of the report's tables");
+        return;
+    }
+    {
+        AllocationsPerIteration allocations(state);
+        for (auto _ : state) benchmark::DoNotOptimize(PeerWalks(world, *world.peer));
+    }
+    SetRequestCounter(state, "snmp_requests", world.peerRequestsPerReport);
 }
 
 }  // namespace
 
 void RegisterSnmpBenchmarks() {
     benchmark::RegisterBenchmark("FullReport/snmp_bridge", FullReport_snmp_bridge)->UseRealTime();
-    benchmark::RegisterBenchmark("FullReport/snmpbulkwalk", FullReport_snmpbulkwalk)->UseRealTime();
+    benchmark::RegisterBenchmark("FullReport/snmp_bridge_session", FullReport_snmp_bridge_session)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("FullReport/netsnmp", FullReport_netsnmp)->UseRealTime();
 }
 
 }  // namespace vezavodi::bench

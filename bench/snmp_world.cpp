@@ -1,20 +1,15 @@
 #include "snmp_world.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 
 #include "agent_requester.h"
+#include "corvane/result_codes.h"
 #include "full_report.h"
 #include "printer_mib.h"
 #include "udp_loopback.h"
-
-extern char** environ;
 
 namespace vezavodi::bench {
 namespace {
@@ -52,25 +47,6 @@ void Close(VEZAVODI_HANDLE& handle) {
     handle = nullptr;
 }
 
-// snmpbulkwalk of `table` on the agent at `port`, output discarded; whether
-// it ended well. v2c, as many repetitions per GetBulk as the bridge asks for.
-bool BulkWalk(uint16_t port, const std::string& table) {
-    const std::string repetitions = "-Cr" + std::to_string(snmpbridge::net::kBulkRepetitions);
-    const std::string agent = "127.0.0.1:" + std::to_string(port);
-    const char* argv[] = {"snmpbulkwalk",      "-v2c",        "-c",          "public", "-On",
-                          repetitions.c_str(), agent.c_str(), table.c_str(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // The SNMP requests of one report on either side, through a relay.
 bool CountRequests(SnmpWorld& world) {
     snmpbridge::testing::Relay relay(world.agentPort);
@@ -81,22 +57,29 @@ bool CountRequests(SnmpWorld& world) {
     ok = ok && Expect(ReadFullReport(handle, totals), "the report through the relay");
     const int64_t afterReport = relay.requests.load();
     Close(handle);
-    ok = ok && BulkWalks(world, relay.Port());
+    const auto peer = NetSnmpPeer::Open(relay.Port());
+    ok = ok && peer != nullptr && PeerWalks(world, *peer) > 0;
     if (!ok) {
         std::fprintf(stderr, "SNMP rows: the requests could not be counted\n");
         return false;
     }
     world.bridgeRequestsPerReport = afterReport - beforeReport;
-    world.bulkwalkRequestsPerReport = relay.requests.load() - afterReport;
+    world.peerRequestsPerReport = relay.requests.load() - afterReport;
     return true;
 }
 
 }  // namespace
 
-bool BulkWalks(const SnmpWorld& world, uint16_t port) {
-    for (const std::string& table : world.tables)
-        if (!BulkWalk(port, table)) return false;
-    return true;
+int32_t BridgeSession(SnmpWorld& world) {
+    const corvane::EntryPointTable& bridge = world.bridge->entryPoints();
+    AttributeHandle attribute{};
+    const int32_t opened = bridge.ATTR_openSession(&world.bridgeServer, &attribute, nullptr);
+    if (opened != corvane::kOk) return opened;
+    return bridge.ATTR_closeSession(&attribute, nullptr);
+}
+
+int64_t PeerWalks(const SnmpWorld& world, NetSnmpPeer& peer) {
+    return peer.WalkTables(world.tables, snmpbridge::net::kBulkRepetitions);
 }
 
 SnmpSetUp SetUpSnmpWorld(BenchFiles& files) {
@@ -118,22 +101,29 @@ SnmpSetUp SetUpSnmpWorld(BenchFiles& files) {
     SnmpWorld& world = *g_snmp;
     world.agentPort = static_cast<uint16_t>(std::atoi(EnvValue(env, "SNMP_PORT").c_str()));
     world.ppdPath = files.AddLibraryCopy("libsnmpbridge.so", kSnmpBridgeBase);
+    std::string bridgePath = world.ppdPath;
+    bridgePath.replace(bridgePath.size() - 4, 4, ".RPC");
+    world.bridge = std::make_unique<DirectLibrary>(bridgePath);
     files.WritePageSizeFile(kSnmpBridgeBase, ReadTextFile(VEZAVODI_BENCH_SNMP_PAGE_SIZES));
     namespace mib = snmpbridge::mib;
     for (const snmpbridge::snmp::Oid* entry :
          {&mib::kPrtInputEntry, &mib::kPrtOutputEntry, &mib::kPrtMarkerSuppliesEntry,
           &mib::kPrtMarkerColorantEntry, &mib::kPrtMediaPathEntry, &mib::kFinDeviceEntry})
-        world.tables.push_back(snmpbridge::snmp::OidText(*entry));
-    // snmpbulkwalk loads no MIB files: names stay numeric, as the bridge reads them.
-    setenv("MIBS", "", 1);
-    setenv("MIBDIRS", "/nonexistent", 1);
-    return world.agentPort != 0 && Connect(world, world.agentPort, world.handle) && CountRequests(world)
+        world.tables.push_back(*entry);
+    if (world.agentPort != 0) world.peer = NetSnmpPeer::Open(world.agentPort);
+    const bool bridgeConnected = world.bridge->bound() && world.bridge->entryPoints().INIT_connectToServer(
+                                                              Address(world.agentPort).c_str(),
+                                                              &world.bridgeServer, nullptr) == corvane::kOk;
+    return bridgeConnected && world.peer != nullptr && Connect(world, world.agentPort, world.handle) &&
+                   CountRequests(world)
                ? SnmpSetUp::Ready
                : SnmpSetUp::Failed;
 }
 
 void TearDownSnmpWorld() {
     if (g_snmp) Close(g_snmp->handle);
+    if (g_snmp && g_snmp->bridge && g_snmp->bridgeServer.HostName != nullptr)
+        g_snmp->bridge->entryPoints().INIT_disconnectFromServer(&g_snmp->bridgeServer, nullptr);
     g_snmp.reset();
 }
 

@@ -1,16 +1,23 @@
 // The SNMP bridge rows: a full report through VEZAVODI and the SNMP bridge
-// ("FullReport/snmp_bridge") next to Net-SNMP's snmpbulkwalk of the same
-// tables ("FullReport/snmpbulkwalk", one process per table), against the
-// agent named by the agent.env file in VEZAVODI_BENCH_SNMP_AGENT (written by
-// scripts/snmp-agent.sh). The SNMP requests each side makes per report are
-// counted once through a loopback relay.
+// ("FullReport/snmp_bridge") next to a Net-SNMP session in this process
+// walking the same tables with the same GetBulks ("FullReport/netsnmp"),
+// against the agent named by the agent.env file in VEZAVODI_BENCH_SNMP_AGENT
+// (written by scripts/snmp-agent.sh). The SNMP requests each side makes per
+// report are counted once through a loopback relay. "FullReport/snmp_bridge_session"
+// opens and closes the bridge's attribute session directly (no VEZAVODI, no
+// keys asked): the bridge's walks of the same tables, with their decoding
+// and its trays and colorants.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench_files.h"
+#include "direct_library.h"
+#include "netsnmp_peer.h"
+#include "snmp_message.h"
 #include "vezavodi.h"
 
 namespace vezavodi::bench {
@@ -21,10 +28,13 @@ constexpr const char* kSnmpBridgeBase = "VZSNMP";
 struct SnmpWorld {
     uint16_t agentPort = 0;
     std::string ppdPath;
-    VEZAVODI_HANDLE handle = nullptr;  // connected to the agent, no session open
-    std::vector<std::string> tables;   // the entries a report walks, dotted
+    VEZAVODI_HANDLE handle = nullptr;           // connected to the agent, no session open
+    std::vector<snmpbridge::snmp::Oid> tables;  // the entries a report walks
+    std::unique_ptr<NetSnmpPeer> peer;          // a session with the agent
+    std::unique_ptr<DirectLibrary> bridge;      // the same copy of the bridge, loaded directly
+    CorvaneServerHandle bridgeServer{};         // connected to the agent through it
     int64_t bridgeRequestsPerReport = -1;
-    int64_t bulkwalkRequestsPerReport = -1;
+    int64_t peerRequestsPerReport = -1;
 };
 
 enum class SnmpSetUp { Absent, Ready, Failed };
@@ -35,9 +45,10 @@ enum class SnmpSetUp { Absent, Ready, Failed };
 SnmpSetUp SetUpSnmpWorld(BenchFiles& files);
 void TearDownSnmpWorld();
 SnmpWorld* Snmp();
-// snmpbulkwalk of every table of the report on the agent at `port`, one
-// process each; whether all ended well.
-bool BulkWalks(const SnmpWorld& world, uint16_t port);
+// The bridge's attribute session opened and closed through `bridge`'s entry points.
+int32_t BridgeSession(SnmpWorld& world);
+// The peer's walks of every table of the report: the objects found, or -1.
+int64_t PeerWalks(const SnmpWorld& world, NetSnmpPeer& peer);
 void RegisterSnmpBenchmarks();
 
 }  // namespace vezavodi::bench

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "common/failure_kind.h"
 #include "common/levels.h"
 #include "common/result_text.h"
 #include "common/time_text.h"
@@ -43,12 +44,12 @@ constexpr std::array<KnownColor, 14> kKnownColors = {{
 }};
 constexpr COLORREF kOtherColorant = RGB(150, 150, 150);
 
-// What failed and what to do about it, in words; the result's name after
-// them, for a report.
-std::string FailureLine(const Failure& failure) {
+// What failed and what to do about it, in the words of its kind of failure
+// (vezavodi-query's hint); the result's name after them, for a report.
+std::string FailureLine(const Failure& failure, const tools::HintContext& hints) {
     std::string doing = failure.doing;
     if (!doing.empty()) doing[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(doing[0])));
-    return doing + " failed: " + tools::ResultHint(failure.result) + "\r\n(" +
+    return doing + " failed: " + tools::FailureHint(failure.result, failure.stage, hints) + "\r\n(" +
            tools::ResultName(failure.result);
 }
 
@@ -115,7 +116,7 @@ std::string StatusText(const Outcome& outcome, const SYSTEMTIME& readAt) {
         if (outcome.reading.localeNote) text += "\r\nNote: " + *outcome.reading.localeNote;
         return text;
     }
-    std::string text = FailureLine(failures.front());
+    std::string text = FailureLine(failures.front(), outcome.hints);
     if (failures.size() > 1) text += "; " + std::to_string(failures.size() - 1) + " more failed";
     return text + ")";
 }

@@ -33,9 +33,10 @@ std::string ModifiedText(uint32_t secondsSince1970);
 std::string ItemText(const std::string& item);
 
 // The status line: "Up to date (read at 10:42:07)", or the first failure in
-// words with what to do about it, then its result's name and how many more
-// failed: "Connecting to host failed: no print server answers at this
-// address: check --server\r\n(CORVANE_RESULT_HOST_NOT_FOUND (0x90000007))".
+// the words of its kind (tools::FailureHint for the outcome's address), then
+// its result's name and how many more failed: "Connecting to host failed: no
+// print server answers at this address: check --server\r\n
+// (CORVANE_RESULT_HOST_NOT_FOUND (0x90000007))".
 std::string StatusText(const Outcome& outcome, const SYSTEMTIME& readAt);
 
 // A color option as the user sees it: its display text, else its name.

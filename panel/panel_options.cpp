@@ -5,6 +5,7 @@
 
 #include "common/bundled_samples.h"
 #include "common/call_limit.h"
+#include "common/failure_kind.h"
 
 namespace vezavodi::panel {
 
@@ -50,12 +51,8 @@ bool IsOption(std::string_view name) {
     return false;
 }
 
-// An argument as the message quotes it: a long one cut.
-std::string Shortened(std::string_view argument) {
-    constexpr std::size_t kShown = 60;
-    return argument.size() <= kShown ? std::string(argument)
-                                     : std::string(argument.substr(0, kShown)) + "...";
-}
+// The longest word of an argument a message quotes whole.
+constexpr std::size_t kShownArgument = 60;
 
 }  // namespace
 
@@ -69,7 +66,7 @@ ParsedCommandLine ParseOptions(int argc, const char* const* argv, const std::str
     for (int i = 1; i < argc; ++i) {
         const std::string_view name = argv[i];
         if (name == "--help" || name == "-h" || name == "/?") return {std::nullopt, true, ""};
-        if (!IsOption(name)) return problem("unknown option " + Shortened(name));
+        if (!IsOption(name)) return problem("unknown option " + tools::CutForDisplay(name, kShownArgument));
         if (i + 1 >= argc) return problem(std::string(name) + " needs a value");
         const std::string value = argv[++i];
         if (name == "--ppd") {
@@ -91,16 +88,18 @@ ParsedCommandLine ParseOptions(int argc, const char* const* argv, const std::str
             panel.timeoutSeconds = tools::ParseTimeoutSeconds(value);
             if (!panel.timeoutSeconds)
                 return problem("--timeout takes whole seconds from 1 to " +
-                               std::to_string(tools::kMaxTimeoutSeconds) + ", not " + Shortened(value));
+                               std::to_string(tools::kMaxTimeoutSeconds) + ", not " +
+                               tools::CutForDisplay(value, kShownArgument));
         } else if (name == "--refresh") {
             const auto seconds = SecondsOf(value);
             if (!seconds)
-                return problem("--refresh takes whole seconds from 0 to 86400, not " + Shortened(value));
+                return problem("--refresh takes whole seconds from 0 to 86400, not " +
+                               tools::CutForDisplay(value, kShownArgument));
             panel.refreshSeconds = *seconds;
         } else if (const auto page = PageNamed(value)) {
             panel.firstPage = *page;
         } else {
-            return problem("unknown page " + Shortened(value) +
+            return problem("unknown page " + tools::CutForDisplay(value, kShownArgument) +
                            ": trays, supplies, features, color or templates");
         }
     }

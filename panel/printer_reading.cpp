@@ -13,7 +13,7 @@ void ReadFamily(PrinterReading& reading, const char* family, Read read) {
     try {
         read();
     } catch (const tools::QueryFailure& failure) {
-        reading.failures.push_back({failure.what(), failure.result()});
+        reading.failures.push_back({failure.what(), failure.result(), failure.stage()});
     } catch (const std::exception& error) {
         reading.failures.push_back({std::string(family) + ": " + error.what(), 0});
     }
@@ -30,7 +30,8 @@ PrinterReading ReadPrinter(tools::Connection& connection) {
         reading.trays = std::move(report.trays);
         reading.colorants = std::move(report.colorants);
         reading.features = std::move(report.features);
-        reading.failures.insert(reading.failures.end(), report.failures.begin(), report.failures.end());
+        for (const tools::ReadFailure& failure : report.failures)
+            reading.failures.push_back({failure.doing, failure.result});
     });
     ReadFamily(reading, "color defaults", [&] {
         tools::ColorSession session(connection);
@@ -49,7 +50,7 @@ std::optional<Failure> ApplyColorChanges(tools::Connection& connection,
         for (const auto& change : changes)
             tools::SelectColorOption(connection.handle(), change.key, change.option);
     } catch (const tools::QueryFailure& failure) {
-        return Failure{failure.what(), failure.result()};
+        return Failure{failure.what(), failure.result(), failure.stage()};
     } catch (const std::exception& error) {
         return Failure{std::string("saving the color defaults: ") + error.what(), 0};
     }

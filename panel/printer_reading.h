@@ -9,13 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "common/failure_kind.h"
 #include "common/printer_session.h"
 #include "common/printer_status.h"
+#include "common/query_failure.h"
 
 namespace vezavodi::panel {
 
-// "connecting to localhost" and its result.
-using Failure = tools::ReadFailure;
+// "connecting to localhost", its result and the stage it failed at: what
+// the failure table needs, with the address's hint context, to word it.
+struct Failure {
+    std::string doing;
+    int32_t result = 0;
+    tools::FailureStage stage = tools::FailureStage::kQuery;
+};
 
 struct PrinterReading {
     tools::ListAnswer<tools::Tray> trays = tools::ListAnswer<tools::Tray>::Of({});
@@ -40,6 +47,9 @@ struct ColorChange {
 // were asked for.
 struct Outcome {
     PrinterReading reading;
+    // The address's remedies (host and port, SNMPv3 user, the call limit in
+    // force) that the hints of the failures name.
+    tools::HintContext hints;
     std::optional<Failure> applyFailure;  // set when changes were asked for and failed
     bool applied = false;                 // changes were asked for
 };

@@ -7,7 +7,10 @@
 namespace vezavodi::panel {
 
 Worker::Worker(tools::ConnectionOptions options, HWND window)
-    : options_(std::move(options)), window_(window), thread_([this] { Run(); }) {}
+    : options_(std::move(options)),
+      hints_(tools::HintContextFor(options_)),
+      window_(window),
+      thread_([this] { Run(); }) {}
 
 Worker::~Worker() {
     {
@@ -56,15 +59,17 @@ bool Worker::EnsureConnected(PrinterReading& reading) {
         connection_ = std::make_unique<tools::Connection>(options_);
         return true;
     } catch (const tools::QueryFailure& failure) {
-        reading.failures.push_back({failure.what(), failure.result()});
+        reading.failures.push_back({failure.what(), failure.result(), failure.stage()});
     } catch (const std::exception& error) {
-        reading.failures.push_back({std::string("connecting: ") + error.what(), 0});
+        reading.failures.push_back(
+            {std::string("connecting: ") + error.what(), 0, tools::FailureStage::kNoServer});
     }
     return false;
 }
 
 std::unique_ptr<Outcome> Worker::Serve(const Request& request) {
     auto outcome = std::make_unique<Outcome>();
+    outcome->hints = hints_;
     if (!EnsureConnected(outcome->reading)) return outcome;
     if (const auto* changes = std::get_if<std::vector<ColorChange>>(&request)) {
         outcome->applied = true;

@@ -50,6 +50,8 @@ private:
     void Post(std::unique_ptr<Outcome> outcome);
 
     const tools::ConnectionOptions options_;
+    // Read once: main sets the call limit (--timeout) before the window exists.
+    const tools::HintContext hints_;
     const HWND window_;
     std::unique_ptr<tools::Connection> connection_;  // the worker thread's only
 

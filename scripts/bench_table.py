@@ -8,9 +8,11 @@ the lookup grows with the page-size file. The "FullReport" pair (only in runs
 against an IPP printer) compares a full report through the IPP bridge with one
 Get-Printer-Attributes request made with libcups: wall-clock medians, both
 ratios, and the IPP requests each side made per report; "FullReport/snmp_bridge"
-and "FullReport/snmpbulkwalk" (only against an SNMP agent) the same for the SNMP
-bridge and snmpbulkwalk of the same tables, wall clock only (snmpbulkwalk runs
-in processes of its own). "Threads/<library>"
+and "FullReport/netsnmp" (only against an SNMP agent) the same for the SNMP
+bridge and a Net-SNMP session in the same process walking the same tables,
+with the client CPU and heap allocations of both; "FullReport/snmp_bridge_session"
+(the bridge's attribute session opened and closed directly: its walks alone)
+beside the same session. "Threads/<library>"
 rows show full-report cycles per second of all threads together, with 1, 2, 8
 and 32 threads each on its own handle, against the simulator and (against an
 IPP printer) through the bridge. The "HealthyCall"
@@ -137,13 +139,26 @@ def new_process_row(rows):
             f"| {requests_text(a)} / {requests_text(b)} |")
 
 
-def snmp_row(rows):
-    a, b = rows.get("FullReport/snmp_bridge/real_time"), rows.get("FullReport/snmpbulkwalk/real_time")
-    if a is None or b is None:
-        return None
-    wall_a, wall_b = nanoseconds(a, "real_time"), nanoseconds(b, "real_time")
-    return (f"| full report / snmpbulkwalk of its tables | {time_text(wall_a)} | {time_text(wall_b)} "
-            f"| {wall_a / wall_b:.2f} | {requests_text(a, 'snmp_requests')} / {requests_text(b, 'snmp_requests')} |")
+SNMP_ROWS = (
+    ("full report / Net-SNMP's walks of its tables", "FullReport/snmp_bridge"),
+    ("the bridge's session alone (its walks) / the same walks", "FullReport/snmp_bridge_session"),
+)
+
+
+def snmp_rows(rows):
+    peer = rows.get("FullReport/netsnmp/real_time")
+    lines = []
+    for label, name in SNMP_ROWS:
+        a = rows.get(f"{name}/real_time")
+        if a is None or peer is None:
+            continue
+        wall_a, wall_b = nanoseconds(a, "real_time"), nanoseconds(peer, "real_time")
+        cpu_a, cpu_b = nanoseconds(a), nanoseconds(peer)
+        lines.append(f"| {label} | {time_text(wall_a)} ({time_text(cpu_a)} CPU) "
+                     f"| {time_text(wall_b)} ({time_text(cpu_b)} CPU) | {wall_a / wall_b:.2f} | {cpu_a / cpu_b:.2f} "
+                     f"| {a.get('allocs', 0):.0f} / {peer.get('allocs', 0):.0f} "
+                     f"| {requests_text(a, 'snmp_requests')} / {requests_text(peer, 'snmp_requests')} |")
+    return lines
 
 
 THREAD_COUNTS = (1, 2, 8, 32)
@@ -229,13 +244,13 @@ def main():
               "| ratio of client CPU | IPP requests (bridge / libcups) |")
         print("|---|---|---|---|---|---|")
         print(line)
-    line = snmp_row(rows)
-    if line:
+    lines = snmp_rows(rows)
+    if lines:
         print()
-        print("| SNMP agent on loopback | SNMP bridge (wall clock) | snmpbulkwalk (wall clock) | ratio "
-              "| SNMP requests (bridge / snmpbulkwalk) |")
-        print("|---|---|---|---|---|")
-        print(line)
+        print("| SNMP agent on loopback | SNMP bridge (wall clock) | Net-SNMP session (wall clock) | ratio "
+              "| ratio of client CPU | allocations (bridge / Net-SNMP) | SNMP requests (bridge / Net-SNMP) |")
+        print("|---|---|---|---|---|---|---|")
+        print("\n".join(lines))
     table = thread_table(rows, failed)
     if table:
         print()

@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine64 wine32:i386 xvfb xauth xterm x11-utils valgrind
   cups-ipp-utils cups-daemon cups-client libcups2-dev dbus libssl-dev openssl libpam-pwdfile
-  snmpd snmp
+  snmpd snmp libsnmp-dev
   doxygen help2man
 )
 

@@ -149,6 +149,13 @@ start_bus() {
   export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$runtime/bus/system_bus_socket"
 }
 
+# A server makes its self-signed certificate at its first TLS handshake;
+# tests that start at once would each get a certificate of its own (and see
+# the one pinned as changed). One handshake now makes the one they all see.
+make_certificate() {
+  timeout 10 openssl s_client -connect "127.0.0.1:$1" -servername localhost </dev/null >/dev/null 2>&1 || true
+}
+
 start_printer() {
   local attempt
   for attempt in 1 2 3 4 5; do
@@ -156,7 +163,10 @@ start_printer() {
     spawn "$runtime/log/printer.log" ippeveprinter -n localhost -r off -p "$printer_port" \
       -a "$data_dir/printer.conf" -S "$data_dir/strings/en.strings" -d "$runtime/printer" -K "$runtime/printer-keys" \
       "Loopback Production"
-    wait_for_port "$last_pid" "$printer_port" && return 0
+    if wait_for_port "$last_pid" "$printer_port"; then
+      make_certificate "$printer_port"
+      return 0
+    fi
     kill "$last_pid" 2>/dev/null || true
     echo "ipp-servers: printer did not start on port $printer_port (attempt $attempt)" >&2
   done
@@ -224,6 +234,7 @@ choose_cups_user() {
 start_cupsd() {
   choose_cups_user
   spawn_cupsd "$runtime" None /dev/null cups_port
+  make_certificate "$cups_port"
 }
 
 create_queue() {

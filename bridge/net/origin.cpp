@@ -15,7 +15,9 @@ bool Origin::Covers(const PrinterAddress& target) const {
 detail::CredentialSource Origin::CredentialsFor(const PrinterAddress& target) const {
     if (!Covers(target)) return {};
     return [host = host_](corvane::security::Credentials& credentials) {
-        return corvane::security::LoadCredentials(host, credentials) == corvane::security::StoreResult::Ok;
+        namespace security = corvane::security;
+        return security::LoadEntry({security::CredentialKind::IppLogin, host, {}}, credentials) ==
+               security::StoreResult::Ok;
     };
 }
 

@@ -26,7 +26,7 @@ public:
     // Whether a client of `target` speaks to this origin.
     bool Covers(const PrinterAddress& target) const;
 
-    // The credentials stored for the origin's host, for a client of `target`:
+    // The IPP login stored for the origin's host, for a client of `target`:
     // an empty source when the origin does not cover it.
     detail::CredentialSource CredentialsFor(const PrinterAddress& target) const;
 

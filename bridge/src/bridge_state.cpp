@@ -1,6 +1,7 @@
 #include "bridge_state.h"
 
-#include "library_kit/library_lock.h"
+#include <mutex>
+
 #include "transport_factory.h"
 
 namespace ippbridge {
@@ -33,37 +34,52 @@ LineLock::LineLock(Connection& connection) : lock_(connection.line, std::defer_l
 }
 
 std::shared_ptr<Connection> ConnectionOf(const CorvaneServerHandle* server) {
-    kit::LibraryLock lock;
-    const auto* connection = GetState().handles.ConnectionOf(server);
-    return connection != nullptr ? *connection : nullptr;
+    return GetState().handles.ReadConnection(server, [](const std::shared_ptr<Connection>* connection) {
+        return connection != nullptr ? *connection : nullptr;
+    });
 }
 
 SessionInUse SessionOf(int32_t secureHandle, SessionKind kind) {
-    kit::LibraryLock lock;
-    auto& handles = GetState().handles;
-    const auto* session = handles.FindSession(secureHandle);
-    if (session == nullptr || (*session)->kind != kind) return {};
+    const HandleTables& tables = GetState().handles;
+    std::shared_ptr<Session> session = tables.FindSession(secureHandle);
+    if (session == nullptr || session->kind != kind) return {};
     // A session of a connection that has ended is gone with it.
-    const auto* connection = handles.FindConnection((*session)->serverUid);
+    std::shared_ptr<Connection> connection = tables.ReadConnection(
+        session->serverUid,
+        [](const std::shared_ptr<Connection>* kept) { return kept != nullptr ? *kept : nullptr; });
     if (connection == nullptr) return {};
-    return {*session, *connection};
+    return {std::move(session), std::move(connection)};
+}
+
+bool RemoveSession(int32_t secureHandle, SessionKind kind) {
+    // Looked up first: the session's shard is not held while its connection is.
+    const SessionInUse used = SessionOf(secureHandle, kind);
+    return used &&
+           GetState().handles.RemoveSessionIf(
+               secureHandle, [&](const std::shared_ptr<Session>& kept) { return kept == used.session; });
 }
 
 namespace {
-TransportFactory& Factory() {
-    static TransportFactory factory;
-    return factory;
+struct FactorySetting {
+    std::mutex lock;  // over factory
+    TransportFactory factory;
+};
+FactorySetting& Factory() {
+    static FactorySetting setting;
+    return setting;
 }
 }  // namespace
 
 void SetTransportFactory(TransportFactory factory) {
-    kit::LibraryLock lock;
-    Factory() = std::move(factory);
+    FactorySetting& setting = Factory();
+    const std::lock_guard<std::mutex> lock(setting.lock);
+    setting.factory = std::move(factory);
 }
 
 TransportFactory CurrentTransportFactory() {
-    kit::LibraryLock lock;
-    return Factory();
+    FactorySetting& setting = Factory();
+    const std::lock_guard<std::mutex> lock(setting.lock);
+    return setting.factory;
 }
 
 }  // namespace ippbridge

@@ -1,12 +1,14 @@
 // The bridge's process-wide state: connections and sessions, and the
 // template listings it has handed out.
 //
-// Locking: the tables (and the kit's HandedOut()) are used under the library
-// lock (kit::LibraryLock), held only for look-ups and updates, never across
-// the network. Each connection has a line of its own (LineLock) that carries
-// its exchanges one at a time and guards what they learn; a call on one
-// connection never waits on another's. Lock order: a line, then the library
-// lock, never the other way. Connections and sessions are shared: a call
+// Locking: the tables lock themselves, shard by shard (kit::HandleTables),
+// shared for look-ups, alone for updates, never across the network; the
+// kit's HandedOut() and the template listings lock themselves. Each
+// connection has a line of its own (LineLock) that carries its exchanges one
+// at a time and guards what they learn; a call on one connection never waits
+// on another's. Lock order: a line, then the tables, never the other way. A
+// session is its caller's alone (one thread per handle): its own state is
+// used without a lock. Connections and sessions are shared: a call
 // keeps the ones it works on alive even when another thread ends them
 // meanwhile, and then finds them gone when it comes back to the tables.
 #pragma once
@@ -28,7 +30,6 @@
 #include "library_kit/entry_guard.h"
 #include "library_kit/handed_out_memory.h"
 #include "library_kit/handle_tables.h"
-#include "library_kit/library_lock.h"
 #include "library_kit/recursive_timed_mutex.h"
 #include "library_kit/served_list.h"
 #include "library_kit/template_listings.h"
@@ -108,12 +109,13 @@ struct Session {
     bool isCupsQueue = false;              // ... or CUPS-Add-Modify-Printer
 };
 
+using HandleTables = kit::HandleTables<std::shared_ptr<Connection>, std::shared_ptr<Session>>;
+
 struct State {
-    kit::HandleTables<std::shared_ptr<Connection>, std::shared_ptr<Session>> handles;
+    HandleTables handles;
     kit::TemplateListings listedTemplates;
 };
 
-// Used under the library lock.
 State& GetState();
 
 // When the call running on this thread must be done with `connection`: its
@@ -131,7 +133,7 @@ private:
     std::unique_lock<kit::RecursiveTimedMutex> lock_;
 };
 
-// The connection behind a server handle, or null. Takes the library lock.
+// The connection behind a server handle, or null.
 std::shared_ptr<Connection> ConnectionOf(const CorvaneServerHandle* server);
 
 // A session and its connection, kept alive while an entry point works on them.
@@ -141,20 +143,24 @@ struct SessionInUse {
     explicit operator bool() const { return session != nullptr; }
 };
 // The session of that kind behind a session handle, while its connection
-// lasts; empty otherwise. Takes the library lock.
+// lasts; empty otherwise.
 SessionInUse SessionOf(int32_t secureHandle, SessionKind kind);
+// Ends the session of that kind behind a session handle; false when there is
+// none while its connection lasts.
+bool RemoveSession(int32_t secureHandle, SessionKind kind);
 
 // Keeps `session`, opened through `server` on `connection`, under a new
 // handle written into `handle`; kInvalidHandle when the connection was ended
-// meanwhile. Takes the library lock.
+// meanwhile.
 template <typename Handle>
 int32_t KeepSession(Handle& handle, CorvaneServerHandle* server, const Connection& connection,
                     std::shared_ptr<Session> session) {
-    kit::LibraryLock lock;
-    const auto* kept = GetState().handles.ConnectionOf(server);
-    if (kept == nullptr || kept->get() != &connection) return code::kInvalidHandle;
-    GetState().handles.AddSession(handle, server, std::move(session));
-    return code::kOk;
+    HandleTables& tables = GetState().handles;
+    return tables.ReadConnection(server, [&](const std::shared_ptr<Connection>* kept) {
+        if (kept == nullptr || kept->get() != &connection) return code::kInvalidHandle;
+        tables.AddSession(handle, server, std::move(session));
+        return code::kOk;
+    });
 }
 
 namespace detail {
@@ -168,11 +174,11 @@ public:
 };
 }  // namespace detail
 
-// An entry point's body, run under the kit's guard without the library lock;
-// the call's deadline starts now.
+// An entry point's body, run under the kit's guard; the call's deadline
+// starts now.
 template <typename Body>
 int32_t Answer(Body&& body) noexcept {
-    return kit::GuardedUnlocked([&] {
+    return kit::Guarded([&] {
         detail::CallStart start;
         return body();
     });
@@ -181,7 +187,7 @@ int32_t Answer(Body&& body) noexcept {
 // As Answer, for CLDF_* entry points.
 template <typename Body>
 int32_t AnswerColor(Body&& body) noexcept {
-    return kit::GuardedColorUnlocked([&] {
+    return kit::GuardedColor([&] {
         detail::CallStart start;
         return body();
     });

@@ -41,16 +41,15 @@ CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* att
 }
 
 CORVANE_ENTRY ATTR_closeSession(AttributeHandle* attribute, void* /*reserved*/) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (attribute == nullptr) return code::kBadParam;
-        if (!SessionOf(attribute->SecureHandle, SessionKind::Attribute)) return code::kInvalidHandle;
-        GetState().handles.RemoveSession(attribute->SecureHandle);
-        return code::kOk;
+        return RemoveSession(attribute->SecureHandle, SessionKind::Attribute) ? code::kOk
+                                                                              : code::kInvalidHandle;
     });
 }
 
 // The session is its caller's alone (one thread per handle), so it is read
-// and its lists kept without the library lock; only MAIL_enable's exchange
+// and its lists kept without a lock; only MAIL_enable's exchange
 // takes the connection's line.
 CORVANE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* /*scope*/, const char* key,
                                       char*** values, int32_t** flags, int32_t* count, void* /*reserved*/) {

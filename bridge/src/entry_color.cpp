@@ -36,12 +36,16 @@ SessionInUse ColorSessionOf(const ColorHandle* color) {
     return color ? SessionOf(color->SecureHandle, SessionKind::Color) : SessionInUse{};
 }
 
-// The session's keys with its place among them; used under the library lock,
-// which keeps the session while the navigator points into it.
-std::optional<Navigator> NavigatorOf(const ColorHandle* color) {
-    const SessionInUse used = ColorSessionOf(color);
-    if (!used) return std::nullopt;
-    return Navigator(used.session->colorKeys, used.session->color);
+// Runs `call` with the session's keys and its place among them; the session
+// is kept alive while the navigator points into it.
+template <typename Call>
+int32_t WithNavigator(const ColorHandle* color, Call&& call) noexcept {
+    return kit::GuardedColor([&] {
+        const SessionInUse used = ColorSessionOf(color);
+        if (!used) return cldf::kInvalidHandle;
+        Navigator navigator(used.session->colorKeys, used.session->color);
+        return call(navigator);
+    });
 }
 
 std::vector<ColorKey> ColorKeysOf(const ipp::Message& printer) {
@@ -158,8 +162,8 @@ CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceNa
 
 CORVANE_ENTRY CLDF_closeSession(ColorHandle* color, void* /*reserved*/) {
     return kit::GuardedColor([&] {
-        if (!ColorSessionOf(color)) return cldf::kInvalidHandle;
-        GetState().handles.RemoveSession(color->SecureHandle);
+        if (color == nullptr || !RemoveSession(color->SecureHandle, SessionKind::Color))
+            return cldf::kInvalidHandle;
         return 0;
     });
 }
@@ -176,50 +180,33 @@ CORVANE_ENTRY CLDF_saveSettings(ColorHandle* color, void* /*reserved*/) {
 
 // Writes at most kCorvaneKeyBufferSize bytes, terminator included.
 CORVANE_ENTRY CLDF_getCurrentKey(ColorHandle* color, char* key, void* /*reserved*/) {
-    return kit::GuardedColor([&] {
-        const auto navigator = NavigatorOf(color);
-        return navigator ? navigator->GetCurrentKey(key) : cldf::kInvalidHandle;
-    });
+    return WithNavigator(color, [&](Navigator& navigator) { return navigator.GetCurrentKey(key); });
 }
 
 CORVANE_ENTRY CLDF_setCurrentKey(ColorHandle* color, const char* key, void* /*reserved*/) {
-    return kit::GuardedColor([&] {
-        auto navigator = NavigatorOf(color);
-        return navigator ? navigator->SetCurrentKey(key) : cldf::kInvalidHandle;
-    });
+    return WithNavigator(color, [&](Navigator& navigator) { return navigator.SetCurrentKey(key); });
 }
 
 CORVANE_ENTRY CLDF_setNextKey(ColorHandle* color, void* /*reserved*/) {
-    return kit::GuardedColor([&] {
-        auto navigator = NavigatorOf(color);
-        return navigator ? navigator->SetNextKey() : cldf::kInvalidHandle;
-    });
+    return WithNavigator(color, [](Navigator& navigator) { return navigator.SetNextKey(); });
 }
 
 CORVANE_ENTRY CLDF_getNextValue(ColorHandle* color, char** value, void* /*reserved*/) {
-    return kit::GuardedColor([&] {
-        auto navigator = NavigatorOf(color);
-        return navigator ? navigator->GetNextValue(value) : cldf::kInvalidHandle;
-    });
+    return WithNavigator(color, [&](Navigator& navigator) { return navigator.GetNextValue(value); });
 }
 
 CORVANE_ENTRY CLDF_setCurrentKey_getDefaultValue(ColorHandle* color, const char* key, char** value,
                                                  void* /*reserved*/) {
-    return kit::GuardedColor([&] {
-        auto navigator = NavigatorOf(color);
-        return navigator ? navigator->GetDefaultValue(key, value) : cldf::kInvalidHandle;
-    });
+    return WithNavigator(color, [&](Navigator& navigator) { return navigator.GetDefaultValue(key, value); });
 }
 
 // A changed selection is sent to the printer by CLDF_saveSettings.
 CORVANE_ENTRY CLDF_setCurrentKey_setDefaultValue(ColorHandle* color, const char* key, const char* value,
                                                  void* /*reserved*/) {
-    return kit::GuardedColor([&] {
-        auto navigator = NavigatorOf(color);
-        if (!navigator) return cldf::kInvalidHandle;
+    return WithNavigator(color, [&](Navigator& navigator) {
         bool changed = false;
-        const int32_t result = navigator->SetDefaultValue(key, value, &changed);
-        if (changed) navigator->Current()->changed = true;
+        const int32_t result = navigator.SetDefaultValue(key, value, &changed);
+        if (changed) navigator.Current()->changed = true;
         return result;
     });
 }

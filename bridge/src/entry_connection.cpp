@@ -19,9 +19,10 @@ namespace {
 
 constexpr int32_t kIppVersion = 2;
 
-// Ends the connection behind `server` and its sessions (under the library lock).
+// Ends the connection behind `server`, then its sessions: one kept meanwhile
+// for it is removed with them.
 void Forget(CorvaneServerHandle& server) {
-    auto& handles = GetState().handles;
+    HandleTables& handles = GetState().handles;
     const int32_t uid = server.UID;
     if (handles.RemoveConnection(uid)) {
         handles.RemoveSessionsIf(
@@ -46,7 +47,6 @@ int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* 
     if (!connection->transport) return code::kSystemError;
     if (const int32_t result = DiscoverDevices(*connection); result != code::kOk) return result;
 
-    kit::LibraryLock lock;
     Forget(*server);
     // The handle's strings point into the kept connection.
     GetState().handles.AddConnection(*server, connection);
@@ -72,8 +72,8 @@ CORVANE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* ser
 }
 
 CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* /*reserved*/) {
-    return kit::Guarded([&] {  // under the library lock; an exchange on the connection is not waited for
-        if (GetState().handles.ConnectionOf(server) == nullptr) return code::kInvalidHandle;
+    return Answer([&] {  // an exchange on the connection is not waited for
+        if (ConnectionOf(server) == nullptr) return code::kInvalidHandle;
         Forget(*server);
         return code::kOk;
     });
@@ -95,7 +95,6 @@ CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** n
             if (connection->currentDevice >= connection->devices.size()) connection->currentDevice = 0;
             for (const Device& device : connection->devices) deviceNames.push_back(device.name);
         }
-        kit::LibraryLock lock;
         char** array = kit::HandedOut().StringList(deviceNames);
         if (array == nullptr) return code::kNoMemory;
         *names = array;

@@ -85,7 +85,6 @@ CORVANE_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate** te
             if (!line.Held()) return code::kTimeout;
             if (const int32_t result = List(*connection, records); result != code::kOk) return result;
         }
-        kit::LibraryLock lock;
         *count = static_cast<int32_t>(records.size());
         *templates = GetState().listedTemplates.Keep(server, std::move(records));
         return code::kOk;
@@ -111,7 +110,6 @@ CORVANE_ENTRY RQMM_getJobTemplateItem(CorvaneServerHandle* server, int32_t index
                 return code::kItemNotFound;
             items = connection->presets[static_cast<std::size_t>(index)].items;
         }
-        kit::LibraryLock lock;
         char* handed = kit::HandedOut().String(items);
         if (handed == nullptr) return code::kNoMemory;
         *text = handed;

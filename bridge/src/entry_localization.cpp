@@ -28,14 +28,15 @@ int32_t AskStringsUri(Connection& connection, const Device& device, const std::s
     // An attribute session of the same device already holds the English one
     // (its request was made in "en").
     if (IsEnglishLocale(language)) {
-        kit::LibraryLock lock;  // a session's reply stays as it was opened: reading it needs only the table
-        for (const auto& [id, session] : GetState().handles.Sessions()) {
-            if (session->kind != SessionKind::Attribute || session->device.uri != device.uri) continue;
-            if (const ipp::Attribute* cached = PrinterAttribute(session->printer, "printer-strings-uri")) {
-                uri = std::string(cached->FirstText());
-                return code::kOk;
-            }
-        }
+        // A session's reply stays as it was opened: reading it needs only the tables.
+        const bool cached = GetState().handles.AnySession([&](const std::shared_ptr<Session>& session) {
+            if (session->kind != SessionKind::Attribute || session->device.uri != device.uri) return false;
+            const ipp::Attribute* found = PrinterAttribute(session->printer, "printer-strings-uri");
+            if (found == nullptr) return false;
+            uri = std::string(found->FirstText());
+            return true;
+        });
+        if (cached) return code::kOk;
     }
     ipp::Message reply;
     const int32_t result = GetPrinterAttributes(
@@ -105,11 +106,10 @@ CORVANE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIndex,
 }
 
 CORVANE_ENTRY LOCL_closeSession(LocalHandle* local, void* /*reserved*/) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (local == nullptr) return code::kBadParam;
-        if (!SessionOf(local->SecureHandle, SessionKind::Localization)) return code::kInvalidHandle;
-        GetState().handles.RemoveSession(local->SecureHandle);
-        return code::kOk;
+        return RemoveSession(local->SecureHandle, SessionKind::Localization) ? code::kOk
+                                                                             : code::kInvalidHandle;
     });
 }
 
@@ -130,7 +130,6 @@ CORVANE_ENTRY LOCL_getString(LocalHandle* local, const char* key, char** text, v
         std::optional<std::string> display = LookUpText(session.strings, key);
         if (!display && session.builtInEnglish) display = BuiltInEnglish(key);
         const std::string shown = kit::InEncoding(display.value_or(key), session.encoding);
-        kit::LibraryLock lock;
         char* handed = kit::HandedOut().String(shown);
         if (handed == nullptr) return code::kNoMemory;
         *text = handed;

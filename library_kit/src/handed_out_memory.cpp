@@ -21,6 +21,7 @@ void* HandedOutMemory::Block(std::size_t size) noexcept {
     void* block = std::calloc(1, size == 0 ? 1 : size);
     if (block == nullptr) return nullptr;
     try {
+        const std::lock_guard<std::mutex> lock(mutex_);
         live_.insert(block);
     } catch (...) {  // the registry could not grow: the block is not handed out
         std::free(block);
@@ -62,12 +63,30 @@ char** HandedOutMemory::StringList(const std::vector<std::optional<std::string>>
 
 int32_t HandedOutMemory::Release(void* memory) noexcept {
     if (memory == nullptr) return kOk;
-    if (live_.erase(memory) == 0) {
-        ++freeErrors_;  // never handed out, or already taken back
-        return kBadParam;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (live_.erase(memory) == 0) {
+            ++freeErrors_;  // never handed out, or already taken back
+            return kBadParam;
+        }
     }
     std::free(memory);
     return kOk;
+}
+
+std::size_t HandedOutMemory::LiveCount() const noexcept {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return live_.size();
+}
+
+int32_t HandedOutMemory::FreeErrors() const noexcept {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return freeErrors_;
+}
+
+void HandedOutMemory::ForgetFreeErrors() noexcept {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    freeErrors_ = 0;
 }
 
 HandedOutMemory& HandedOut() {

@@ -16,6 +16,7 @@ JobTemplate TemplateRecord(std::string_view name, uint64_t modifiedTime) {
 }
 
 JobTemplate* TemplateListings::Keep(const CorvaneServerHandle* server, std::vector<JobTemplate> records) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     std::vector<JobTemplate>& kept = listings_[server];
     kept = std::move(records);
     return kept.empty() ? nullptr : kept.data();

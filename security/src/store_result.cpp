@@ -7,13 +7,13 @@ std::string_view StoreResultText(StoreResult result) {
         case StoreResult::Ok:
             return "ok";
         case StoreResult::NotFound:
-            return "nothing stored for this host";
+            return "nothing stored under this name";
         case StoreResult::Unprotected:
             return "the credential file may be read by others or is not the user's own regular file, or "
                    "others may write its folder (it must be the user's own, mode 0600, in a folder only "
                    "the user may write)";
         case StoreResult::BadArgument:
-            return "host or user name empty, too long, or with control characters";
+            return "not the name of an entry, or a user name empty, too long, or with control characters";
         case StoreResult::Failed:
             return "the credential store could not be read or written";
         case StoreResult::Damaged:

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "corvane_sim.h"
-#include "library_kit/library_lock.h"
 #include "model_file.h"
 #include "shaped_lists.h"
 #include "startup.h"
@@ -13,15 +12,12 @@
 using namespace corvanesim;
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_Reset(void) {
-    kit::LibraryLock lock;
+    const ChangingPrinters changing;
     State& state = GetState();
     state.model = BuiltInModel();
     state.attributeOverrides.clear();
     state.deviceNameOverride.reset();
-    state.scripts.clear();
-    state.scriptedOutputs.clear();
-    state.calls.clear();
-    state.recordCalls = true;
+    state.recorder.Reset();
     kit::HandedOut().ForgetFreeErrors();
     ForgetShapedLists();
     return 0;
@@ -30,8 +26,7 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_Reset(void) {
 extern "C" int32_t CORVANE_SIM_CALL SimControl_ScriptResult(const char* entryPoint, const char* match,
                                                             int32_t result, int32_t times) {
     if (entryPoint == nullptr || times == 0) return -1;
-    kit::LibraryLock lock;
-    GetState().scripts.push_back(
+    GetState().recorder.AddScript(
         {entryPoint, match ? std::optional<std::string>(match) : std::nullopt, result, times});
     return 0;
 }
@@ -48,14 +43,14 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_SetAttribute(const char* key, int
         attribute.values.push_back(value ? std::optional<std::string>(value) : std::nullopt);
         attribute.flags.push_back(flags ? flags[i] : 0);
     }
-    kit::LibraryLock lock;
+    const ChangingPrinters changing;
     GetState().attributeOverrides[key] = std::move(attribute);
     return 0;
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_RemoveAttribute(const char* key) {
     if (key == nullptr) return -1;
-    kit::LibraryLock lock;
+    const ChangingPrinters changing;
     State& state = GetState();
     state.attributeOverrides.erase(key);
     for (auto& server : state.model.servers) server.printer.attributes.erase(key);
@@ -66,52 +61,43 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_SetDeviceNames(int32_t count, con
     if (count < 0 || (count > 0 && names == nullptr)) return -1;
     std::vector<std::string> list;
     for (int32_t i = 0; i < count; ++i) list.emplace_back(names[i] ? names[i] : "");
-    kit::LibraryLock lock;
+    const ChangingPrinters changing;
     GetState().deviceNameOverride = std::move(list);
     return 0;
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_CallCount(void) {
-    kit::LibraryLock lock;
-    return static_cast<int32_t>(GetState().calls.size());
+    return static_cast<int32_t>(GetState().recorder.CallCount());
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_GetCall(int32_t index, char* buffer, int32_t size) {
-    kit::LibraryLock lock;
-    const auto& calls = GetState().calls;
-    if (index < 0 || static_cast<std::size_t>(index) >= calls.size() || buffer == nullptr || size <= 0) {
-        return -1;
-    }
-    const std::string& call = calls[static_cast<std::size_t>(index)];
-    const std::size_t length = std::min(call.size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(buffer, call.data(), length);
+    if (index < 0 || buffer == nullptr || size <= 0) return -1;
+    const auto call = GetState().recorder.Call(static_cast<std::size_t>(index));
+    if (!call) return -1;
+    const std::size_t length = std::min(call->size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(buffer, call->data(), length);
     buffer[length] = '\0';
     return 0;
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_ClearCalls(void) {
-    kit::LibraryLock lock;
-    GetState().calls.clear();
+    GetState().recorder.ClearCalls();
     return 0;
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_LiveAllocations(void) {
-    kit::LibraryLock lock;
     return static_cast<int32_t>(kit::HandedOut().LiveCount());
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_FreeErrors(void) {
-    kit::LibraryLock lock;
     return kit::HandedOut().FreeErrors();
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_ScriptOutput(const char* entryPoint, const char* match,
                                                             const char* text, int32_t length, int32_t times) {
     if (entryPoint == nullptr || times == 0) return -1;
-    kit::LibraryLock lock;
-    GetState().scriptedOutputs.push_back(
-        {entryPoint, match ? std::optional<std::string>(match) : std::nullopt,
-         text ? std::optional<std::string>(text) : std::nullopt, length, times});
+    GetState().recorder.AddOutput({entryPoint, match ? std::optional<std::string>(match) : std::nullopt,
+                                   text ? std::optional<std::string>(text) : std::nullopt, length, times});
     return 0;
 }
 
@@ -120,7 +106,7 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_SetJobTemplates(int32_t count, co
     if (count < 0 || (count > 0 && (names == nullptr || modifiedTimes == nullptr))) return -1;
     std::vector<JobTemplateEntry> templates;
     for (int32_t i = 0; i < count; ++i) templates.push_back({names[i] ? names[i] : "", modifiedTimes[i]});
-    kit::LibraryLock lock;
+    const ChangingPrinters changing;
     for (auto& server : GetState().model.servers) server.printer.jobTemplates = templates;
     return 0;
 }
@@ -133,7 +119,7 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_LoadModel(const char* path) {
             std::fprintf(stderr, "corvanesim: %s\n", loaded.error.c_str());
             return -2;
         }
-        kit::LibraryLock lock;
+        const ChangingPrinters changing;
         State& state = GetState();
         Model model;
         model.servers.push_back(std::move(*loaded.server));
@@ -149,7 +135,7 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_LoadModel(const char* path) {
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_SetStateFolder(const char* path) {
     try {
-        kit::LibraryLock lock;
+        const ChangingPrinters changing;
         GetState().stateFolder = path ? path : DefaultStateFolder();
         return 0;
     } catch (const std::exception&) {
@@ -158,8 +144,7 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_SetStateFolder(const char* path) 
 }
 
 extern "C" int32_t CORVANE_SIM_CALL SimControl_SetCallRecording(int32_t on) {
-    kit::LibraryLock lock;
-    GetState().recordCalls = on != 0;
+    GetState().recorder.SetRecording(on != 0);
     return 0;
 }
 
@@ -172,7 +157,7 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_ShapeDeviceList(int32_t count, in
     for (int32_t i = 0; i < stored; ++i) {
         list.entries.push_back(names[i] ? std::optional<std::string>(names[i]) : std::nullopt);
     }
-    kit::LibraryLock lock;
+    const ChangingPrinters changing;
     ShapedDeviceList() = std::move(list);
     return 0;
 }
@@ -194,7 +179,7 @@ extern "C" int32_t CORVANE_SIM_CALL SimControl_ShapeJobTemplates(int32_t count, 
             record.ModifiedTime[byte] = static_cast<unsigned char>(time >> (8 * byte));
         shape.records.push_back(record);
     }
-    kit::LibraryLock lock;
+    const ChangingPrinters changing;
     ShapedJobTemplates() = std::move(shape);
     return 0;
 }

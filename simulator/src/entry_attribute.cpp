@@ -2,8 +2,7 @@
 //
 // Value lists stay owned by the simulator: each attribute session keeps what
 // it served for a key until the same key is asked again in it, or until it
-// closes (kit::ServedLists).
-#include "library_kit/entry_guard.h"
+// closes (kit::ServedLists), under the session's own lock.
 #include "library_kit/text_encoding.h"
 #include "state.h"
 
@@ -16,11 +15,16 @@ template <typename Handle>
 int32_t OpenSession(CorvaneServerHandle* server, Handle* handle, const std::string& locale = "",
                     const std::string& encoding = "") {
     if (handle == nullptr) return code::kBadParam;
+    auto session = std::make_shared<Session>();
+    session->locale = locale;
+    session->encoding = encoding;
     auto& handles = GetState().handles;
-    const Connection* connection = handles.ConnectionOf(server);
-    if (connection == nullptr) return code::kInvalidHandle;
-    handles.AddSession(*handle, server, Session{connection->server, locale, encoding});
-    return code::kOk;
+    return handles.ReadConnection(server, [&](const Connection* connection) {
+        if (connection == nullptr) return code::kInvalidHandle;
+        session->server = connection->server;
+        handles.AddSession(*handle, server, std::move(session));
+        return code::kOk;
+    });
 }
 
 // English is the printer's own: its keys or its English texts. Another
@@ -56,14 +60,14 @@ const AttributeValues* FindAttribute(const Printer& printer, const std::string& 
 }  // namespace
 
 CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* attribute, void* reserved) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (auto scripted = Enter("ATTR_openSession", nullptr, server, attribute, reserved)) return *scripted;
         return OpenSession(server, attribute);
     });
 }
 
 CORVANE_ENTRY ATTR_closeSession(AttributeHandle* attribute, void* reserved) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (auto scripted = Enter("ATTR_closeSession", nullptr, attribute, reserved)) return *scripted;
         return CloseSession(attribute);
     });
@@ -71,7 +75,7 @@ CORVANE_ENTRY ATTR_closeSession(AttributeHandle* attribute, void* reserved) {
 
 CORVANE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* scope, const char* key,
                                       char*** values, int32_t** flags, int32_t* count, void* reserved) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (auto scripted = Enter("ATTR_getAttributeValues", key, attribute, scope, key, values, flags, count,
                                   reserved)) {
             return *scripted;
@@ -79,11 +83,12 @@ CORVANE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* sc
         if (key == nullptr || values == nullptr || flags == nullptr || count == nullptr) {
             return code::kBadParam;
         }
-        Session* session = attribute ? SessionOf(attribute->SecureHandle) : nullptr;
+        const auto session = attribute ? SessionOf(attribute->SecureHandle) : nullptr;
         if (session == nullptr) return code::kInvalidHandle;
         const AttributeValues* found = FindAttribute(PrinterOf(*session), key);
         if (found == nullptr) return code::kKeyNotFound;
 
+        const std::lock_guard<std::mutex> serving(session->servedLock);
         kit::ServedList& list = session->served.Keep(key, kit::ServedList(found->values, found->flags));
         *values = found->nullValueArray ? nullptr : list.Values();
         *flags = found->nullFlagArray ? nullptr : list.Flags();
@@ -94,7 +99,7 @@ CORVANE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* sc
 
 CORVANE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIndex, const char* locale,
                                const char* encoding, LocalHandle* local, void* reserved) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (auto scripted =
                 Enter("LOCL_openSession", locale, server, deviceIndex, locale, encoding, local, reserved)) {
             return *scripted;
@@ -108,7 +113,7 @@ CORVANE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIndex,
 }
 
 CORVANE_ENTRY LOCL_closeSession(LocalHandle* local, void* reserved) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (auto scripted = Enter("LOCL_closeSession", nullptr, local, reserved)) return *scripted;
         return CloseSession(local);
     });
@@ -117,14 +122,14 @@ CORVANE_ENTRY LOCL_closeSession(LocalHandle* local, void* reserved) {
 // The display text of `key` in the session's locale and encoding (the model's
 // texts are UTF-8); a text without translation is its own display text.
 CORVANE_ENTRY LOCL_getString(LocalHandle* local, const char* key, char** text, void* reserved) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (auto scripted = Enter("LOCL_getString", key, local, key, text, reserved)) return *scripted;
         if (auto output = text ? TakeScriptedOutput("LOCL_getString", key) : std::nullopt) {
             *text = HandOutScripted(*output);
             return code::kOk;
         }
         if (key == nullptr || text == nullptr) return code::kBadParam;
-        Session* session = local ? SessionOf(local->SecureHandle) : nullptr;
+        const auto session = local ? SessionOf(local->SecureHandle) : nullptr;
         if (session == nullptr) return code::kInvalidHandle;
         const Printer& printer = PrinterOf(*session);
         std::string display = key;

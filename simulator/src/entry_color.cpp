@@ -3,12 +3,12 @@
 // 3). Keys and their selected options belong to the printer; each session
 // keeps its own place among them.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
 
 #include "library_kit/color_cursor.h"
-#include "library_kit/entry_guard.h"
 #include "settings_store.h"
 #include "state.h"
 
@@ -20,10 +20,18 @@ namespace cldf = ::corvane::cldf;
 using Navigator = kit::ColorNavigator<ColorKey>;
 
 // The printer of a color session with the session's place among its keys.
-std::optional<Navigator> NavigatorOf(const ColorHandle* color) {
-    Session* session = color ? SessionOf(color->SecureHandle) : nullptr;
+// Used with the printers lock held alone (AnswerColorChanging): the keys'
+// selected options are the printer's, shared by its sessions; the returned
+// session keeps the cursor alive.
+struct SessionNavigator {
+    std::shared_ptr<Session> session;
+    Navigator navigator;
+};
+std::optional<SessionNavigator> NavigatorOf(const ColorHandle* color) {
+    auto session = color ? SessionOf(color->SecureHandle) : nullptr;
     if (session == nullptr) return std::nullopt;
-    return Navigator(GetState().model.servers[session->server].printer.colorKeys, session->color);
+    Navigator navigator(GetState().model.servers[session->server].printer.colorKeys, session->color);
+    return SessionNavigator{std::move(session), navigator};
 }
 
 // Answers a string-handing call with its scripted output, if any.
@@ -35,7 +43,7 @@ std::optional<int32_t> ScriptedString(const char* entryPoint, const char* match,
     return code::kOk;
 }
 
-// A save's content, taken under the library lock; `order` tells newer from
+// A save's content, taken under the printers lock; `order` tells newer from
 // older saves.
 struct PendingSave {
     std::string folder;
@@ -45,7 +53,7 @@ struct PendingSave {
 };
 
 PendingSave TakeSave(const Printer& printer) {
-    static uint64_t taken = 0;  // under the library lock
+    static std::atomic<uint64_t> taken{0};
     return {GetState().stateFolder, printer.stateName, SelectionsOf(printer), ++taken};
 }
 
@@ -66,26 +74,31 @@ std::string WriteSave(const PendingSave& save) {
 CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceName, const char* argument1,
                                const char* argument2, const char* argument3, int32_t argument4, int32_t mode,
                                ColorHandle* color, void* reserved) {
-    return kit::GuardedColor([&] {
+    return AnswerColor([&] {
         if (auto scripted = Enter("CLDF_openSession", deviceName, server, deviceName, argument1, argument2,
                                   argument3, argument4, mode, color, reserved)) {
             return *scripted;
         }
         State& state = GetState();
-        const Connection* connection = state.handles.ConnectionOf(server);
-        if (connection == nullptr || color == nullptr) return cldf::kInvalidHandle;
-        const Printer& printer = state.model.servers[connection->server].printer;
+        const auto index = ServerIndexOf(server);
+        if (!index || *index >= state.model.servers.size() || color == nullptr) return cldf::kInvalidHandle;
+        const Printer& printer = state.model.servers[*index].printer;
         const auto& names = state.deviceNameOverride.value_or(printer.deviceNames);
         if (deviceName == nullptr || std::find(names.begin(), names.end(), deviceName) == names.end()) {
             return cldf::kUnknownDevice;
         }
-        state.handles.AddSession(*color, server, Session{connection->server, ""});
-        return code::kOk;
+        auto session = std::make_shared<Session>();
+        session->server = *index;
+        return state.handles.ReadConnection(server, [&](const Connection* connection) {
+            if (connection == nullptr) return cldf::kInvalidHandle;
+            state.handles.AddSession(*color, server, std::move(session));
+            return code::kOk;
+        });
     });
 }
 
 CORVANE_ENTRY CLDF_closeSession(ColorHandle* color, void* reserved) {
-    return kit::GuardedColor([&] {
+    return AnswerColor([&] {
         if (auto scripted = Enter("CLDF_closeSession", nullptr, color, reserved)) return *scripted;
         if (color == nullptr || !GetState().handles.RemoveSession(color->SecureHandle)) {
             return cldf::kInvalidHandle;
@@ -96,16 +109,16 @@ CORVANE_ENTRY CLDF_closeSession(ColorHandle* color, void* reserved) {
 
 // Persists the printer's selected options (settings_store.h); the built-in
 // printer keeps them in memory only. The selections are taken under the
-// library lock and written without it, so other handles are answered while
+// printers lock and written without it, so other handles are answered while
 // the file is written; saves are written one at a time, and a save taken
 // before one already written is not written over it.
 CORVANE_ENTRY CLDF_saveSettings(ColorHandle* color, void* reserved) {
-    return kit::GuardedColorUnlocked([&] {
+    return kit::GuardedColor([&] {
         PendingSave save;
         {
-            kit::LibraryLock lock;
+            const ReadingPrinters reading;
             if (auto scripted = Enter("CLDF_saveSettings", nullptr, color, reserved)) return *scripted;
-            Session* session = color ? SessionOf(color->SecureHandle) : nullptr;
+            const auto session = color ? SessionOf(color->SecureHandle) : nullptr;
             if (session == nullptr) return cldf::kInvalidHandle;
             const Printer& printer = GetState().model.servers[session->server].printer;
             if (printer.stateName.empty()) return code::kOk;
@@ -120,7 +133,7 @@ CORVANE_ENTRY CLDF_saveSettings(ColorHandle* color, void* reserved) {
 
 // Writes at most kCorvaneKeyBufferSize bytes, terminator included.
 CORVANE_ENTRY CLDF_getCurrentKey(ColorHandle* color, char* key, void* reserved) {
-    return kit::GuardedColor([&] {
+    return AnswerColorChanging([&] {
         if (auto scripted =
                 Enter("CLDF_getCurrentKey", nullptr, color, static_cast<const void*>(key), reserved)) {
             return *scripted;
@@ -129,56 +142,56 @@ CORVANE_ENTRY CLDF_getCurrentKey(ColorHandle* color, char* key, void* reserved) 
             if (output->text) kit::CopyKeyName(*output->text, key);
             return code::kOk;
         }
-        const auto navigator = NavigatorOf(color);
-        return navigator ? navigator->GetCurrentKey(key) : cldf::kInvalidHandle;
+        auto navigator = NavigatorOf(color);
+        return navigator ? navigator->navigator.GetCurrentKey(key) : cldf::kInvalidHandle;
     });
 }
 
 CORVANE_ENTRY CLDF_setCurrentKey(ColorHandle* color, const char* key, void* reserved) {
-    return kit::GuardedColor([&] {
+    return AnswerColorChanging([&] {
         if (auto scripted = Enter("CLDF_setCurrentKey", key, color, key, reserved)) return *scripted;
         auto navigator = NavigatorOf(color);
-        return navigator ? navigator->SetCurrentKey(key) : cldf::kInvalidHandle;
+        return navigator ? navigator->navigator.SetCurrentKey(key) : cldf::kInvalidHandle;
     });
 }
 
 CORVANE_ENTRY CLDF_setNextKey(ColorHandle* color, void* reserved) {
-    return kit::GuardedColor([&] {
+    return AnswerColorChanging([&] {
         if (auto scripted = Enter("CLDF_setNextKey", nullptr, color, reserved)) return *scripted;
         auto navigator = NavigatorOf(color);
-        return navigator ? navigator->SetNextKey() : cldf::kInvalidHandle;
+        return navigator ? navigator->navigator.SetNextKey() : cldf::kInvalidHandle;
     });
 }
 
 CORVANE_ENTRY CLDF_getNextValue(ColorHandle* color, char** value, void* reserved) {
-    return kit::GuardedColor([&] {
+    return AnswerColorChanging([&] {
         if (auto scripted = Enter("CLDF_getNextValue", nullptr, color, value, reserved)) return *scripted;
         if (auto scripted = ScriptedString("CLDF_getNextValue", nullptr, value)) return *scripted;
         auto navigator = NavigatorOf(color);
-        return navigator ? navigator->GetNextValue(value) : cldf::kInvalidHandle;
+        return navigator ? navigator->navigator.GetNextValue(value) : cldf::kInvalidHandle;
     });
 }
 
 CORVANE_ENTRY CLDF_setCurrentKey_getDefaultValue(ColorHandle* color, const char* key, char** value,
                                                  void* reserved) {
-    return kit::GuardedColor([&] {
+    return AnswerColorChanging([&] {
         if (auto scripted = Enter("CLDF_setCurrentKey_getDefaultValue", key, color, key, value, reserved)) {
             return *scripted;
         }
         if (auto scripted = ScriptedString("CLDF_setCurrentKey_getDefaultValue", key, value))
             return *scripted;
         auto navigator = NavigatorOf(color);
-        return navigator ? navigator->GetDefaultValue(key, value) : cldf::kInvalidHandle;
+        return navigator ? navigator->navigator.GetDefaultValue(key, value) : cldf::kInvalidHandle;
     });
 }
 
 CORVANE_ENTRY CLDF_setCurrentKey_setDefaultValue(ColorHandle* color, const char* key, const char* value,
                                                  void* reserved) {
-    return kit::GuardedColor([&] {
+    return AnswerColorChanging([&] {
         if (auto scripted = Enter("CLDF_setCurrentKey_setDefaultValue", key, color, key, value, reserved)) {
             return *scripted;
         }
         auto navigator = NavigatorOf(color);
-        return navigator ? navigator->SetDefaultValue(key, value) : cldf::kInvalidHandle;
+        return navigator ? navigator->navigator.SetDefaultValue(key, value) : cldf::kInvalidHandle;
     });
 }

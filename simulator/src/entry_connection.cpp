@@ -1,5 +1,4 @@
 // INIT_* and DEV_* entry points.
-#include "library_kit/entry_guard.h"
 #include "shaped_lists.h"
 #include "state.h"
 
@@ -29,7 +28,7 @@ void Forget(CorvaneServerHandle& server) {
 CORVANE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* userName, const char* password,
                                               int32_t port, int32_t protocol, int32_t retries,
                                               CorvaneServerHandle* server, void* reserved) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (auto scripted = Enter("INIT_connectToNonStandardServer", address, address, userName, password,
                                   port, protocol, retries, server, reserved)) {
             return *scripted;
@@ -37,10 +36,10 @@ CORVANE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* u
         if (address == nullptr || server == nullptr) return code::kBadParam;
         const auto found = FindServer(address);
         if (!found) return code::kHostNotFound;
+        Connection made{*found, address, userName ? userName : "guest",
+                        password ? std::optional<std::string>(password) : std::nullopt};
         Forget(*server);
-        Connection& connection = GetState().handles.AddConnection(
-            *server, Connection{*found, address, userName ? userName : "guest",
-                                password ? std::optional<std::string>(password) : std::nullopt});
+        Connection& connection = GetState().handles.AddConnection(*server, std::move(made));
         server->HostName = connection.hostName.data();
         server->UserName = connection.userName.data();
         server->Password = connection.password ? connection.password->data() : nullptr;
@@ -51,7 +50,7 @@ CORVANE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* u
 }
 
 CORVANE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* server, void* reserved) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (auto scripted = Enter("INIT_connectToServer", address, address, server, reserved)) {
             return *scripted;
         }
@@ -60,7 +59,7 @@ CORVANE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* ser
 }
 
 CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* reserved) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (auto scripted = Enter("INIT_disconnectFromServer", nullptr, server, reserved)) {
             return *scripted;
         }
@@ -72,7 +71,7 @@ CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* reser
 
 CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** names, int32_t* count,
                                           void* reserved) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (auto scripted = Enter("DEV_getPrettyDeviceNameList", nullptr, server, names, count, reserved)) {
             return *scripted;
         }

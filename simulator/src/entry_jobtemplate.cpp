@@ -3,7 +3,6 @@
 // A template array stays owned by the simulator: it is kept per server handle
 // (kit::TemplateListings) until the next successful listing through the same
 // handle replaces it, so callers never release it.
-#include "library_kit/entry_guard.h"
 #include "shaped_lists.h"
 #include "state.h"
 
@@ -11,7 +10,7 @@ using namespace corvanesim;
 
 CORVANE_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate** templates, int32_t* count,
                                    void* reserved) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (auto scripted = Enter("RQMM_getJobTemplates", nullptr, server, templates, count, reserved)) {
             return *scripted;
         }
@@ -37,7 +36,7 @@ CORVANE_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate** te
 // The length reported counts the terminator.
 CORVANE_ENTRY RQMM_getJobTemplateItem(CorvaneServerHandle* server, int32_t index, char** text,
                                       int32_t* length, void* reserved) {
-    return kit::Guarded([&] {
+    return Answer([&] {
         if (auto scripted =
                 Enter("RQMM_getJobTemplateItem", nullptr, server, index, text, length, reserved)) {
             return *scripted;

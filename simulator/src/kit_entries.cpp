@@ -8,10 +8,11 @@ using namespace corvanesim;
 
 std::optional<int32_t> corvane::kit::BeforeKitAnswers(const char* entryPoint,
                                                       std::initializer_list<CallArgument> arguments) {
-    if (!GetState().recordCalls) return TakeScriptedResult(entryPoint, nullptr);
+    CallRecorder& recorder = GetState().recorder;
+    if (!recorder.Recording()) return recorder.TakeScriptedResult(entryPoint, nullptr);
     std::vector<std::string> formatted;
     for (const CallArgument& argument : arguments) {
         formatted.push_back(std::visit([](auto value) { return FormatArgument(value); }, argument));
     }
-    return RecordCall(entryPoint, nullptr, formatted);
+    return recorder.RecordCall(entryPoint, nullptr, formatted);
 }

@@ -1,6 +1,7 @@
 // Lists served exactly as a test shapes them, whatever the model holds: a null
 // array, null entries, records without a terminator, and a reported count that
-// differs from what the array holds. Used under the library lock.
+// differs from what the array holds. They are part of the printers: set and
+// served under the printers lock (state.h), shaped ones held alone.
 #pragma once
 
 #include <cstdint>

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <set>
 
+#include "call_recorder.h"
 #include "model_file.h"
-#include "state.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -38,7 +38,8 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 }
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 std::vector<std::string> ModelFilesIn(const fs::path& folder) {
@@ -84,10 +85,12 @@ Model LoadModelFiles(const std::vector<std::string>& files, std::vector<std::str
             warnings.push_back(loaded.error + " (file skipped)");
             continue;
         }
-        const auto taken = std::find_if(loaded.server->addresses.begin(), loaded.server->addresses.end(),
-                                        [&](const std::string& address) { return claimed.count(address) != 0; });
+        const auto taken =
+            std::find_if(loaded.server->addresses.begin(), loaded.server->addresses.end(),
+                         [&](const std::string& address) { return claimed.count(address) != 0; });
         if (taken != loaded.server->addresses.end()) {
-            warnings.push_back(file + ": address \"" + *taken + "\" is claimed by an earlier file (file skipped)");
+            warnings.push_back(file + ": address \"" + *taken +
+                               "\" is claimed by an earlier file (file skipped)");
             continue;
         }
         claimed.insert(loaded.server->addresses.begin(), loaded.server->addresses.end());
@@ -126,7 +129,8 @@ Model LoadStartupModel(const std::string& stateFolder, std::vector<std::string>&
     return model;
 }
 
-std::vector<ScriptedResult> ParseInjectedFailures(const std::string& list, std::vector<std::string>& warnings) {
+std::vector<ScriptedResult> ParseInjectedFailures(const std::string& list,
+                                                  std::vector<std::string>& warnings) {
     std::vector<ScriptedResult> scripts;
     for (const std::string& entry : Split(list, ',')) {
         if (entry.empty()) continue;
@@ -150,8 +154,9 @@ std::vector<ScriptedResult> ParseInjectedFailures(const std::string& list, std::
 std::string LibraryFolder() {
 #if defined(_WIN32)
     HMODULE module = nullptr;
-    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCSTR>(&LibraryFolder), &module)) {
+    if (!GetModuleHandleExA(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            reinterpret_cast<LPCSTR>(&LibraryFolder), &module)) {
         return ".";
     }
     char path[MAX_PATH] = {};

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "call_recorder.h"
 #include "model.h"
 #include "settings_store.h"
-#include "state.h"
 
 namespace corvanesim {
 
@@ -32,7 +32,8 @@ void ApplySavedSelections(Model& model, const std::string& stateFolder, std::vec
 // Scripted results from a CORVANE_SIM_FAIL value: comma-separated entries
 // "ENTRY_POINT=CODE" or "ENTRY_POINT:MATCH=CODE", each answering every call
 // (that matches) with CODE. Entries that cannot be read are reported.
-std::vector<ScriptedResult> ParseInjectedFailures(const std::string& list, std::vector<std::string>& warnings);
+std::vector<ScriptedResult> ParseInjectedFailures(const std::string& list,
+                                                  std::vector<std::string>& warnings);
 
 // The folder holding the simulator library, with no trailing separator.
 std::string LibraryFolder();

@@ -1,20 +1,34 @@
 // The simulator's process-wide state: model, connections and sessions,
 // scripts and call log. The memory it hands out is the kit's (HandedOut()).
+//
+// Locking: calls on different handles run at once. The printers (the model
+// and what tests lay over it) sit behind a reader/writer lock: entry points
+// read them under it shared (Answer), the control interface and the color
+// calls, which move a printer's selected options, hold it alone. The handle
+// tables lock themselves, shard by shard, only for a look-up or an update
+// (kit::HandleTables); a session found is kept alive by its shared_ptr, and
+// guards its own served lists. The call recorder, HandedOut() and the
+// template listings lock themselves, briefly. Lock order: the printers, then
+// the tables (or, with none of their locks held, a session's served lists);
+// the others are taken last and alone.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
-#include <type_traits>
 #include <vector>
 
+#include "call_recorder.h"
 #include "corvane/comm_library.h"
 #include "corvane/result_codes.h"
 #include "library_kit/color_cursor.h"
+#include "library_kit/entry_guard.h"
 #include "library_kit/handed_out_memory.h"
 #include "library_kit/handle_tables.h"
 #include "library_kit/served_list.h"
@@ -27,24 +41,8 @@ namespace corvanesim {
 namespace code = ::corvane;
 namespace kit = ::corvane::kit;
 
-struct ScriptedResult {
-    std::string entryPoint;
-    std::optional<std::string> match;
-    int32_t result;
-    int32_t remaining;  // < 0: forever
-};
-
-// A scripted success of an entry point that hands out a string.
-struct ScriptedOutput {
-    std::string entryPoint;
-    std::optional<std::string> match;
-    std::optional<std::string> text;  // nullopt: a null string
-    int32_t length;
-    int32_t remaining;  // < 0: forever
-};
-
 // A connection made through a server handle; the handle's strings point
-// into it.
+// into it. Fixed once made.
 struct Connection {
     std::size_t server;  // index into the model's servers
     std::string hostName;
@@ -53,66 +51,98 @@ struct Connection {
 };
 
 struct Session {
-    std::size_t server;  // index into the model's servers
-    std::string locale;
-    std::string encoding{};     // localization sessions: what display texts are handed out in
-    kit::ColorCursor color{};   // color sessions: among the printer's color keys
-    kit::ServedLists served{};  // attribute sessions: the value lists handed out
+    std::size_t server = 0;   // index into the model's servers
+    std::string locale;       // fixed once opened, like the encoding
+    std::string encoding;     // localization sessions: what display texts are handed out in
+    kit::ColorCursor color;   // color sessions: among the printer's color keys (under the printers lock)
+    std::mutex servedLock;    // over served: a session two threads misuse at once stays whole
+    kit::ServedLists served;  // attribute sessions: the value lists handed out
 };
 
-// Recorded calls kept at most: a long run with recording on keeps the newest
-// ones and its memory stays bounded.
-inline constexpr std::size_t kMaxRecordedCalls = 16384;
+using HandleTables = kit::HandleTables<Connection, std::shared_ptr<Session>>;
 
 struct State {
+    State();  // loads the model files, the saved color defaults and the injected failures (startup.h)
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    // The printers: what follows up to `handles`, under printersLock.
+    std::shared_mutex printersLock;
     Model model = BuiltInModel();
     std::string stateFolder;  // where CLDF_saveSettings keeps saved color defaults
     std::map<std::string, AttributeValues> attributeOverrides;
     std::optional<std::vector<std::string>> deviceNameOverride;
-    std::vector<ScriptedResult> scripts;
-    std::deque<std::string> calls;  // the newest kMaxRecordedCalls
-    bool recordCalls = true;        // off: calls are answered without being recorded
-    kit::HandleTables<Connection, Session> handles;
+
+    HandleTables handles;
     kit::TemplateListings listedTemplates;
-    std::vector<ScriptedOutput> scriptedOutputs;
+    CallRecorder recorder;
 };
 
-// The state, to be used under the library lock (kit::LibraryLock). The first
-// use loads the model files, the saved color defaults and the injected
-// failures (startup.h).
 State& GetState();
 
+// Holds the printers lock shared (reading) or alone (changing) while it lives.
+class ReadingPrinters {
+public:
+    ReadingPrinters() : lock_(GetState().printersLock) {}
+
+private:
+    std::shared_lock<std::shared_mutex> lock_;
+};
+class ChangingPrinters {
+public:
+    ChangingPrinters() : lock_(GetState().printersLock) {}
+
+private:
+    std::lock_guard<std::shared_mutex> lock_;
+};
+
+// An entry point's body, under the kit's guard, reading the printers.
+template <typename Body>
+int32_t Answer(Body&& body) noexcept {
+    return kit::Guarded([&] {
+        const ReadingPrinters reading;
+        return body();
+    });
+}
+// As Answer, for CLDF_* entry points.
+template <typename Body>
+int32_t AnswerColor(Body&& body) noexcept {
+    return kit::GuardedColor([&] {
+        const ReadingPrinters reading;
+        return body();
+    });
+}
+// CLDF_* entry points that walk or change a printer's color keys.
+template <typename Body>
+int32_t AnswerColorChanging(Body&& body) noexcept {
+    return kit::GuardedColor([&] {
+        const ChangingPrinters changing;
+        return body();
+    });
+}
+
+// These read the printers: under the printers lock.
+// The server index of the connection behind a server handle; nullopt for none.
+std::optional<std::size_t> ServerIndexOf(const CorvaneServerHandle* server);
 // The server a connected server handle belongs to, or null.
 Server* ServerOf(const CorvaneServerHandle* server);
 // The session behind a session handle, or null.
-Session* SessionOf(int32_t secureHandle);
-
-std::string FormatArgument(const char* text);
-std::string FormatArgument(const void* pointer);
-template <typename T>
-std::enable_if_t<std::is_integral_v<T>, std::string> FormatArgument(T value) {
-    return std::to_string(value);
-}
-
-// Records a call and tells whether a script answers it instead.
-std::optional<int32_t> RecordCall(const char* entryPoint, const char* match,
-                                  const std::vector<std::string>& arguments);
-
-// The scripted result that answers this call, if any; counts the call
-// against the script.
-std::optional<int32_t> TakeScriptedResult(const char* entryPoint, const char* match);
+std::shared_ptr<Session> SessionOf(int32_t secureHandle);
 
 // Records the call (its arguments are formatted only while recording is on)
 // and tells whether a script answers it instead.
 template <typename... Args>
 std::optional<int32_t> Enter(const char* entryPoint, const char* match, Args... args) {
-    if (!GetState().recordCalls) return TakeScriptedResult(entryPoint, match);
-    return RecordCall(entryPoint, match, {FormatArgument(args)...});
+    CallRecorder& recorder = GetState().recorder;
+    if (!recorder.Recording()) return recorder.TakeScriptedResult(entryPoint, match);
+    return recorder.RecordCall(entryPoint, match, {FormatArgument(args)...});
 }
 
 // The scripted output that answers this call of `entryPoint` (whose string
 // argument is `match`), if any; counts the call against the script.
-std::optional<ScriptedOutput> TakeScriptedOutput(const char* entryPoint, const char* match);
+inline std::optional<ScriptedOutput> TakeScriptedOutput(const char* entryPoint, const char* match) {
+    return GetState().recorder.TakeScriptedOutput(entryPoint, match);
+}
 // The scripted text handed out as the library's string (null for no text).
 inline char* HandOutScripted(const ScriptedOutput& output) {
     return output.text ? kit::HandedOut().String(*output.text) : nullptr;

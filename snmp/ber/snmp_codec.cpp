@@ -9,7 +9,16 @@ namespace snmpbridge::snmp {
 namespace ber {
 namespace {
 
+// Room reserved for a message written: a request of one binding fits.
+constexpr std::size_t kTypicalRequestSize = 64;
+
 // --- encoding ------------------------------------------------------------------
+
+std::size_t LengthBytes(std::size_t length, std::array<char, sizeof(std::size_t)>& bytes) {
+    std::size_t count = 0;
+    for (std::size_t rest = length; rest != 0; rest >>= 8) bytes[count++] = static_cast<char>(rest & 0xFF);
+    return count;
+}
 
 void AppendLength(std::string& out, std::size_t length) {
     if (length < 0x80) {
@@ -17,21 +26,51 @@ void AppendLength(std::string& out, std::size_t length) {
         return;
     }
     std::array<char, sizeof(std::size_t)> bytes{};
-    std::size_t count = 0;
-    for (std::size_t rest = length; rest != 0; rest >>= 8) bytes[count++] = static_cast<char>(rest & 0xFF);
+    std::size_t count = LengthBytes(length, bytes);
     out += static_cast<char>(0x80 | count);
     while (count > 0) out += bytes[--count];
 }
 
+// Appends a TLV whose content `writeContent` appends to `out` after the tag:
+// the length is filled in afterwards (its further bytes moved in before the
+// content when it is 128 or more), so nested TLVs need no strings of their own.
+template <typename WriteContent>
+void AppendTlv(std::string& out, uint8_t tag, WriteContent&& writeContent) {
+    out += static_cast<char>(tag);
+    const std::size_t lengthAt = out.size();
+    out += '\0';
+    writeContent();
+    const std::size_t length = out.size() - lengthAt - 1;
+    if (length < 0x80) {
+        out[lengthAt] = static_cast<char>(length);
+        return;
+    }
+    std::array<char, sizeof(std::size_t)> bytes{};
+    const std::size_t count = LengthBytes(length, bytes);
+    std::array<char, sizeof(std::size_t)> bigEndian{};
+    for (std::size_t i = 0; i < count; ++i) bigEndian[i] = bytes[count - 1 - i];
+    out[lengthAt] = static_cast<char>(0x80 | count);
+    out.insert(lengthAt + 1, bigEndian.data(), count);
+}
+
+// Two's complement, as few bytes as carry the sign.
+void AppendSigned(std::string& out, int64_t number) {
+    int shift = 56;
+    while (shift > 0) {
+        const auto first = static_cast<uint8_t>((static_cast<uint64_t>(number) >> shift) & 0xFF);
+        const auto next = static_cast<uint8_t>((static_cast<uint64_t>(number) >> (shift - 8)) & 0xFF);
+        if (!((first == 0x00 && (next & 0x80) == 0) || (first == 0xFF && (next & 0x80) != 0))) break;
+        shift -= 8;
+    }
+    for (; shift >= 0; shift -= 8) out += static_cast<char>((static_cast<uint64_t>(number) >> shift) & 0xFF);
+}
+
 // An unsigned number: a leading zero byte when its top bit is set.
-std::string UnsignedContent(uint64_t number) {
-    std::string bytes;
-    do {
-        bytes.insert(bytes.begin(), static_cast<char>(number & 0xFF));
-        number >>= 8;
-    } while (number != 0);
-    if ((static_cast<uint8_t>(bytes.front()) & 0x80) != 0) bytes.insert(bytes.begin(), '\0');
-    return bytes;
+void AppendUnsigned(std::string& out, uint64_t number) {
+    int shift = 56;
+    while (shift > 0 && ((number >> shift) & 0xFF) == 0) shift -= 8;
+    if (((number >> shift) & 0x80) != 0) out += '\0';
+    for (; shift >= 0; shift -= 8) out += static_cast<char>((number >> shift) & 0xFF);
 }
 
 void AppendArc(std::string& out, uint64_t arc) {
@@ -45,21 +84,21 @@ void AppendArc(std::string& out, uint64_t arc) {
     out += groups[0];
 }
 
-std::string OidContent(const Oid& oid) {
-    std::string out;
+void AppendOidContent(std::string& out, const Oid& oid) {
     const bool encodable = oid.size() >= 2 && oid[0] <= 2 && (oid[0] == 2 || oid[1] < 40);
-    if (!encodable) return std::string(1, '\0');  // 0.0
+    if (!encodable) {
+        out += '\0';  // 0.0
+        return;
+    }
     AppendArc(out, uint64_t{oid[0]} * 40 + oid[1]);
     for (std::size_t i = 2; i < oid.size(); ++i) AppendArc(out, oid[i]);
-    return out;
 }
 
-std::string ValueTlv(const Value& value) {
-    std::string out;
+void AppendValue(std::string& out, const Value& value) {
     const auto tag = static_cast<uint8_t>(value.type);
     switch (value.type) {
         case ValueType::Integer:
-            AppendTagged(out, tag, SignedContent(value.integer));
+            AppendTlv(out, tag, [&] { AppendSigned(out, value.integer); });
             break;
         case ValueType::OctetString:
         case ValueType::IpAddress:
@@ -67,15 +106,16 @@ std::string ValueTlv(const Value& value) {
             AppendTagged(out, tag, value.bytes);
             break;
         case ValueType::ObjectId:
-            AppendTagged(out, tag, OidContent(value.oid));
+            AppendTlv(out, tag, [&] { AppendOidContent(out, value.oid); });
             break;
         case ValueType::Counter32:
         case ValueType::Gauge32:
         case ValueType::TimeTicks:
-            AppendTagged(out, tag, UnsignedContent(static_cast<uint64_t>(value.integer) & 0xFFFFFFFFu));
+            AppendTlv(out, tag,
+                      [&] { AppendUnsigned(out, static_cast<uint64_t>(value.integer) & 0xFFFFFFFFu); });
             break;
         case ValueType::Counter64:
-            AppendTagged(out, tag, UnsignedContent(value.counter64));
+            AppendTlv(out, tag, [&] { AppendUnsigned(out, value.counter64); });
             break;
         case ValueType::Null:
         case ValueType::NoSuchObject:
@@ -84,7 +124,27 @@ std::string ValueTlv(const Value& value) {
             AppendTagged(out, tag, {});
             break;
     }
-    return out;
+}
+
+void AppendInteger(std::string& out, int64_t number) {
+    AppendTlv(out, kInteger, [&] { AppendSigned(out, number); });
+}
+
+void AppendPdu(std::string& out, const Pdu& pdu) {
+    AppendTlv(out, static_cast<uint8_t>(pdu.type), [&] {
+        AppendInteger(out, pdu.requestId);
+        AppendInteger(out, pdu.errorStatus);
+        AppendInteger(out, pdu.errorIndex);
+        AppendTlv(out, kSequence, [&] {
+            for (const VarBind& varBind : pdu.varBinds) {
+                AppendTlv(out, kSequence, [&] {
+                    AppendTlv(out, static_cast<uint8_t>(ValueType::ObjectId),
+                              [&] { AppendOidContent(out, varBind.name); });
+                    AppendValue(out, varBind.value);
+                });
+            }
+        });
+    });
 }
 
 // --- decoding ------------------------------------------------------------------
@@ -121,12 +181,23 @@ bool ReadUnsigned(std::string_view content, std::size_t offset, uint64_t high, u
     return true;
 }
 
+// The arcs `content` holds (at most one more than kMaxOidArcs are counted):
+// one per byte that ends a subidentifier, and two for the first.
+std::size_t ArcsIn(std::string_view content) {
+    std::size_t arcs = 1;
+    for (const char byte : content) {
+        if ((static_cast<uint8_t>(byte) & 0x80) == 0 && ++arcs > kMaxOidArcs) break;
+    }
+    return arcs;
+}
+
 bool ReadOid(std::string_view content, std::size_t offset, Oid& oid, std::string& error) {
     oid.clear();
     if (content.empty()) {
         error = FailAt(offset, "an empty object identifier");
         return false;
     }
+    oid.reserve(ArcsIn(content));
     uint64_t arc = 0;
     bool startOfArc = true;
     for (std::size_t i = 0; i < content.size(); ++i) {
@@ -207,8 +278,21 @@ bool ReadValue(uint8_t tag, std::string_view content, std::size_t offset, Value&
     return false;
 }
 
+// The TLVs in `list` (at most one more than kMaxVarBinds), for reserving
+// room for the bindings; the reading that follows judges them.
+std::size_t TlvsIn(std::string_view list) {
+    Reader reader(list, 0);
+    std::size_t count = 0;
+    uint8_t tag = 0;
+    std::string_view content;
+    std::size_t offset = 0;
+    while (!reader.AtEnd() && count <= kMaxVarBinds && reader.Next(tag, content, offset)) ++count;
+    return count;
+}
+
 bool ReadVarBinds(std::string_view list, std::size_t base, std::vector<VarBind>& varBinds,
                   std::string& error) {
+    varBinds.reserve(TlvsIn(list));
     Reader reader(list, base);
     while (!reader.AtEnd()) {
         if (varBinds.size() == kMaxVarBinds) {
@@ -268,22 +352,10 @@ void AppendTagged(std::string& out, uint8_t tag, std::string_view content) {
     out += content;
 }
 
-// Two's complement, as few bytes as carry the sign.
 std::string SignedContent(int64_t number) {
     std::string bytes;
-    for (int shift = 56; shift >= 0; shift -= 8)
-        bytes += static_cast<char>((static_cast<uint64_t>(number) >> shift) & 0xFF);
-    std::size_t start = 0;
-    while (start + 1 < bytes.size()) {
-        const auto first = static_cast<uint8_t>(bytes[start]);
-        const auto next = static_cast<uint8_t>(bytes[start + 1]);
-        if ((first == 0x00 && (next & 0x80) == 0) || (first == 0xFF && (next & 0x80) != 0)) {
-            ++start;
-        } else {
-            break;
-        }
-    }
-    return bytes.substr(start);
+    AppendSigned(bytes, number);
+    return bytes;
 }
 
 std::string FailAt(std::size_t offset, const std::string& what) {
@@ -356,20 +428,8 @@ bool ReadPdu(Reader& reader, Pdu& pdu, std::string& error) {
 }
 
 std::string PduTlv(const Pdu& pdu) {
-    std::string varBinds;
-    for (const VarBind& varBind : pdu.varBinds) {
-        std::string binding;
-        AppendTagged(binding, static_cast<uint8_t>(ValueType::ObjectId), OidContent(varBind.name));
-        binding += ValueTlv(varBind.value);
-        AppendTagged(varBinds, kSequence, binding);
-    }
-    std::string fields;
-    AppendTagged(fields, kInteger, SignedContent(pdu.requestId));
-    AppendTagged(fields, kInteger, SignedContent(pdu.errorStatus));
-    AppendTagged(fields, kInteger, SignedContent(pdu.errorIndex));
-    AppendTagged(fields, kSequence, varBinds);
     std::string out;
-    AppendTagged(out, static_cast<uint8_t>(pdu.type), fields);
+    AppendPdu(out, pdu);
     return out;
 }
 
@@ -413,12 +473,13 @@ bool ExpectEnd(Reader& reader, const char* what, std::string& error) {
 using namespace ber;
 
 std::string Encode(const Message& message) {
-    std::string body;
-    AppendTagged(body, kInteger, SignedContent(static_cast<int32_t>(message.version)));
-    AppendTagged(body, kOctetString, message.community);
-    body += PduTlv(message.pdu);
     std::string out;
-    AppendTagged(out, kSequence, body);
+    out.reserve(kTypicalRequestSize + message.community.size());
+    AppendTlv(out, kSequence, [&] {
+        AppendInteger(out, static_cast<int32_t>(message.version));
+        AppendTagged(out, kOctetString, message.community);
+        AppendPdu(out, message.pdu);
+    });
     return out;
 }
 

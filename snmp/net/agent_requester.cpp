@@ -1,19 +1,13 @@
 #include "agent_requester.h"
 
 #include <algorithm>
-#include <random>
+#include <optional>
+#include <string_view>
 
 #include "snmp_codec.h"
 
 namespace snmpbridge::net {
 namespace {
-
-// A request id hard to guess from outside, so that a forged reply must see
-// the request to answer it.
-int32_t RandomRequestId() {
-    std::random_device device;
-    return static_cast<int32_t>(device() & 0x3FFFFFFF) + 1;
-}
 
 // What a kept binding counts against kMaxWalkBytes.
 std::size_t SizeOf(const snmp::VarBind& binding) {
@@ -32,41 +26,35 @@ RetryPolicy RetriesWithin(std::chrono::milliseconds replyLimit) {
     return {std::min(defaults.firstWait, replyLimit), std::min(defaults.longestWait, replyLimit)};
 }
 
-int32_t OpenAgentSocket(const AgentAddress& address, std::unique_ptr<DatagramSocket>& socket) {
-    return OpenDatagramSocket(address.host, address.port, socket);
-}
-
 AgentRequester::AgentRequester(AgentAddress address, SocketOpener open, RetryPolicy retries)
-    : address_(std::move(address)),
-      open_(std::move(open)),
-      retries_(retries),
-      nextRequestId_(RandomRequestId()) {}
+    : AgentRequester(std::make_shared<AgentChannel>(std::move(address), std::move(open)), retries) {}
 
-int32_t AgentRequester::Open() {
-    if (socket_) return kOk;
-    if (!open_) return kConnectionFailed;
-    return open_(address_, socket_);
-}
+AgentRequester::AgentRequester(std::shared_ptr<AgentChannel> channel, RetryPolicy retries)
+    : channel_(std::move(channel)), retries_(retries) {}
 
-int32_t AgentRequester::NextId() {
-    const int32_t id = nextRequestId_;
-    nextRequestId_ = nextRequestId_ == 0x7FFFFFFF ? 1 : nextRequestId_ + 1;
-    return id;
-}
-
-int32_t AgentRequester::Transact(const std::string& datagram, const Judge& judge,
+template <typename Judge>
+int32_t AgentRequester::Transact(AgentChannel::Lease& lease, const std::string& datagram, Judge&& judge,
                                  Clock::time_point deadline) {
+    // Opened here too: an earlier transaction of the exchange may have discarded it.
+    if (const int32_t opened = lease.Open(); opened != kOk) return opened;
+    DatagramSocket& socket = lease.Socket();
     auto wait = retries_.firstWait;
     while (Clock::now() < deadline) {
         ++sent_;
-        if (const int32_t sent = socket_->Send(datagram); sent != kOk) return sent;
+        if (const int32_t sent = socket.Send(datagram); sent != kOk) {
+            lease.Discard();
+            return sent;
+        }
         const Clock::time_point attemptEnd = std::min(deadline, Clock::now() + wait);
         for (;;) {
-            std::string bytes;
-            const int32_t received = socket_->Receive(bytes, attemptEnd);
+            std::string_view bytes;
+            const int32_t received = socket.Receive(bytes, attemptEnd);
             if (received == kTimeout) break;  // sent again, while the deadline allows
-            if (received != kOk) return received;
-            if (const auto result = judge(bytes)) return *result;
+            if (received != kOk) {
+                lease.Discard();
+                return received;
+            }
+            if (const std::optional<int32_t> result = judge(bytes)) return *result;
         }
         wait = std::min(wait * 2, retries_.longestWait);
     }
@@ -74,32 +62,35 @@ int32_t AgentRequester::Transact(const std::string& datagram, const Judge& judge
 }
 
 int32_t AgentRequester::Exchange(snmp::Pdu request, snmp::Pdu& response, Clock::time_point deadline) {
-    if (const int32_t opened = Open(); opened != kOk) return opened;
-    if (address_.version == snmp::Version::V3) return ExchangeUsm(std::move(request), response, deadline);
-    return ExchangeCommunity(std::move(request), response, deadline);
+    AgentChannel::Lease lease(*channel_);
+    if (Address().version == snmp::Version::V3)
+        return ExchangeUsm(lease, std::move(request), response, deadline);
+    return ExchangeCommunity(lease, std::move(request), response, deadline);
 }
 
-int32_t AgentRequester::ExchangeCommunity(snmp::Pdu request, snmp::Pdu& response,
+int32_t AgentRequester::ExchangeCommunity(AgentChannel::Lease& lease, snmp::Pdu request, snmp::Pdu& response,
                                           Clock::time_point deadline) {
-    request.requestId = NextId();
+    const AgentAddress& address = Address();
+    request.requestId = lease.NextId();
     snmp::Message message;
-    message.version = address_.version;
-    message.community = std::string(address_.community.Reveal());
+    message.version = address.version;
+    message.community = std::string(address.community.Reveal());
     message.pdu = std::move(request);
     const int32_t requestId = message.pdu.requestId;
     return Transact(
-        snmp::Encode(message),
+        lease, snmp::Encode(message),
         [&](std::string_view bytes) -> std::optional<int32_t> {
             snmp::Message reply;
-            if (!snmp::Decode(bytes, reply).ok || !Answers(reply, address_, requestId)) return std::nullopt;
+            if (!snmp::Decode(bytes, reply).ok || !Answers(reply, address, requestId)) return std::nullopt;
             response = std::move(reply.pdu);
             return kOk;
         },
         deadline);
 }
 
-int32_t AgentRequester::ExchangeUsm(snmp::Pdu request, snmp::Pdu& response, Clock::time_point deadline) {
-    if (!usm_) usm_ = std::make_unique<usm::UsmSession>(address_.user);
+int32_t AgentRequester::ExchangeUsm(AgentChannel::Lease& lease, snmp::Pdu request, snmp::Pdu& response,
+                                    Clock::time_point deadline) {
+    if (!usm_) usm_ = std::make_unique<usm::UsmSession>(Address().user);
     const auto judged = [this](usm::Verdict verdict) -> std::optional<int32_t> {
         switch (verdict) {
             case usm::Verdict::Drop:
@@ -113,21 +104,21 @@ int32_t AgentRequester::ExchangeUsm(snmp::Pdu request, snmp::Pdu& response, Cloc
         return kOk;
     };
     if (!usm_->Discovered()) {
-        const int32_t messageId = NextId();
+        const int32_t messageId = lease.NextId();
         const int32_t discovered = Transact(
-            usm_->DiscoveryRequest(messageId, NextId()),
+            lease, usm_->DiscoveryRequest(messageId, lease.NextId()),
             [&](std::string_view bytes) { return judged(usm_->TakeDiscovery(bytes, messageId)); }, deadline);
         if (discovered != kOk) return discovered;
     }
-    request.requestId = NextId();
+    request.requestId = lease.NextId();
     // At most one more request after the agent has reported its clock.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int32_t messageId = NextId();
+        const int32_t messageId = lease.NextId();
         const auto datagram = usm_->Request(request, messageId);
         if (!datagram) return corvane::kSystemError;
         bool resync = false;
         const int32_t result = Transact(
-            *datagram,
+            lease, *datagram,
             [&](std::string_view bytes) {
                 const usm::Verdict verdict = usm_->TakeReply(bytes, messageId, request.requestId, response);
                 resync = verdict == usm::Verdict::Resync;
@@ -143,11 +134,13 @@ int32_t AgentRequester::Walk(const snmp::Oid& root, std::vector<snmp::VarBind>& 
                              Clock::time_point deadline) {
     rows.clear();
     std::size_t bytes = 0;
-    snmp::Oid current = root;
     int32_t repetitions = kBulkRepetitions;
+    const bool v1 = Address().version == snmp::Version::V1;
     while (rows.size() < kMaxWalkRows) {
+        // The walk goes on after the last binding kept.
+        const snmp::Oid& current = rows.empty() ? root : rows.back().name;
         snmp::Pdu request;
-        if (address_.version != snmp::Version::V1) {
+        if (!v1) {
             request.type = snmp::PduType::GetBulk;
             request.errorStatus = 0;  // non-repeaters
             request.errorIndex = repetitions;
@@ -156,22 +149,22 @@ int32_t AgentRequester::Walk(const snmp::Oid& root, std::vector<snmp::VarBind>& 
         }
         request.varBinds.push_back({current, snmp::Value{}});
         snmp::Pdu response;
-        if (const int32_t result = Exchange(request, response, deadline); result != kOk) return result;
+        if (const int32_t result = Exchange(std::move(request), response, deadline); result != kOk)
+            return result;
         if (response.errorStatus == snmp::error::kTooBig && repetitions > 1) {
             repetitions /= 2;
             continue;
         }
-        if (response.errorStatus == snmp::error::kNoSuchName && address_.version == snmp::Version::V1) {
-            return kOk;  // v1: past the last object
-        }
+        if (response.errorStatus == snmp::error::kNoSuchName && v1) return kOk;  // v1: past the last object
         if (response.errorStatus != snmp::error::kNoError) return corvane::kGeneralFailure;
         if (response.varBinds.empty()) return kOk;
+        if (rows.empty()) rows.reserve(std::min(response.varBinds.size(), kMaxWalkRows));
         for (snmp::VarBind& binding : response.varBinds) {
+            const snmp::Oid& previous = rows.empty() ? root : rows.back().name;
             if (binding.value.IsException() || !snmp::OidStartsWith(binding.name, root)) return kOk;
-            if (!(binding.name > current)) return corvane::kProtocolError;
+            if (!(binding.name > previous)) return corvane::kProtocolError;
             bytes += SizeOf(binding);
             if (bytes > kMaxWalkBytes) return kOk;
-            current = binding.name;
             rows.push_back(std::move(binding));
             if (rows.size() == kMaxWalkRows) break;
         }

@@ -4,13 +4,12 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "agent_address.h"
+#include "agent_channel.h"
 #include "datagram_socket.h"
 #include "snmp_message.h"
 #include "usm_session.h"
@@ -42,9 +41,12 @@ RetryPolicy RetriesWithin(std::chrono::milliseconds replyLimit);
 // reports the request outside its time window twice: -10.
 class AgentRequester {
 public:
-    using SocketOpener = std::function<int32_t(const AgentAddress&, std::unique_ptr<DatagramSocket>&)>;
+    using SocketOpener = AgentChannel::SocketOpener;
 
+    // Over a channel of its own (its socket closed with the requester).
     AgentRequester(AgentAddress address, SocketOpener open, RetryPolicy retries = {});
+    // Over a connection's channel: its socket and its request ids.
+    explicit AgentRequester(std::shared_ptr<AgentChannel> channel, RetryPolicy retries = {});
 
     // Sends `request` (its request id replaced by a fresh one) until a
     // Response with that request id, the address's version and community
@@ -65,26 +67,21 @@ public:
     int32_t Sent() const { return sent_; }
 
 private:
-    // Judges a datagram: nothing to drop it, else the exchange's result.
-    using Judge = std::function<std::optional<int32_t>(std::string_view datagram)>;
+    const AgentAddress& Address() const { return channel_->Address(); }
+    // Sends `datagram` (again after each wait) until `judge` takes a reply:
+    // judge(datagram) gives nothing to drop it, else the exchange's result.
+    template <typename Judge>
+    int32_t Transact(AgentChannel::Lease& lease, const std::string& datagram, Judge&& judge,
+                     Clock::time_point deadline);
+    int32_t ExchangeCommunity(AgentChannel::Lease& lease, snmp::Pdu request, snmp::Pdu& response,
+                              Clock::time_point deadline);
+    int32_t ExchangeUsm(AgentChannel::Lease& lease, snmp::Pdu request, snmp::Pdu& response,
+                        Clock::time_point deadline);
 
-    int32_t Open();
-    int32_t NextId();
-    // Sends `datagram` (again after each wait) until `judge` takes a reply.
-    int32_t Transact(const std::string& datagram, const Judge& judge, Clock::time_point deadline);
-    int32_t ExchangeCommunity(snmp::Pdu request, snmp::Pdu& response, Clock::time_point deadline);
-    int32_t ExchangeUsm(snmp::Pdu request, snmp::Pdu& response, Clock::time_point deadline);
-
-    AgentAddress address_;
-    SocketOpener open_;
+    std::shared_ptr<AgentChannel> channel_;
     RetryPolicy retries_;
-    std::unique_ptr<DatagramSocket> socket_;
     std::unique_ptr<usm::UsmSession> usm_;
-    int32_t nextRequestId_;
     int32_t sent_ = 0;
 };
-
-// The real sockets: OpenDatagramSocket for the address's host and port.
-int32_t OpenAgentSocket(const AgentAddress& address, std::unique_ptr<DatagramSocket>& socket);
 
 }  // namespace snmpbridge::net

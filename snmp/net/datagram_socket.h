@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,9 +35,14 @@ public:
     // Sends one datagram to the agent.
     virtual int32_t Send(std::string_view datagram) = 0;
     // Waits until `deadline` for a datagram from the agent's address and
-    // port; datagrams from anywhere else are dropped unread.
-    virtual int32_t Receive(std::string& datagram, Clock::time_point deadline) = 0;
+    // port; datagrams from anywhere else are dropped unread. `datagram` is
+    // the socket's own buffer, valid until the next Receive.
+    virtual int32_t Receive(std::string_view& datagram, Clock::time_point deadline) = 0;
 };
+
+// Bytes a socket receives into: any UDP payload (longer datagrams are cut,
+// and then fail to decode). Allocated once per socket, never cleared.
+inline constexpr std::size_t kReceiveBufferSize = 65536;
 
 // Resolves `host` (IPv4 or IPv6; the first address found) and opens a socket
 // for the agent at `port`.

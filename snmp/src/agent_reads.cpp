@@ -2,8 +2,12 @@
 
 namespace snmpbridge {
 
-net::AgentRequester RequesterFor(const net::AgentAddress& address, const net::Timeouts& limits) {
-    return net::AgentRequester(address, net::OpenAgentSocket, net::RetriesWithin(limits.reply));
+std::shared_ptr<net::AgentChannel> ChannelTo(const net::AgentAddress& address) {
+    return std::make_shared<net::AgentChannel>(address, net::OpenAgentSocket);
+}
+
+net::AgentRequester RequesterFor(std::shared_ptr<net::AgentChannel> channel, const net::Timeouts& limits) {
+    return net::AgentRequester(std::move(channel), net::RetriesWithin(limits.reply));
 }
 
 int32_t ReadDevices(net::AgentRequester& requester, const std::string& fallbackName,
@@ -11,17 +15,18 @@ int32_t ReadDevices(net::AgentRequester& requester, const std::string& fallbackN
     std::vector<snmp::VarBind> bindings;
     if (const int32_t result = requester.Walk(mib::kHrDeviceEntry, bindings, deadline); result != code::kOk)
         return result;
-    const TableRows table = TableRows::From(mib::kHrDeviceEntry, bindings);
+    const TableRows table = TableRows::From(mib::kHrDeviceEntry, std::move(bindings));
     devices.clear();
-    for (const auto& [index, columns] : table.rows) {
-        const auto type = columns.find(mib::hrDevice::kType);
-        if (index.size() != 1 || type == columns.end() || type->second.type != snmp::ValueType::ObjectId ||
-            type->second.oid != mib::kHrDevicePrinter) {
+    for (std::size_t row = 0; row < table.Size(); ++row) {
+        const TableRows::Index index = table.IndexOf(row);
+        const snmp::Value* type = table.Find(row, mib::hrDevice::kType);
+        if (index.size != 1 || type == nullptr || type->type != snmp::ValueType::ObjectId ||
+            type->oid != mib::kHrDevicePrinter) {
             continue;
         }
         Device device;
         device.hrDeviceIndex = index.front();
-        device.name = table.Text(index, mib::hrDevice::kDescr);
+        device.name = table.Text(row, mib::hrDevice::kDescr);
         if (device.name.empty()) device.name = "Printer " + std::to_string(index.front());
         devices.push_back(std::move(device));
     }
@@ -50,7 +55,7 @@ int32_t ReadPrinterTables(net::AgentRequester& requester, uint32_t hrDeviceIndex
         // table is not reported, the others still are.
         if (result == code::kGeneralFailure) continue;
         if (result != code::kOk) return result;
-        read.rows = TableRows::From(read.entry, bindings).OfDevice(hrDeviceIndex);
+        read.rows = TableRows::From(read.entry, std::move(bindings)).OfDevice(hrDeviceIndex);
     }
     return code::kOk;
 }

@@ -1,8 +1,9 @@
 // What the entry points read from an agent, each in one walk per table,
-// without the library lock.
+// with no lock held.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ int32_t ReadDevices(net::AgentRequester& requester, const std::string& fallbackN
 int32_t ReadPrinterTables(net::AgentRequester& requester, uint32_t hrDeviceIndex, PrinterTables& tables,
                           net::Clock::time_point deadline);
 
-// A requester over the real sockets, its waits within `limits`' reply limit.
-net::AgentRequester RequesterFor(const net::AgentAddress& address, const net::Timeouts& limits);
+// A connection's channel to the agent at `address`, over the real sockets.
+std::shared_ptr<net::AgentChannel> ChannelTo(const net::AgentAddress& address);
+// A requester over a connection's channel, its waits within `limits`' reply limit.
+net::AgentRequester RequesterFor(std::shared_ptr<net::AgentChannel> channel, const net::Timeouts& limits);
 
 }  // namespace snmpbridge

@@ -126,12 +126,12 @@ int32_t SupplyCapacity(const Query& query, Values& values) {
 // --- features ------------------------------------------------------------------
 
 int32_t Sorter(const Query& query, Values& values) {
-    const auto& outputs = query.printer.tables.outputs.rows;
-    return outputs.empty() ? code::kKeyNotFound : YesNo(values, outputs.size() >= 2);
+    const TableRows& outputs = query.printer.tables.outputs;
+    return outputs.Empty() ? code::kKeyNotFound : YesNo(values, outputs.Size() >= 2);
 }
 
 int32_t Duplex(const Query& query, Values& values) {
-    if (query.printer.tables.mediaPaths.rows.empty()) return code::kKeyNotFound;
+    if (query.printer.tables.mediaPaths.Empty()) return code::kKeyNotFound;
     return YesNo(values, HasDuplexPath(query.printer.tables));
 }
 
@@ -143,16 +143,16 @@ int32_t LowerTray(const Query& query, Values& values) {
 }
 
 int32_t FaceDownUnit(const Query& query, Values& values) {
-    if (query.printer.tables.outputs.rows.empty()) return code::kKeyNotFound;
+    if (query.printer.tables.outputs.Empty()) return code::kKeyNotFound;
     return YesNo(values, HasFaceDownOutput(query.printer.tables));
 }
 
 int32_t Finisher(const Query& query, Values& values) {
-    return query.printer.tables.finishers.rows.empty() ? code::kKeyNotFound : YesNo(values, true);
+    return query.printer.tables.finishers.Empty() ? code::kKeyNotFound : YesNo(values, true);
 }
 
 int32_t FinisherType(const Query& query, Values& values) {
-    if (query.printer.tables.finishers.rows.empty()) return code::kKeyNotFound;
+    if (query.printer.tables.finishers.Empty()) return code::kKeyNotFound;
     return One(values, FinisherTypeOf(query.printer.tables));
 }
 

@@ -1,18 +1,24 @@
 // The SNMP bridge's process-wide state: connections and sessions, and the
-// template listings it has handed out. Used under the library lock
-// (kit::LibraryLock). Requests to agents are made without it: an entry point
-// takes what it needs under the lock (AgentOf), asks the agent, and takes the
-// lock again to keep the answer, so no handle waits on another's network
-// I/O. The memory it hands out is the kit's (HandedOut()).
+// template listings it has handed out. The tables lock themselves, shard by
+// shard (kit::HandleTables): shared for look-ups, alone for updates, and
+// never across a request to an agent: an entry point takes what it needs
+// under the lock (AgentOf), asks the agent, and takes the lock again to keep
+// the answer, so no handle waits on another's network I/O. A connection's
+// fields are used under its shard's lock (ReadConnection, ChangeConnection); a session found is kept alive by
+// its shared_ptr and is its caller's alone (one thread per handle), so it is
+// answered from without a lock. The memory it hands out is the kit's
+// (HandedOut()), which locks itself, as do the template listings.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "agent_address.h"
+#include "agent_channel.h"
 #include "corvane/comm_library.h"
 #include "corvane/result_codes.h"
 #include "library_kit/color_cursor.h"
@@ -39,7 +45,8 @@ struct Connection {
     std::string hostName;  // the address without its community; the handle points here
     std::string userName;
     net::AgentAddress address;
-    net::Timeouts limits;  // in force when it was made
+    std::shared_ptr<net::AgentChannel> channel;  // its socket and request ids, for its life
+    net::Timeouts limits;                        // in force when it was made
     std::vector<Device> devices;
     std::size_t currentDevice = 0;  // the device ATTR_* asks
 };
@@ -64,22 +71,29 @@ struct Session {
     kit::ColorCursor color;
 };
 
+using HandleTables = kit::HandleTables<Connection, std::shared_ptr<Session>>;
+
 struct State {
-    kit::HandleTables<Connection, Session> handles;
+    HandleTables handles;
     kit::TemplateListings listedTemplates;
 };
 
 State& GetState();
 
-Connection* ConnectionOf(const CorvaneServerHandle* server);
+// Whether a server handle has a connection.
+bool IsConnected(const CorvaneServerHandle* server);
 // The session of that kind behind a session handle, while its connection lasts.
-Session* SessionOf(int32_t secureHandle, SessionKind kind);
+std::shared_ptr<Session> SessionOf(int32_t secureHandle, SessionKind kind);
+// Ends the session of that kind behind a session handle; false when there is
+// none while its connection lasts.
+bool RemoveSession(int32_t secureHandle, SessionKind kind);
 
 // What a request to the agent behind a server handle needs, taken under the
 // lock: nullopt for a handle without a connection.
 struct AgentTarget {
     int32_t uid = 0;
     net::AgentAddress address;
+    std::shared_ptr<net::AgentChannel> channel;
     net::Timeouts limits;
     std::optional<Device> device;  // the current device, when the agent has one
 };

@@ -1,6 +1,6 @@
 // ATTR_* entry points. ATTR_openSession walks the Printer MIB and Finisher MIB
 // tables of the connection's current device (one walk per table, without the
-// library lock) and keeps them for the session; ATTR_getAttributeValues
+// tables' lock) and keeps them for the session; ATTR_getAttributeValues
 // answers from them through the mapping table (attribute_map.cpp). Value
 // lists stay owned by the library: the session keeps them (kit::ServedLists);
 // the DLL never releases them. The other ATTR_* entry points are the kit's,
@@ -16,16 +16,17 @@ constexpr int32_t kServedFlag = 0x1;  // every value the library serves carries 
 }  // namespace
 
 CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* attribute, void* /*reserved*/) {
-    return kit::GuardedUnlockedAs<code::kNoMemory, code::kSystemError>([&] {
+    return kit::Guarded([&] {
         if (attribute == nullptr) return code::kBadParam;
         const auto target = AgentOf(server);
         if (!target) return code::kInvalidHandle;
         if (!target->device) return code::kItemNotFound;
-        Session session;
+        auto made = std::make_shared<Session>();
+        Session& session = *made;
         session.kind = SessionKind::Attribute;
         session.serverUid = target->uid;
         session.device = *target->device;
-        auto requester = RequesterFor(target->address, target->limits);
+        auto requester = RequesterFor(target->channel, target->limits);
         PrinterTables tables;
         const int32_t result = ReadPrinterTables(requester, session.device.hrDeviceIndex, tables,
                                                  ExportDeadline(target->limits));
@@ -33,20 +34,20 @@ CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* att
         if (result != code::kOk) return result;
         session.printer = ReadingsOf(std::move(tables));
 
-        kit::LibraryLock lock;
-        if (ConnectionOf(server) == nullptr || server->UID != target->uid) return code::kInvalidHandle;
-        GetState().handles.AddSession(*attribute, server, std::move(session));
-        return code::kOk;
+        HandleTables& handles = GetState().handles;
+        return handles.ReadConnection(server, [&](const Connection* connection) {
+            if (connection == nullptr || server->UID != target->uid) return code::kInvalidHandle;
+            handles.AddSession(*attribute, server, std::move(made));
+            return code::kOk;
+        });
     });
 }
 
 CORVANE_ENTRY ATTR_closeSession(AttributeHandle* attribute, void* /*reserved*/) {
     return kit::Guarded([&] {
         if (attribute == nullptr) return code::kBadParam;
-        if (SessionOf(attribute->SecureHandle, SessionKind::Attribute) == nullptr)
-            return code::kInvalidHandle;
-        GetState().handles.RemoveSession(attribute->SecureHandle);
-        return code::kOk;
+        return RemoveSession(attribute->SecureHandle, SessionKind::Attribute) ? code::kOk
+                                                                              : code::kInvalidHandle;
     });
 }
 
@@ -55,7 +56,8 @@ CORVANE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* /*
     return kit::Guarded([&] {
         if (key == nullptr || values == nullptr || flags == nullptr || count == nullptr)
             return code::kBadParam;
-        Session* session = attribute ? SessionOf(attribute->SecureHandle, SessionKind::Attribute) : nullptr;
+        // Answered without a lock: the session is its caller's alone.
+        const auto session = attribute ? SessionOf(attribute->SecureHandle, SessionKind::Attribute) : nullptr;
         if (session == nullptr) return code::kInvalidHandle;
         std::vector<std::string> answer;
         if (const int32_t result = AnswerAttribute(session->printer, key, answer); result != code::kOk) {

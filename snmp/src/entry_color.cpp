@@ -19,7 +19,7 @@ using Navigator = kit::ColorNavigator<ColorKey>;
 template <typename Call>
 int32_t WithNavigator(const ColorHandle* color, Call&& call) noexcept {
     return kit::GuardedColor([&] {
-        Session* session = color ? SessionOf(color->SecureHandle, SessionKind::Color) : nullptr;
+        const auto session = color ? SessionOf(color->SecureHandle, SessionKind::Color) : nullptr;
         if (session == nullptr) return cldf::kInvalidHandle;
         Navigator navigator(session->colorKeys, session->color);
         return call(navigator);
@@ -32,27 +32,30 @@ CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceNa
                                const char* /*argument2*/, const char* /*argument3*/, int32_t /*argument4*/,
                                int32_t /*mode*/, ColorHandle* color, void* /*reserved*/) {
     return kit::GuardedColor([&] {
-        Connection* connection = ConnectionOf(server);
-        if (connection == nullptr || color == nullptr) return cldf::kInvalidHandle;
-        const auto& devices = connection->devices;
-        const auto device = deviceName == nullptr
-                                ? devices.end()
-                                : std::find_if(devices.begin(), devices.end(),
-                                               [&](const Device& d) { return d.name == deviceName; });
-        if (device == devices.end()) return cldf::kUnknownDevice;
-        Session session;
-        session.kind = SessionKind::Color;
-        session.serverUid = server->UID;
-        session.device = *device;
-        connection->currentDevice = static_cast<std::size_t>(device - devices.begin());
-        GetState().handles.AddSession(*color, server, std::move(session));
-        return 0;
+        auto session = std::make_shared<Session>();
+        session->kind = SessionKind::Color;
+        HandleTables& tables = GetState().handles;
+        return tables.ChangeConnection(server, [&](Connection* connection) {
+            if (connection == nullptr || color == nullptr) return cldf::kInvalidHandle;
+            const auto& devices = connection->devices;
+            const auto device = deviceName == nullptr
+                                    ? devices.end()
+                                    : std::find_if(devices.begin(), devices.end(),
+                                                   [&](const Device& d) { return d.name == deviceName; });
+            if (device == devices.end()) return cldf::kUnknownDevice;
+            session->serverUid = server->UID;
+            session->device = *device;
+            connection->currentDevice = static_cast<std::size_t>(device - devices.begin());
+            tables.AddSession(*color, server, std::move(session));
+            return 0;
+        });
     });
 }
 
 CORVANE_ENTRY CLDF_closeSession(ColorHandle* color, void* /*reserved*/) {
-    return WithNavigator(color, [&](Navigator&) {
-        GetState().handles.RemoveSession(color->SecureHandle);
+    return kit::GuardedColor([&] {
+        if (color == nullptr || !RemoveSession(color->SecureHandle, SessionKind::Color))
+            return cldf::kInvalidHandle;
         return 0;
     });
 }

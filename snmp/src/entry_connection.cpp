@@ -22,12 +22,14 @@ using namespace snmpbridge;
 
 namespace {
 
-// Ends the connection behind `server` and its sessions.
+// Ends the connection behind `server`, then its sessions: one kept meanwhile
+// for it is removed with them.
 void Forget(CorvaneServerHandle& server) {
-    auto& handles = GetState().handles;
+    HandleTables& handles = GetState().handles;
     const int32_t uid = server.UID;
     if (handles.RemoveConnection(uid)) {
-        handles.RemoveSessionsIf([uid](const Session& session) { return session.serverUid == uid; });
+        handles.RemoveSessionsIf(
+            [uid](const std::shared_ptr<Session>& session) { return session->serverUid == uid; });
     }
     server.HostName = server.UserName = server.Password = nullptr;
 }
@@ -61,31 +63,24 @@ int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* 
         connection.userName = v3 ? parsed->user.name : "anonymous";
     }
     connection.address = *parsed;
+    connection.channel = ChannelTo(*parsed);
     connection.limits = net::TimeoutsInForce();
-    auto requester = RequesterFor(*parsed, connection.limits);
+    auto requester = RequesterFor(connection.channel, connection.limits);
     if (const int32_t result =
             ReadDevices(requester, parsed->host, connection.devices, ExportDeadline(connection.limits));
         result != code::kOk) {
         return result;
     }
 
-    kit::LibraryLock lock;
+    server->TimeOut = corvane::net::WholeSeconds(connection.limits.call);
+    server->TRPCVersion = ProtocolVersion(connection.address.version);
     Forget(*server);
     // The handle's strings point into the kept connection.
     Connection& kept = GetState().handles.AddConnection(*server, std::move(connection));
     server->HostName = kept.hostName.data();
     server->UserName = kept.userName.data();
     server->Password = nullptr;
-    server->TimeOut = corvane::net::WholeSeconds(kept.limits.call);
-    server->TRPCVersion = ProtocolVersion(kept.address.version);
     return code::kOk;
-}
-
-// Entry points that ask the agent take the library lock themselves, only
-// around the state.
-template <typename Body>
-int32_t GuardedNetwork(Body&& body) noexcept {
-    return kit::GuardedUnlockedAs<code::kNoMemory, code::kSystemError>(body);
 }
 
 }  // namespace
@@ -94,16 +89,16 @@ CORVANE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* u
                                               const char* /*password*/, int32_t /*port*/,
                                               int32_t /*protocol*/, int32_t /*retries*/,
                                               CorvaneServerHandle* server, void* /*reserved*/) {
-    return GuardedNetwork([&] { return Connect(address, userName, server); });
+    return kit::Guarded([&] { return Connect(address, userName, server); });
 }
 
 CORVANE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* server, void* /*reserved*/) {
-    return GuardedNetwork([&] { return Connect(address, nullptr, server); });
+    return kit::Guarded([&] { return Connect(address, nullptr, server); });
 }
 
 CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* /*reserved*/) {
     return kit::Guarded([&] {
-        if (ConnectionOf(server) == nullptr) return code::kInvalidHandle;
+        if (!IsConnected(server)) return code::kInvalidHandle;
         Forget(*server);
         return code::kOk;
     });
@@ -113,24 +108,26 @@ CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* /*res
 // released through corvane_free.
 CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** names, int32_t* count,
                                           void* /*reserved*/) {
-    return GuardedNetwork([&] {
+    return kit::Guarded([&] {
         if (names == nullptr || count == nullptr) return code::kBadParam;
         const auto target = AgentOf(server);
         if (!target) return code::kInvalidHandle;
         std::vector<Device> devices;
-        auto requester = RequesterFor(target->address, target->limits);
+        auto requester = RequesterFor(target->channel, target->limits);
         if (const int32_t result =
                 ReadDevices(requester, target->address.host, devices, ExportDeadline(target->limits));
             result != code::kOk) {
             return result;
         }
-        kit::LibraryLock lock;
-        Connection* connection = ConnectionOf(server);
-        if (connection == nullptr || server->UID != target->uid) return code::kInvalidHandle;
-        connection->devices = std::move(devices);
-        if (connection->currentDevice >= connection->devices.size()) connection->currentDevice = 0;
         std::vector<std::string> deviceNames;
-        for (const Device& device : connection->devices) deviceNames.push_back(device.name);
+        for (const Device& device : devices) deviceNames.push_back(device.name);
+        const bool kept = GetState().handles.ChangeConnection(server, [&](Connection* connection) {
+            if (connection == nullptr || server->UID != target->uid) return false;
+            connection->devices = std::move(devices);
+            if (connection->currentDevice >= connection->devices.size()) connection->currentDevice = 0;
+            return true;
+        });
+        if (!kept) return code::kInvalidHandle;
         char** array = kit::HandedOut().StringList(deviceNames);
         if (array == nullptr) return code::kNoMemory;
         *names = array;

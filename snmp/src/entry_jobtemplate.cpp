@@ -9,7 +9,7 @@ CORVANE_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate** te
                                    void* /*reserved*/) {
     return kit::Guarded([&] {
         if (templates == nullptr || count == nullptr) return code::kBadParam;
-        if (ConnectionOf(server) == nullptr) return code::kInvalidHandle;
+        if (!IsConnected(server)) return code::kInvalidHandle;
         *count = 0;
         *templates = GetState().listedTemplates.Keep(server, {});
         return code::kOk;
@@ -20,7 +20,7 @@ CORVANE_ENTRY RQMM_getJobTemplateItem(CorvaneServerHandle* server, int32_t /*ind
                                       int32_t* length, void* /*reserved*/) {
     return kit::Guarded([&] {
         if (text == nullptr || length == nullptr) return code::kBadParam;
-        if (ConnectionOf(server) == nullptr) return code::kInvalidHandle;
+        if (!IsConnected(server)) return code::kInvalidHandle;
         return code::kItemNotFound;
     });
 }

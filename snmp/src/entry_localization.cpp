@@ -26,30 +26,31 @@ bool IsEnglish(std::string_view locale) {
 CORVANE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIndex, const char* locale,
                                const char* /*encoding*/, LocalHandle* local, void* /*reserved*/) {
     return kit::Guarded([&] {
-        Connection* connection = ConnectionOf(server);
-        if (connection == nullptr) return code::kInvalidHandle;
-        if (local == nullptr) return code::kBadParam;
-        if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= connection->devices.size()) {
-            return code::kBadDeviceIndex;
-        }
-        if (!IsEnglish(locale != nullptr && *locale != '\0' ? locale : "en")) {
-            return code::kLocalizationUnsupported;
-        }
-        Session session;
-        session.kind = SessionKind::Localization;
-        session.serverUid = server->UID;
-        session.device = connection->devices[static_cast<std::size_t>(deviceIndex)];
-        GetState().handles.AddSession(*local, server, std::move(session));
-        return code::kOk;
+        auto session = std::make_shared<Session>();
+        session->kind = SessionKind::Localization;
+        HandleTables& tables = GetState().handles;
+        return tables.ReadConnection(server, [&](const Connection* connection) {
+            if (connection == nullptr) return code::kInvalidHandle;
+            if (local == nullptr) return code::kBadParam;
+            if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= connection->devices.size()) {
+                return code::kBadDeviceIndex;
+            }
+            if (!IsEnglish(locale != nullptr && *locale != '\0' ? locale : "en")) {
+                return code::kLocalizationUnsupported;
+            }
+            session->serverUid = server->UID;
+            session->device = connection->devices[static_cast<std::size_t>(deviceIndex)];
+            tables.AddSession(*local, server, std::move(session));
+            return code::kOk;
+        });
     });
 }
 
 CORVANE_ENTRY LOCL_closeSession(LocalHandle* local, void* /*reserved*/) {
     return kit::Guarded([&] {
         if (local == nullptr) return code::kBadParam;
-        if (SessionOf(local->SecureHandle, SessionKind::Localization) == nullptr) return code::kInvalidHandle;
-        GetState().handles.RemoveSession(local->SecureHandle);
-        return code::kOk;
+        return RemoveSession(local->SecureHandle, SessionKind::Localization) ? code::kOk
+                                                                             : code::kInvalidHandle;
     });
 }
 

@@ -3,8 +3,8 @@
 // printer's tables as walked.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,20 +56,54 @@ inline constexpr uint32_t kType = 2;
 }
 }  // namespace mib
 
-// One table as walked: rows by their index (the arcs after the column), each
-// with its columns' values.
-struct TableRows {
-    std::map<snmp::Oid, std::map<uint32_t, snmp::Value>> rows;
+// One table as walked, decoded once into flat arrays: its rows in index
+// order (the arcs after the column, compared arc by arc), each with its cells
+// in column order. Rows are named by their position, 0 to Size() - 1.
+class TableRows {
+public:
+    // A row's index: its arcs, at least one.
+    struct Index {
+        const uint32_t* arcs = nullptr;
+        std::size_t size = 0;
+        uint32_t front() const { return arcs[0]; }
+        uint32_t back() const { return arcs[size - 1]; }
+    };
 
-    // The rows of `entry`'s walk; bindings outside it are left out.
-    static TableRows From(const snmp::Oid& entry, const std::vector<snmp::VarBind>& bindings);
+    // The rows of `entry`'s walk (their values moved out of `bindings`);
+    // bindings outside it, or without column and index, are left out, and
+    // of two bindings of one cell the later stands.
+    static TableRows From(const snmp::Oid& entry, std::vector<snmp::VarBind> bindings);
     // Only the rows whose first index arc is `device` (the hrDeviceIndex
     // the Printer and Finisher MIB tables are indexed by), that arc removed.
-    TableRows OfDevice(uint32_t device) const;
+    TableRows OfDevice(uint32_t device) &&;
 
-    std::optional<int64_t> Integer(const snmp::Oid& row, uint32_t column) const;
+    std::size_t Size() const { return rows_.size(); }
+    bool Empty() const { return rows_.empty(); }
+    Index IndexOf(std::size_t row) const;
+    // The value of a cell; nullptr when the row has no such column.
+    const snmp::Value* Find(std::size_t row, uint32_t column) const;
+    std::optional<int64_t> Integer(std::size_t row, uint32_t column) const;
     // The column's octet string cleaned (mib_text.h: CleanText); empty when absent.
-    std::string Text(const snmp::Oid& row, uint32_t column) const;
+    std::string Text(std::size_t row, uint32_t column) const;
+
+private:
+    struct Row {
+        std::size_t firstArc = 0;  // in arcs_
+        std::size_t arcCount = 0;
+        std::size_t firstCell = 0;  // in cells_
+        std::size_t cellCount = 0;
+    };
+    struct Cell {
+        uint32_t column = 0;
+        snmp::Value value;
+    };
+    // Starts a row with `arcs` (from `first`, `count` of them); its cells follow.
+    void AddRow(const uint32_t* first, std::size_t count);
+    void AddCell(uint32_t column, snmp::Value&& value);
+
+    std::vector<uint32_t> arcs_;  // every row's index, row after row
+    std::vector<Row> rows_;
+    std::vector<Cell> cells_;  // every row's cells, row after row
 };
 
 // What an attribute session reads: every table of one printer.

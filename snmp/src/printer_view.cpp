@@ -35,7 +35,7 @@ constexpr int64_t kStitcher = 3;
 std::vector<Tray> TraysOf(const PrinterTables& tables) {
     std::vector<Tray> trays;
     const TableRows& inputs = tables.inputs;
-    for (const auto& [index, columns] : inputs.rows) {
+    for (std::size_t index = 0; index < inputs.Size(); ++index) {
         Tray tray;
         const std::string name = inputs.Text(index, mib::input::kName);
         const std::string description = inputs.Text(index, mib::input::kDescription);
@@ -73,7 +73,7 @@ SupplyLevel CombinedLevel(const std::vector<SupplyLevel>& supplies) {
 
 namespace {
 
-using Row = snmp::Oid;
+using Row = std::size_t;  // a row of the supplies table
 
 SupplyLevel LevelOf(const TableRows& supplies, const Row& supply) {
     SupplyLevel reading;
@@ -120,7 +120,7 @@ struct SupplyLink {
 
 std::vector<SupplyLink> SupplyLinksOf(const TableRows& supplies) {
     std::vector<SupplyLink> links;
-    for (const auto& [supply, columns] : supplies.rows) {
+    for (Row supply = 0; supply < supplies.Size(); ++supply) {
         SupplyLink link{supply, supplies.Integer(supply, mib::supplies::kColorantIndex),
                         supplies.Integer(supply, mib::supplies::kClass) == mib::supplies::kConsumed,
                         std::nullopt};
@@ -147,9 +147,9 @@ std::vector<Row> SuppliesOfColorant(const std::vector<SupplyLink>& links, int64_
 std::vector<Colorant> ColorantsOfTheColorantTable(const PrinterTables& tables) {
     const std::vector<SupplyLink> links = SupplyLinksOf(tables.supplies);
     std::vector<Colorant> colorants;
-    for (const auto& [index, columns] : tables.colorants.rows) {
-        std::string value = tables.colorants.Text(index, mib::colorant::kValue);
-        const int64_t colorantIndex = index.empty() ? 0 : index.back();
+    for (std::size_t row = 0; row < tables.colorants.Size(); ++row) {
+        std::string value = tables.colorants.Text(row, mib::colorant::kValue);
+        const int64_t colorantIndex = tables.colorants.IndexOf(row).back();
         const auto rows = SuppliesOfColorant(links, colorantIndex, value);
         colorants.push_back(ColorantOf(std::move(value), tables.supplies, rows));
     }
@@ -160,7 +160,7 @@ std::vector<Colorant> ColorantsOfTheColorantTable(const PrinterTables& tables) {
 // colorant, in the order of their first supply.
 std::vector<Colorant> ColorantsOfTheSupplies(const TableRows& supplies) {
     std::vector<std::pair<std::string, std::vector<Row>>> groups;
-    for (const auto& [supply, columns] : supplies.rows) {
+    for (Row supply = 0; supply < supplies.Size(); ++supply) {
         if (!IsColorantSupply(supplies, supply)) continue;
         std::string name =
             ColourOf(supplies, supply).value_or(supplies.Text(supply, mib::supplies::kDescription));
@@ -181,7 +181,7 @@ std::vector<Colorant> ColorantsOfTheSupplies(const TableRows& supplies) {
 }  // namespace
 
 std::vector<Colorant> ColorantsOf(const PrinterTables& tables) {
-    if (!tables.colorants.rows.empty()) return ColorantsOfTheColorantTable(tables);
+    if (!tables.colorants.Empty()) return ColorantsOfTheColorantTable(tables);
     return ColorantsOfTheSupplies(tables.supplies);
 }
 
@@ -193,16 +193,26 @@ PrinterReadings ReadingsOf(PrinterTables tables) {
     return readings;
 }
 
+namespace {
+
+// Whether any row of `table` holds `wanted` in its `column`.
+template <typename Wanted>
+bool AnyRow(const TableRows& table, uint32_t column, Wanted&& wanted) {
+    for (std::size_t row = 0; row < table.Size(); ++row) {
+        if (wanted(table.Integer(row, column))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool HasFaceDownOutput(const PrinterTables& tables) {
-    return std::any_of(tables.outputs.rows.begin(), tables.outputs.rows.end(), [&](const auto& row) {
-        return tables.outputs.Integer(row.first, mib::output::kPageDeliveryOrientation) ==
-               mib::output::kFaceDown;
-    });
+    return AnyRow(tables.outputs, mib::output::kPageDeliveryOrientation,
+                  [](std::optional<int64_t> orientation) { return orientation == mib::output::kFaceDown; });
 }
 
 bool HasDuplexPath(const PrinterTables& tables) {
-    return std::any_of(tables.mediaPaths.rows.begin(), tables.mediaPaths.rows.end(), [&](const auto& row) {
-        const auto type = tables.mediaPaths.Integer(row.first, mib::mediaPath::kType);
+    return AnyRow(tables.mediaPaths, mib::mediaPath::kType, [](std::optional<int64_t> type) {
         return type == mib::mediaPath::kLongEdgeDuplex || type == mib::mediaPath::kShortEdgeDuplex;
     });
 }
@@ -210,18 +220,16 @@ bool HasDuplexPath(const PrinterTables& tables) {
 std::vector<std::string> FinishingsOf(const PrinterTables& tables) {
     std::vector<std::string> words;
     for (const FinishingWord& finishing : kFinishingWords) {
-        const bool present =
-            std::any_of(tables.finishers.rows.begin(), tables.finishers.rows.end(), [&](const auto& row) {
-                return tables.finishers.Integer(row.first, mib::finisher::kType) == finishing.deviceType;
-            });
+        const bool present = AnyRow(tables.finishers, mib::finisher::kType, [&](std::optional<int64_t> type) {
+            return type == finishing.deviceType;
+        });
         if (present) words.emplace_back(finishing.word);
     }
     return words;
 }
 
 std::string FinisherTypeOf(const PrinterTables& tables) {
-    const auto& rows = tables.finishers.rows;
-    if (!rows.empty() && tables.finishers.Integer(rows.begin()->first, mib::finisher::kType) == kStitcher) {
+    if (!tables.finishers.Empty() && tables.finishers.Integer(0, mib::finisher::kType) == kStitcher) {
         return "Stapler";
     }
     return "Finisher";

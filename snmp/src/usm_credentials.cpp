@@ -8,13 +8,12 @@ namespace {
 
 namespace security = corvane::security;
 
-constexpr std::string_view kPrivacySuffix = "#priv";
-
-// The passphrase stored for `host` when it is `user`'s.
-bool StoredPassphrase(const std::string& host, const std::string& user, security::Secret& passphrase) {
+// The passphrase of `kind` stored for the address's host and user.
+bool StoredPassphrase(security::CredentialKind kind, const net::AgentAddress& address,
+                      security::Secret& passphrase) {
     security::Credentials stored;
-    if (security::LoadCredentials(host, stored) != security::StoreResult::Ok || stored.user != user ||
-        stored.password.Empty()) {
+    if (security::LoadEntry({kind, address.host, address.user.name}, stored) != security::StoreResult::Ok ||
+        stored.user != address.user.name || stored.password.Empty()) {
         return false;
     }
     passphrase = std::move(stored.password);
@@ -23,16 +22,13 @@ bool StoredPassphrase(const std::string& host, const std::string& user, security
 
 }  // namespace
 
-std::string PrivacyCredentialHost(std::string_view host) {
-    return std::string(host).append(kPrivacySuffix);
-}
-
 int32_t LoadUsmKeys(net::AgentAddress& address) {
     usm::UsmUser& user = address.user;
     security::Secret authPassphrase;
-    if (!StoredPassphrase(address.host, user.name, authPassphrase)) return corvane::kAccessDenied;
+    if (!StoredPassphrase(security::CredentialKind::SnmpV3User, address, authPassphrase))
+        return corvane::kAccessDenied;
     security::Secret privPassphrase;
-    if (!StoredPassphrase(PrivacyCredentialHost(address.host), user.name, privPassphrase))
+    if (!StoredPassphrase(security::CredentialKind::SnmpV3Privacy, address, privPassphrase))
         privPassphrase = authPassphrase;
     auto authKey = usm::PassphraseKey(user.auth.hash, authPassphrase.Reveal());
     auto privKey = usm::PassphraseKey(user.auth.hash, privPassphrase.Reveal());

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -317,9 +318,10 @@ protected:
         const std::optional<AgentUser> user =
             FirstSha1User(agent.count("SNMP_V3_USERS") ? agent.at("SNMP_V3_USERS") : "");
         ASSERT_TRUE(user) << "the agent has no HMAC-SHA-1 user with one passphrase";
-        ASSERT_EQ(corvane::security::SaveCredentials(
-                      "127.0.0.1", {user->name, corvane::security::Secret(user->authPassphrase)}),
-                  corvane::security::StoreResult::Ok);
+        namespace security = corvane::security;
+        ASSERT_EQ(security::SaveEntry({security::CredentialKind::SnmpV3User, "127.0.0.1", user->name},
+                                      {user->name, security::Secret(user->authPassphrase)}),
+                  security::StoreResult::Ok);
         address_ = "snmpv3://" + user->name + "@" + hostAndPort + "?auth=sha1";
     }
 
@@ -386,6 +388,58 @@ TEST_P(ThreadsEndToEnd, EveryThreadGetsTheAnswersOfALoneRun) {
         EXPECT_EQ(sim_->LiveAllocations(), 0);
         EXPECT_EQ(sim_->FreeErrors(), 0);
     }
+}
+
+// The simulator with its call log on (the runs above keep it off): while
+// eight threads run their cycles and another reads the log, every call of
+// every thread is recorded once and whole.
+TEST(ThreadsRecording, EveryCallOfEveryThreadIsRecordedOnceAndWhole) {
+    SimulatorFolder folder("THREADS");
+    SimulatorControl sim(folder.libraryPath());
+    ASSERT_TRUE(sim.loaded());
+    sim.SetCallRecording(true);
+    const std::vector<std::string> locales = {"de", "en"};
+    std::vector<Transcript> alone;
+    std::vector<std::size_t> callsPerCycle;
+    for (const auto& locale : locales) {
+        sim.ClearCalls();
+        alone.push_back(Cycle(folder.ppdPath(), "localhost", locale).Run());
+        callsPerCycle.push_back(sim.Calls().size());
+        ASSERT_GT(callsPerCycle.back(), 30u);
+    }
+    sim.ClearCalls();
+
+    constexpr int kThreads = 8;
+    const int cycles = CyclesPerThread();
+    std::vector<Worker> workers;
+    std::size_t expected = 0;
+    for (int i = 0; i < kThreads; ++i) {
+        const std::size_t which = static_cast<std::size_t>(i) % locales.size();
+        workers.push_back({Cycle(folder.ppdPath(), "localhost", locales[which]), &alone[which], {}});
+        expected += callsPerCycle[which] * static_cast<std::size_t>(cycles);
+    }
+    ASSERT_LE(expected, 16384u) << "more calls than the log keeps";
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        while (!done.load()) (void)sim.Calls();
+    });
+    std::vector<std::thread> threads;
+    for (auto& worker : workers) threads.emplace_back([&worker, cycles] { worker.Run(cycles); });
+    for (auto& thread : threads) thread.join();
+    done = true;
+    reader.join();
+
+    for (std::size_t i = 0; i < workers.size(); ++i) {
+        EXPECT_TRUE(workers[i].failure.empty()) << "thread " << i << ": " << workers[i].failure;
+    }
+    const std::vector<std::string> calls = sim.Calls();
+    EXPECT_EQ(calls.size(), expected);
+    for (const std::string& call : calls) {
+        const std::size_t open = call.find('(');
+        EXPECT_TRUE(open != std::string::npos && open > 0 && call.back() == ')') << call;
+    }
+    EXPECT_EQ(sim.LiveAllocations(), 0);
+    EXPECT_EQ(sim.FreeErrors(), 0);
 }
 
 // ctest runs each path as a test of its own (ThreadsEndToEnd.<path>), with the

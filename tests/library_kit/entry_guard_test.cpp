@@ -1,5 +1,5 @@
 // No exception crosses the C boundary: what escapes an entry point's body
-// becomes its family's code, and the lock is held again by nested calls.
+// becomes its family's code.
 #include "library_kit/entry_guard.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +22,6 @@ TEST(EntryGuard, EscapingExceptionsBecomeTheFamilysCodes) {
     EXPECT_EQ(GuardedColor(failure), 9);
     EXPECT_EQ(GuardedColor(anything), 9);
     EXPECT_EQ(Guarded([] { return -12; }), -12) << "a body's own result passes through";
-}
-
-TEST(EntryGuard, BodyMayCallWhatTakesTheLockAgain) {
-    // An entry point's body asks helpers (the bridge's transport factory) that lock themselves.
-    EXPECT_EQ(Guarded([] { return GuardedColor([] { return Guarded([] { return 7; }); }); }), 7);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The registry behind corvane_free: what it hands out comes back once, and
-// anything else is refused and counted without being freed.
+// anything else is refused and counted without being freed, whatever threads
+// hand out and give back at once.
 #include "library_kit/handed_out_memory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace corvane::kit {
 namespace {
@@ -81,6 +84,33 @@ TEST(HandedOutMemory, StringListHandsOutEveryEntryOnItsOwn) {
     EXPECT_EQ(memory.Release(none), 0);
     EXPECT_EQ(memory.LiveCount(), 0u);
     EXPECT_EQ(memory.FreeErrors(), 0);
+}
+
+TEST(HandedOutMemory, ThreadsHandOutAndGiveBackAtOnceAndEachBlockComesBackOnce) {
+    HandedOutMemory memory;
+    constexpr int kThreads = 8;
+    constexpr int kBlocksPerThread = 500;
+    // Every thread gives back its own blocks, then tries every block of the
+    // thread before it again: each of those second tries must be refused.
+    std::vector<std::vector<char*>> blocks(kThreads);
+    for (auto& own : blocks) own.resize(kBlocksPerThread);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (char*& block : blocks[t]) block = memory.String("tray");
+            for (char* block : blocks[t]) EXPECT_EQ(memory.Release(block), 0);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(memory.LiveCount(), 0u);
+    threads.clear();
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (char* block : blocks[(t + 1) % kThreads]) EXPECT_EQ(memory.Release(block), -1);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(memory.FreeErrors(), kThreads * kBlocksPerThread) << "every refusal counted once";
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 // After windows.h, whose types it uses.
 #include <commctrl.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "common/failure_kind.h"
 #include "common/result_text.h"
 #include "control_ids.h"
+#include "loopback_server.h"
 #include "panel_driver.h"
 #include "vezavodi.h"
 
@@ -294,31 +297,99 @@ TEST_F(PanelTest, PartialAnswersShowWhatWasRead) {
     const std::string status = panel.Status();
     // In words first, the result's name after them.
     const int32_t failed = QUERY_RESULT_CORVANE_RESULT_PROTOCOL_ERROR;
-    EXPECT_EQ(status, "Reading the media type of tray 2 failed: " + vezavodi::tools::ResultHint(failed) +
+    EXPECT_EQ(status, "Reading the media type of tray 2 failed: " +
+                          vezavodi::tools::FailureHint(failed, vezavodi::tools::FailureStage::kQuery, {}) +
                           "\r\n(" + vezavodi::tools::ResultName(failed) + ")");
     EXPECT_EQ(panel.Close(), 0u);
 }
 
-// A failure shows in the window: the same hint vezavodi-query gives, and the
-// result's name.
+// The hint context of an IPP address whose calls wait at most `limit`.
+vezavodi::tools::HintContext IppContext(const std::string& uri, std::chrono::milliseconds limit) {
+    vezavodi::tools::ConnectionOptions options;
+    options.server = uri;
+    options.ipp = true;
+    vezavodi::tools::HintContext context = vezavodi::tools::HintContextFor(options);
+    context.callLimit = limit;
+    return context;
+}
+
+// A failure shows in the window in the words of its kind, as vezavodi-query
+// gives them for the same address, then the result's name: one row per kind
+// the panel meets.
 TEST_F(PanelTest, FailureShowsTheResultNameAndHint) {
+    using ippbridge::net::testing::LoopbackServer;
+    using ippbridge::net::testing::ScriptedReply;
+    using vezavodi::tools::FailureStage;
+    const auto silent = LoopbackServer::Start(false, [](const auto&) {
+        return ScriptedReply{"", false, false, true};
+    });
+    const auto refusing = LoopbackServer::Start(false, [](const auto&) {
+        return ScriptedReply{
+            "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"printer\"\r\n"
+            "Content-Length: 0\r\n\r\n"};
+    });
+    ASSERT_TRUE(silent && refusing);
+    const std::string silentUri = "ipp://127.0.0.1:" + std::to_string(silent->Port()) + "/ipp/print";
+    const std::string refusingUri = "ipp://127.0.0.1:" + std::to_string(refusing->Port()) + "/ipp/print";
+
     struct Case {
         std::vector<std::string> arguments;
         int32_t result;
+        FailureStage stage;
+        vezavodi::tools::HintContext context;
+        std::string words;  // the start of the kind's words, as its row has them
     };
     const std::vector<Case> cases = {
-        {{"--server", "nowhere.invalid"}, QUERY_RESULT_CORVANE_RESULT_HOST_NOT_FOUND},
-        {{"--ppd", "C:\\nowhere\\NONE.PPD"}, QUERY_RESULT_LOAD_FAILED},
+        {{"--ipp", "htp://127.0.0.1/ipp/print"},
+         QUERY_RESULT_CORVANE_RESULT_BAD_PARAM,
+         FailureStage::kNoServer,
+         IppContext("htp://127.0.0.1/ipp/print", std::chrono::seconds(15)),
+         "failed: the IPP bridge reads a printer URI, ipp://HOST[:PORT]/PATH or ipps://HOST[:PORT]/PATH"},
+        {{"--server", "nowhere.invalid"},
+         QUERY_RESULT_CORVANE_RESULT_HOST_NOT_FOUND,
+         FailureStage::kNoServer,
+         {},
+         "Connecting to nowhere.invalid failed: no print server answers at this address"},
+        {{"--ppd", "C:\\nowhere\\NONE.PPD"},
+         QUERY_RESULT_LOAD_FAILED,
+         FailureStage::kNoLibrary,
+         {},
+         "failed: the communication library could not be loaded"},
         // Never another device's data.
-        {{"--device", "nosuch"}, QUERY_RESULT_COLOR_DEFAULT_UNKNOWN_DEVICE},
+        {{"--device", "nosuch"},
+         QUERY_RESULT_COLOR_DEFAULT_UNKNOWN_DEVICE,
+         FailureStage::kNoDevice,
+         {},
+         "Finding the device nosuch on localhost failed: the server has no such device: check --device, or "
+         "leave it out"},
+        {{"--ipp", silentUri, "--timeout", "1"},
+         QUERY_RESULT_CORVANE_RESULT_TIMEOUT,
+         FailureStage::kNoServer,
+         IppContext(silentUri, std::chrono::seconds(1)),
+         "failed: no answer within 1 s: allow more time with --timeout SECONDS or VEZAVODI_IPP_CALL_MS"},
+        {{"--ipp", refusingUri},
+         QUERY_RESULT_CORVANE_RESULT_ACCESS_DENIED,
+         FailureStage::kNoServer,
+         IppContext(refusingUri, std::chrono::seconds(15)),
+         "failed: the print server refused the login for 127.0.0.1: store one with `vezavodi-query "
+         "credentials set 127.0.0.1 USER`"},
     };
     for (const auto& c : cases) {
+        const auto started = Clock::now();
         PanelProcess panel(c.arguments);
         ASSERT_TRUE(panel.WaitUntilRead()) << c.arguments[1];
+        const auto waited = Clock::now() - started;
         const std::string status = panel.Status();
-        EXPECT_NE(status.find(vezavodi::tools::ResultName(c.result)), std::string::npos) << status;
-        EXPECT_NE(status.find(vezavodi::tools::ResultHint(c.result)), std::string::npos) << status;
+        EXPECT_NE(status.find(c.words), std::string::npos) << status;
+        const std::string hint = vezavodi::tools::FailureHint(c.result, c.stage, c.context);
+        EXPECT_NE(status.find(" failed: " + hint + "\r\n(" + vezavodi::tools::ResultName(c.result)),
+                  std::string::npos)
+            << status;
         EXPECT_EQ(SendMessageA(panel.Control(kTrayList), LVM_GETITEMCOUNT, 0, 0), 0);
+        // --timeout 1 is the limit in force, not the default 15 s.
+        if (c.arguments.back() == "1") {
+            EXPECT_LT(waited, std::chrono::seconds(10)) << status;
+        }
 
         // Refresh tries again and fails the same way.
         SendMessageA(panel.Control(kRefreshButton), BM_CLICK, 0, 0);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "own_test_folder.h"
 #include "program_copies.h"
@@ -47,39 +50,145 @@ protected:
     const std::string host_ = "store-test.printer.invalid";
 };
 
+EntryName Login(const std::string& host) {
+    return {CredentialKind::IppLogin, host, {}};
+}
+
+EntryName V3(CredentialKind kind, const std::string& host, const std::string& user) {
+    return {kind, host, user};
+}
+
 TEST_F(CredentialStore, KeepsReplacesAndForgetsPerHost) {
     Credentials loaded;
-    EXPECT_EQ(LoadCredentials(host_, loaded), StoreResult::NotFound);
-    EXPECT_EQ(ForgetCredentials(host_), StoreResult::NotFound);
+    EXPECT_EQ(LoadEntry(Login(host_), loaded), StoreResult::NotFound);
+    EXPECT_EQ(ForgetEntry(Login(host_)), StoreResult::NotFound);
 
     // Spaces, percent signs, a line break and UTF-8 in the password survive.
     const std::string password = "p w%d\n\xC3\xA4 end";
-    ASSERT_EQ(SaveCredentials(host_, {"alice", Secret(password)}), StoreResult::Ok);
-    ASSERT_EQ(SaveCredentials("other.printer.invalid", {"bob smith", Secret("x")}), StoreResult::Ok);
-    ASSERT_EQ(LoadCredentials("STORE-Test.Printer.invalid", loaded), StoreResult::Ok);
+    std::optional<std::string> replaced{"unset"};
+    ASSERT_EQ(SaveEntry(Login(host_), {"alice", Secret(password)}, &replaced), StoreResult::Ok);
+    EXPECT_EQ(replaced, std::nullopt);
+    ASSERT_EQ(SaveEntry(Login("other.printer.invalid"), {"bob smith", Secret("x")}), StoreResult::Ok);
+    ASSERT_EQ(LoadEntry(Login("STORE-Test.Printer.invalid"), loaded), StoreResult::Ok);
     EXPECT_EQ(loaded.user, "alice");
     EXPECT_EQ(loaded.password.Reveal(), password);
 
-    ASSERT_EQ(SaveCredentials(host_, {"carol", Secret("new")}), StoreResult::Ok);
-    ASSERT_EQ(LoadCredentials(host_, loaded), StoreResult::Ok);
+    ASSERT_EQ(SaveEntry(Login(host_), {"carol", Secret("new")}, &replaced), StoreResult::Ok);
+    EXPECT_EQ(replaced, "alice");
+    ASSERT_EQ(LoadEntry(Login(host_), loaded), StoreResult::Ok);
     EXPECT_EQ(loaded.user, "carol");
     EXPECT_EQ(loaded.password.Reveal(), "new");
 
-    EXPECT_EQ(ForgetCredentials(host_), StoreResult::Ok);
-    EXPECT_EQ(LoadCredentials(host_, loaded), StoreResult::NotFound);
-    ASSERT_EQ(LoadCredentials("other.printer.invalid", loaded), StoreResult::Ok);
+    EXPECT_EQ(ForgetEntry(Login(host_)), StoreResult::Ok);
+    EXPECT_EQ(LoadEntry(Login(host_), loaded), StoreResult::NotFound);
+    ASSERT_EQ(LoadEntry(Login("other.printer.invalid"), loaded), StoreResult::Ok);
     EXPECT_EQ(loaded.user, "bob smith");
-    EXPECT_EQ(ForgetCredentials("other.printer.invalid"), StoreResult::Ok);
+    EXPECT_EQ(ForgetEntry(Login("other.printer.invalid")), StoreResult::Ok);
 }
 
-TEST_F(CredentialStore, RefusesHostsAndUsersThatCannotBeKeys) {
+TEST_F(CredentialStore, RefusesNamesAndUsersThatCannotBeEntries) {
     Credentials loaded;
-    EXPECT_EQ(SaveCredentials("", {"u", Secret("p")}), StoreResult::BadArgument);
-    EXPECT_EQ(SaveCredentials("a host", {"u", Secret("p")}), StoreResult::BadArgument);
-    EXPECT_EQ(SaveCredentials(host_, {"", Secret("p")}), StoreResult::BadArgument);
-    EXPECT_EQ(SaveCredentials(host_, {"u\nx", Secret("p")}), StoreResult::BadArgument);
-    EXPECT_EQ(LoadCredentials("bad\thost", loaded), StoreResult::BadArgument);
-    EXPECT_EQ(ForgetCredentials(std::string(256, 'h')), StoreResult::BadArgument);
+    EXPECT_EQ(SaveEntry(Login(""), {"u", Secret("p")}), StoreResult::BadArgument);
+    EXPECT_EQ(SaveEntry(Login("a host"), {"u", Secret("p")}), StoreResult::BadArgument);
+    EXPECT_EQ(SaveEntry(Login(host_), {"", Secret("p")}), StoreResult::BadArgument);
+    EXPECT_EQ(SaveEntry(Login(host_), {"u\nx", Secret("p")}), StoreResult::BadArgument);
+    // An SNMPv3 entry holds the user of its name.
+    EXPECT_EQ(SaveEntry(V3(CredentialKind::SnmpV3User, host_, "alice"), {"bob", Secret("p")}),
+              StoreResult::BadArgument);
+    EXPECT_EQ(LoadEntry(Login("bad\thost"), loaded), StoreResult::BadArgument);
+    EXPECT_EQ(ForgetEntry(Login(std::string(256, 'h'))), StoreResult::BadArgument);
+    EXPECT_EQ(SaveCredentials("bad\nkey", {"u", Secret("p")}), StoreResult::BadArgument);
+}
+
+// What used to share one entry per host: an IPP login, two SNMPv3 users with
+// privacy passphrases of their own, and a community.
+TEST_F(CredentialStore, EntriesOfOneHostAreKeptByWhatTheyOpen) {
+    const struct {
+        EntryName name;
+        Credentials stored;
+    } entries[] = {
+        {Login(host_), {"userA", Secret("ipp-a")}},
+        {V3(CredentialKind::SnmpV3User, host_, "userA"), {"userA", Secret("auth-a")}},
+        {V3(CredentialKind::SnmpV3User, host_, "userB"), {"userB", Secret("auth-b")}},
+        {V3(CredentialKind::SnmpV3Privacy, host_, "userA"), {"userA", Secret("priv-a")}},
+        {{CredentialKind::SnmpCommunity, host_, {}}, {"community", Secret("c0mm")}},
+    };
+    for (const auto& entry : entries) ASSERT_EQ(SaveEntry(entry.name, entry.stored), StoreResult::Ok);
+    // Another IPP login replaces the first, and only it.
+    std::optional<std::string> replaced;
+    ASSERT_EQ(SaveEntry(Login(host_), {"userB", Secret("ipp-b")}, &replaced), StoreResult::Ok);
+    EXPECT_EQ(replaced, "userA");
+
+    const std::pair<EntryName, std::string> expected[] = {
+        {Login(host_), "ipp-b"},
+        {V3(CredentialKind::SnmpV3User, host_, "userA"), "auth-a"},
+        {V3(CredentialKind::SnmpV3User, host_, "userB"), "auth-b"},
+        {V3(CredentialKind::SnmpV3Privacy, host_, "userA"), "priv-a"},
+        {{CredentialKind::SnmpCommunity, host_, {}}, "c0mm"},
+    };
+    for (const auto& [name, password] : expected) {
+        Credentials loaded;
+        ASSERT_EQ(LoadEntry(name, loaded), StoreResult::Ok) << EntryKey(name);
+        EXPECT_EQ(loaded.password.Reveal(), password) << EntryKey(name);
+    }
+    Credentials loaded;
+    EXPECT_EQ(LoadEntry(V3(CredentialKind::SnmpV3Privacy, host_, "userB"), loaded), StoreResult::NotFound);
+    for (const auto& entry : entries) ForgetEntry(entry.name);
+}
+
+// The entries of this test's host that ListEntries shows, as "kind|host|user|key".
+std::vector<std::string> Listed(const std::string& host) {
+    std::vector<ListedEntry> entries;
+    EXPECT_EQ(ListEntries(entries), StoreResult::Ok);
+    std::vector<std::string> shown;
+    for (const ListedEntry& entry : entries) {
+        if (entry.key.find(host) == std::string::npos) continue;
+        shown.push_back(entry.name ? std::string(KindLabel(entry.name->kind)) + "|" + entry.name->host + "|" +
+                                         entry.user + "|" + EntryKey(*entry.name)
+                                   : "unused|" + entry.user + "|" + entry.key);
+    }
+    std::sort(shown.begin(), shown.end());
+    return shown;
+}
+
+// A store written before the kinds had names of their own: "HOST" served the
+// IPP login and the SNMPv3 user alike, "HOST#priv" the privacy passphrase.
+TEST_F(CredentialStore, AnOlderStoreKeepsWorkingAndMovesToTheNewNamesAtTheNextChange) {
+    ASSERT_EQ(SaveCredentials(host_, {"alice", Secret("old-auth")}), StoreResult::Ok);
+    ASSERT_EQ(SaveCredentials(host_ + "#priv", {"alice", Secret("old-priv")}), StoreResult::Ok);
+    ASSERT_EQ(SaveCredentials(host_ + ":631", {"u", Secret("never looked up")}), StoreResult::Ok);
+
+    const auto loads = [&](const EntryName& name) {
+        Credentials loaded;
+        return LoadEntry(name, loaded) == StoreResult::Ok ? std::string(loaded.password.Reveal()) : "none";
+    };
+    EXPECT_EQ(loads(Login(host_)), "old-auth");
+    EXPECT_EQ(loads(V3(CredentialKind::SnmpV3User, host_, "alice")), "old-auth");
+    EXPECT_EQ(loads(V3(CredentialKind::SnmpV3Privacy, host_, "alice")), "old-priv");
+    EXPECT_EQ(loads(V3(CredentialKind::SnmpV3User, host_, "bob")), "none");  // another user
+    EXPECT_EQ(loads(V3(CredentialKind::SnmpV3Privacy, host_, "bob")), "none");
+
+    // The next change writes the privacy passphrase under its name; the
+    // SNMPv3 user's own entry takes over from the host's.
+    ASSERT_EQ(SaveEntry(V3(CredentialKind::SnmpV3User, host_, "alice"), {"alice", Secret("new-auth")}),
+              StoreResult::Ok);
+    Credentials loaded;
+    EXPECT_EQ(LoadCredentials(host_ + "#priv", loaded), StoreResult::NotFound);
+    EXPECT_EQ(loads(V3(CredentialKind::SnmpV3Privacy, host_, "alice")), "old-priv");
+    EXPECT_EQ(loads(V3(CredentialKind::SnmpV3User, host_, "alice")), "new-auth");
+    EXPECT_EQ(loads(Login(host_)), "old-auth");
+
+    const std::vector<std::string> expected = {
+        "IPP login|" + host_ + "|alice|" + host_,
+        "SNMPv3 privacy passphrase|" + host_ + "|alice|snmpv3://alice@" + host_ + "#priv",
+        "SNMPv3 user|" + host_ + "|alice|snmpv3://alice@" + host_,
+        "unused|u|" + host_ + ":631",
+    };
+    EXPECT_EQ(Listed(host_), expected);
+    for (const std::string& key :
+         {host_, host_ + ":631", "snmpv3://alice@" + host_, "snmpv3://alice@" + host_ + "#priv"}) {
+        ForgetCredentials(key);
+    }
 }
 
 #if !defined(_WIN32)
@@ -179,11 +288,11 @@ TEST_F(CredentialStore, ManyProcessesWritingAtOnceLoseNothing) {
     for (int copy = 0; copy < kCopies; ++copy) {
         for (int entry = 0; entry < kEntriesPerCopy; ++entry) {
             Credentials loaded;
-            if (LoadCredentials(CopyHost(copy, entry), loaded) != StoreResult::Ok ||
+            if (LoadEntry(Login(CopyHost(copy, entry)), loaded) != StoreResult::Ok ||
                 loaded.user != "user" + std::to_string(entry)) {
                 ++missing;
             }
-            ForgetCredentials(CopyHost(copy, entry));
+            ForgetEntry(Login(CopyHost(copy, entry)));
         }
     }
     EXPECT_EQ(missing, 0) << "of " << kCopies * kEntriesPerCopy;
@@ -196,7 +305,7 @@ int vezavodi::test::RunCopy(const CopyArguments& copy) {
     int failed = 0;
     for (int entry = 0; entry < kEntriesPerCopy; ++entry) {
         const Credentials credentials{"user" + std::to_string(entry), Secret("password")};
-        if (SaveCredentials(CopyHost(copy.index, entry), credentials) != StoreResult::Ok) ++failed;
+        if (SaveEntry(Login(CopyHost(copy.index, entry)), credentials) != StoreResult::Ok) ++failed;
     }
     return failed == 0 ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "udp_loopback.h"
 
 namespace net = snmpbridge::net;
@@ -152,6 +154,38 @@ TEST(AgentRequester, NoAgentAtThePortFailsAtOnce) {
     EXPECT_EQ(requester.Exchange(GetOf({1, 3, 6, 1}), response, net::Clock::now() + 5s),
               net::kConnectionFailed);
     EXPECT_LT(net::Clock::now() - start, 4s);
+}
+
+// Requesters over one channel share its socket, opened once; a socket that
+// failed (nothing listens at its port any more) is made anew at the next
+// exchange, here towards the agent that took over.
+TEST(AgentChannel, OneSocketOpenedOnceAndMadeAnewAfterItFailed) {
+    auto agent = std::make_unique<TableAgent>(Objects(2));
+    int opened = 0;
+    uint16_t port = agent->Port();
+    const auto open = [&](const net::AgentAddress& address, std::unique_ptr<net::DatagramSocket>& socket) {
+        ++opened;
+        net::AgentAddress target = address;
+        target.port = port;
+        return net::OpenAgentSocket(target, socket);
+    };
+    const auto channel = std::make_shared<net::AgentChannel>(Loopback(port), open);
+    const snmp::Oid name = {1, 3, 6, 1, 2, 1, 1, 5, 0};
+    snmp::Pdu response;
+    for (int call = 0; call < 3; ++call) {
+        net::AgentRequester requester(channel, kQuickRetries);
+        EXPECT_EQ(requester.Exchange(GetOf(name), response, Soon()), net::kOk);
+    }
+    EXPECT_EQ(opened, 1);
+
+    agent.reset();
+    net::AgentRequester refused(channel, kQuickRetries);
+    EXPECT_EQ(refused.Exchange(GetOf(name), response, Soon()), net::kConnectionFailed);
+    agent = std::make_unique<TableAgent>(Objects(2));
+    port = agent->Port();
+    net::AgentRequester again(channel, kQuickRetries);
+    EXPECT_EQ(again.Exchange(GetOf(name), response, Soon()), net::kOk);
+    EXPECT_EQ(opened, 2);
 }
 
 TEST(AgentRequester, UnknownHostAndAgentThatDoesNotMoveForward) {

@@ -74,8 +74,7 @@ protected:
     }
 
     static void StoreCommunity(const std::string& community) {
-        ASSERT_EQ(snmpbridge::SaveCommunity(snmpbridge::CommunityCredentialHost("127.0.0.1"),
-                                            security::Secret(community)),
+        ASSERT_EQ(snmpbridge::SaveCommunity("127.0.0.1", security::Secret(community)),
                   security::StoreResult::Ok);
     }
 
@@ -86,8 +85,11 @@ protected:
 
 class SnmpdV3Agent : public SnmpdAgent {
 protected:
-    static void Store(const std::string& host, const std::string& user, const std::string& passphrase) {
-        ASSERT_EQ(security::SaveCredentials(host, {user, security::Secret(passphrase)}),
+    static constexpr auto kAuth = security::CredentialKind::SnmpV3User;
+    static constexpr auto kPriv = security::CredentialKind::SnmpV3Privacy;
+    // The passphrase of `kind` of `user` at 127.0.0.1.
+    static void Store(security::CredentialKind kind, const std::string& user, const std::string& passphrase) {
+        ASSERT_EQ(security::SaveEntry({kind, "127.0.0.1", user}, {user, security::Secret(passphrase)}),
                   security::StoreResult::Ok);
     }
     std::string V3Address(const std::string& user, uint16_t port, const char* query = "") const {
@@ -150,8 +152,8 @@ TEST_F(SnmpdAgent, LostAndDuplicatedDatagramsThroughTheRelay) {
 
 TEST_F(SnmpdV3Agent, AuthPrivWithSha256AndItsOwnPrivacyPassphrase) {
     const auto [auth, priv] = Passphrases("alice");
-    Store("127.0.0.1", "alice", auth);
-    Store(snmpbridge::PrivacyCredentialHost("127.0.0.1"), "alice", priv);
+    Store(kAuth, "alice", auth);
+    Store(kPriv, "alice", priv);
     Relay relay(port_);
     Connected printer(V3Address("alice", relay.Port()));
     ASSERT_EQ(printer.opened, corvane::kOk);
@@ -164,10 +166,40 @@ TEST_F(SnmpdV3Agent, AuthPrivWithSha256AndItsOwnPrivacyPassphrase) {
 }
 
 TEST_F(SnmpdV3Agent, AuthPrivWithSha1AndOnePassphrase) {
-    Store("127.0.0.1", "bob", Passphrases("bob").first);
+    Store(kAuth, "bob", Passphrases("bob").first);
     Connected printer(V3Address("bob", port_, "?auth=sha1"));
     ASSERT_EQ(printer.opened, corvane::kOk);
     ExpectThePrinterModel(printer);
+}
+
+// Two users of one host keep entries of their own: storing the second
+// leaves the first working.
+TEST_F(SnmpdV3Agent, TwoUsersOfOneHostBothConnect) {
+    const auto [aliceAuth, alicePriv] = Passphrases("alice");
+    Store(kAuth, "alice", aliceAuth);
+    Store(kPriv, "alice", alicePriv);
+    Store(kAuth, "bob", Passphrases("bob").first);
+    for (const auto& [user, query] : {std::pair{"alice", ""}, std::pair{"bob", "?auth=sha1"}}) {
+        SCOPED_TRACE(user);
+        Connected printer(V3Address(user, port_, query));
+        ASSERT_EQ(printer.opened, corvane::kOk);
+        EXPECT_STREQ(printer.server.UserName, user);
+    }
+}
+
+// A store written before the SNMPv3 users had entries of their own: the
+// host's entry and "HOST#priv", read when they hold the user.
+TEST_F(SnmpdV3Agent, AnOlderStoresEntriesStillServeTheirUser) {
+    const auto [auth, priv] = Passphrases("alice");
+    ASSERT_EQ(security::SaveCredentials("127.0.0.1", {"alice", security::Secret(auth)}),
+              security::StoreResult::Ok);
+    ASSERT_EQ(security::SaveCredentials("127.0.0.1#priv", {"alice", security::Secret(priv)}),
+              security::StoreResult::Ok);
+    Connected printer(V3Address("alice", port_));
+    ASSERT_EQ(printer.opened, corvane::kOk);
+    CorvaneServerHandle server{};
+    EXPECT_EQ(INIT_connectToServer(V3Address("bob", port_, "?auth=sha1").c_str(), &server, nullptr),
+              corvane::kAccessDenied);
 }
 
 TEST_F(SnmpdV3Agent, RefusedAtOnceForWrongKeysAndUnknownUsers) {
@@ -188,8 +220,8 @@ TEST_F(SnmpdV3Agent, RefusedAtOnceForWrongKeysAndUnknownUsers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Store("127.0.0.1", c.user, c.authPassphrase);
-        Store(snmpbridge::PrivacyCredentialHost("127.0.0.1"), c.user, c.privPassphrase);
+        Store(kAuth, c.user, c.authPassphrase);
+        Store(kPriv, c.user, c.privPassphrase);
         // The agent reports the failure: the call ends with it, long before
         // its deadline (a time-out would be -102).
         CorvaneServerHandle server{};
@@ -202,8 +234,8 @@ TEST_F(SnmpdV3Agent, RefusedAtOnceForWrongKeysAndUnknownUsers) {
 // drops without a report: the call ends at its limit.
 TEST_F(SnmpdV3Agent, WrongPrivacyPassphraseEndsAtTheCallLimit) {
     const auto [auth, priv] = Passphrases("alice");
-    Store("127.0.0.1", "alice", auth);
-    Store(snmpbridge::PrivacyCredentialHost("127.0.0.1"), "alice", priv + "x");
+    Store(kAuth, "alice", auth);
+    Store(kPriv, "alice", priv + "x");
     ScopedEnvironment call("VEZAVODI_SNMP_CALL_MS", kShortCallMs);
     CorvaneServerHandle server{};
     EXPECT_EQ(INIT_connectToServer(V3Address("alice", port_).c_str(), &server, nullptr), corvane::kTimeout);
@@ -211,7 +243,7 @@ TEST_F(SnmpdV3Agent, WrongPrivacyPassphraseEndsAtTheCallLimit) {
 
 TEST_F(SnmpdV3Agent, NothingStoredIsRefusedBeforeAskingTheAgent) {
     Relay relay(port_);
-    Store("127.0.0.1", "bob", "for-another-user");
+    Store(kAuth, "bob", "for-another-user");
     CorvaneServerHandle server{};
     EXPECT_EQ(INIT_connectToServer(V3Address("alice", relay.Port()).c_str(), &server, nullptr),
               corvane::kAccessDenied);

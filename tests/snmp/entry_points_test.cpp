@@ -46,9 +46,9 @@ protected:
 };
 
 void StoreCommunity(const std::string& name, const std::string& community) {
-    const auto entry = snmpbridge::CommunityCredentialName(name);
+    const auto entry = security::ParseEntryName(name).name;
     ASSERT_TRUE(entry.has_value()) << name;
-    ASSERT_EQ(snmpbridge::SaveCommunity(*entry, security::Secret(community)), security::StoreResult::Ok);
+    ASSERT_EQ(snmpbridge::SaveCommunity(entry->host, security::Secret(community)), security::StoreResult::Ok);
 }
 
 TEST_F(SnmpEntryPoints, ConnectListsThePrintersOfTheDeviceTableAndHidesTheCommunity) {
@@ -129,27 +129,7 @@ TEST_F(SnmpEntryPoints, CommunityComesFromTheCredentialStoreNeverFromTheAddress)
     EXPECT_EQ(INIT_disconnectFromServer(&server, nullptr), corvane::kOk);
 }
 
-TEST(CommunityCredentials, EntryNamesAsAUserWritesThem) {
-    const std::pair<const char*, const char*> named[] = {
-        {"snmp://printer.local", "snmp://printer.local"},
-        {"SNMP://Printer.Local", "snmp://Printer.Local"},
-        {"snmp://10.0.0.5", "snmp://10.0.0.5"},
-        {"snmp://[::1]", "snmp://[::1]"},
-    };
-    for (const auto& [text, name] : named) EXPECT_EQ(snmpbridge::CommunityCredentialName(text), name) << text;
-    EXPECT_EQ(snmpbridge::CommunityCredentialHost("::1"), "snmp://[::1]");
-    EXPECT_EQ(snmpbridge::CommunityCredentialHost("printer"), "snmp://printer");
-    // Never looked up: a port, a path, a community, another scheme, no scheme.
-    const char* refused[] = {"snmp://printer:161",
-                             "snmp://printer/",
-                             "snmp://public@printer",
-                             "snmp://s3cret@printer",
-                             "snmpv1://printer",
-                             "snmpv3://bob@printer",
-                             "printer",
-                             "snmp://",
-                             "snmp://ho st"};
-    for (const char* text : refused) EXPECT_FALSE(snmpbridge::CommunityCredentialName(text)) << text;
+TEST(CommunityCredentials, ACommunityIsOneTo255Bytes) {
     EXPECT_FALSE(snmpbridge::ValidCommunity(""));
     EXPECT_TRUE(snmpbridge::ValidCommunity(std::string(255, 'c')));
     EXPECT_FALSE(snmpbridge::ValidCommunity(std::string(256, 'c')));
@@ -317,6 +297,38 @@ TEST_F(SnmpEntryPoints, LostAndDuplicatedDatagramsGiveTheSameAnswers) {
     ASSERT_EQ(printer.opened, corvane::kOk);
     EXPECT_EQ(printer.Values(keys::kNumOfTrays), std::vector<std::string>{"5"});
     EXPECT_EQ(printer.Values(keys::kNumOfColorants), std::vector<std::string>{"5"});
+}
+
+// A connection sends every request from one socket, kept from the connect
+// call to the disconnect, its request ids counting on (none repeats); another
+// connection has a socket of its own.
+TEST_F(SnmpEntryPoints, AConnectionKeepsOneSocketAndCountsItsRequestIdsOn) {
+    std::size_t firstsRequests = 0;
+    {
+        Connected first(AddressOf(agent));
+        ASSERT_EQ(first.opened, corvane::kOk);
+        ASSERT_EQ(ATTR_closeSession(&first.attribute, nullptr), corvane::kOk);
+        ASSERT_EQ(ATTR_openSession(&first.server, &first.attribute, nullptr), corvane::kOk);
+        char** names = nullptr;
+        int32_t count = 0;
+        ASSERT_EQ(DEV_getPrettyDeviceNameList(&first.server, &names, &count, nullptr), corvane::kOk);
+        for (int32_t i = 0; i < count; ++i) corvane_free(names[i]);
+        corvane_free(names);
+        firstsRequests = agent.ReceivedRequests().size();
+        Connected second(AddressOf(agent));
+        ASSERT_EQ(second.opened, corvane::kOk);
+    }
+    const auto received = agent.ReceivedRequests();
+    ASSERT_GE(firstsRequests, 14u);  // a device walk, two sessions of six walks, a device walk
+    ASSERT_GT(received.size(), firstsRequests);
+    for (std::size_t i = 1; i < firstsRequests; ++i) {
+        EXPECT_EQ(received[i].port, received[0].port) << i;
+        EXPECT_EQ(received[i].requestId, received[i - 1].requestId + 1) << i;
+    }
+    for (std::size_t i = firstsRequests; i < received.size(); ++i) {
+        EXPECT_EQ(received[i].port, received[firstsRequests].port) << i;
+        EXPECT_NE(received[i].port, received[0].port) << i;
+    }
 }
 
 // A connection whose agent is slow to answer keeps no other connection

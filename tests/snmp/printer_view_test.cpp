@@ -165,6 +165,43 @@ std::vector<Cell> Joined(std::vector<std::vector<Cell>> parts) {
     return all;
 }
 
+// A walk comes column by column; the table is read row by row, its indexes
+// compared arc by arc (1.2 before 1.10), the other devices' rows and
+// bindings outside the table or without index left out.
+TEST(SnmpTables, WalkedColumnsBecomeRowsInIndexOrder) {
+    const snmp::Oid& entry = mib::kPrtInputEntry;
+    const auto name = [&](std::vector<uint32_t> after) {
+        snmp::Oid oid = entry;
+        oid.insert(oid.end(), after.begin(), after.end());
+        return oid;
+    };
+    const std::vector<snmp::VarBind> walk = {
+        {name({2, 1, 10}), Int(1)},  {name({2, 1, 2}), Int(2)},  {name({2, 2, 1}), Int(3)},
+        {name({9, 1, 10}), Int(10)}, {name({9, 1, 2}), Int(20)}, {name({13, 1, 2}), snmp::Value::Text("B")},
+        {name({9, 1, 2}), Int(21)},  {name({9}), Int(99)},       {mib::kPrtOutputEntry, Int(98)},
+        {name({2, 7}), Int(97)},     {name({2, 1, 10}), Int(4)},
+    };
+    const TableRows table = TableRows::From(entry, walk).OfDevice(1);
+    ASSERT_EQ(table.Size(), 2u);
+    EXPECT_EQ(table.IndexOf(0).size, 1u);
+    EXPECT_EQ(table.IndexOf(0).front(), 2u);
+    EXPECT_EQ(table.IndexOf(1).back(), 10u);
+    EXPECT_EQ(table.Integer(0, 2), 2);
+    EXPECT_EQ(table.Integer(0, 9), 21);  // the later binding of a cell stands (also a row's first)
+    EXPECT_EQ(table.Text(0, 13), "B");
+    EXPECT_EQ(table.Integer(1, 2), 4);
+    EXPECT_EQ(table.Integer(1, 9), 10);
+    EXPECT_EQ(table.Integer(1, 13), std::nullopt);
+    EXPECT_EQ(table.Text(1, 13), "");
+    EXPECT_EQ(table.Find(2, 2), nullptr);
+
+    const TableRows all = TableRows::From(entry, walk);
+    ASSERT_EQ(all.Size(), 4u);  // 1.2, 1.10, 2.1 and the index 7 of no device
+    EXPECT_EQ(all.IndexOf(2).front(), 2u);
+    EXPECT_EQ(all.Integer(2, 2), 3);
+    EXPECT_EQ(all.IndexOf(3).size, 1u);
+}
+
 TEST(SnmpColorants, LinkedSuppliesComeFirstThenTheColourName) {
     PrinterTables tables;
     tables.colorants =

@@ -22,7 +22,7 @@ namespace security = corvane::security;
 namespace vezavodi::test {
 namespace {
 
-const std::string kCommunityEntry = snmpbridge::CommunityCredentialHost("127.0.0.1");
+const security::EntryName kCommunityEntry{security::CredentialKind::SnmpCommunity, "127.0.0.1", {}};
 
 void SetVariable(const char* name, const char* value) {
 #ifdef _WIN32
@@ -43,7 +43,7 @@ std::string AgentValue(const std::string& key) {
 }
 
 void StoreCommunity(const char* community) {
-    ASSERT_EQ(snmpbridge::SaveCommunity(kCommunityEntry, security::Secret(community)),
+    ASSERT_EQ(snmpbridge::SaveCommunity(kCommunityEntry.host, security::Secret(community)),
               security::StoreResult::Ok);
 }
 
@@ -62,7 +62,7 @@ protected:
     }
     void TearDown() override {
         if (handle != nullptr) VezAvodi_Terminate(&handle);
-        security::ForgetCredentials(kCommunityEntry);
+        security::ForgetEntry(kCommunityEntry);
         ResetLogStateForTesting();
     }
 

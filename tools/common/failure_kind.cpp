@@ -8,12 +8,14 @@
 #include "common/result_text.h"
 #include "netbase/timeouts.h"
 #include "printer_address.h"
+#include "security/credential_entries.h"
 #include "vezavodi.h"
 
 namespace vezavodi::tools {
 namespace {
 
 using Protocol = HintContext::Protocol;
+using corvane::security::CredentialKind;
 
 // Results of a kind of their own, as the exports return them: mapped, or the
 // library's code passed on unmapped (the job-template functions).
@@ -46,7 +48,9 @@ constexpr std::array<ResultKind, 20> kResultKinds = {{
 
 // Each kind: its exit code (0: the stage's) and its hint for each protocol
 // (empty: the result's own hint). In a hint, {host}, {server}, {user},
-// {limit} and {variable} (" or VARIABLE_CALL_MS") stand for the context's values.
+// {limit} and {variable} (" or VARIABLE_CALL_MS") stand for the context's
+// values, and {login}, {community}, {v3user} and {v3priv} for what
+// `credentials set` takes for the host's entries (credential_entries.h).
 struct KindRow {
     FailureKind kind;
     int exitCode;
@@ -74,21 +78,21 @@ constexpr std::array<KindRow, 8> kKinds = {{
     {FailureKind::kNoConnection, 0, "", "", "", ""},
     {FailureKind::kTimeout, kExitTimeout, kTimeoutAny, kTimeoutAny,
      "no answer within {limit}: an SNMP agent does not answer a wrong community either (check the one stored "
-     "with `vezavodi-query credentials set snmp://{host}`); allow more time with --timeout SECONDS{variable}",
+     "with `vezavodi-query credentials set {community}`); allow more time with --timeout SECONDS{variable}",
      "no answer within {limit}: an SNMP agent does not answer a wrong privacy passphrase either (check the "
      "one "
-     "stored with `vezavodi-query credentials set '{host}#priv' {user}`, else under {host} {user}); allow "
+     "stored with `vezavodi-query credentials set '{v3priv}'`, else the passphrase of {v3user}); allow "
      "more time with --timeout SECONDS{variable}"},
     {FailureKind::kLoginRefused, kExitLoginRefused, "",
-     "the print server refused the login for {host}: store one with `vezavodi-query credentials set {host} "
-     "USER` (a server that offers only Basic needs an ipps:// address), or check the one stored",
+     "the print server refused the login for {host}: store one with `vezavodi-query credentials set {login}` "
+     "(a server that offers only Basic needs an ipps:// address), or check the one stored",
      "the agent refused the community: store the right one with `vezavodi-query credentials set "
-     "snmp://{host}`",
+     "{community}`",
      "the agent refused the SNMPv3 user {user}: no passphrase stored, an unknown user, a wrong "
      "authentication "
      "passphrase, or a security level it does not offer (authPriv); store the passphrases with "
-     "`vezavodi-query credentials set {host} {user}` (the privacy passphrase under '{host}#priv' when it "
-     "differs)"},
+     "`vezavodi-query credentials set {v3user}` (the privacy passphrase with `vezavodi-query credentials set "
+     "'{v3priv}'` when it differs)"},
     {FailureKind::kNotFound, kExitNoDevice,
      "the server has no such device: check --device, or leave it out for the server's first device",
      "the server has no such printer or queue: a CUPS server lists its queues with `lpstat -h {server} -e` "
@@ -108,8 +112,9 @@ constexpr std::array<RefusalHint, 3> kRefusalHints = {{
      "the agent has no SNMPv3 user {user}: check the user name in the address (snmpv3://USER@HOST)"},
     {CORVANE_RESULT_SNMPV3_WRONG_PASSPHRASE,
      "the agent refused the passphrase of {user} (a wrong digest or a message it could not decrypt): "
-     "store the right ones with `vezavodi-query credentials set {host} {user}` (the privacy passphrase under "
-     "'{host}#priv' when it differs), and check ?auth=sha1 against the user's protocol"},
+     "store the right ones with `vezavodi-query credentials set {v3user}` (the privacy passphrase with "
+     "`vezavodi-query credentials set '{v3priv}'` when it differs), and check ?auth=sha1 against the user's "
+     "protocol"},
     {CORVANE_RESULT_SNMPV3_UNSUPPORTED_LEVEL,
      "the agent does not offer authPriv (authentication and privacy) to {user}, the only security level the "
      "SNMP bridge speaks: give the user a privacy passphrase on the agent"},
@@ -154,11 +159,22 @@ void ReplaceAll(std::string& text, std::string_view mark, const std::string& val
     }
 }
 
+// What `credentials set` takes for the entry of `kind` of the context's host and user.
+std::string EntryArguments(CredentialKind kind, const HintContext& context) {
+    const bool v3 = kind == CredentialKind::SnmpV3User || kind == CredentialKind::SnmpV3Privacy;
+    return corvane::security::SetArguments(
+        {kind, context.host.empty() ? "HOST" : context.host, v3 ? context.user : std::string()});
+}
+
 std::string Filled(std::string_view hint, const HintContext& context) {
     std::string text(hint);
     ReplaceAll(text, "{host}", context.host);
     ReplaceAll(text, "{server}", context.server);
     ReplaceAll(text, "{user}", context.user.empty() ? "USER" : context.user);
+    ReplaceAll(text, "{login}", EntryArguments(CredentialKind::IppLogin, context));
+    ReplaceAll(text, "{community}", EntryArguments(CredentialKind::SnmpCommunity, context));
+    ReplaceAll(text, "{v3user}", EntryArguments(CredentialKind::SnmpV3User, context));
+    ReplaceAll(text, "{v3priv}", EntryArguments(CredentialKind::SnmpV3Privacy, context));
     ReplaceAll(text, "{limit}", LimitText(context));
     ReplaceAll(text, "{variable}",
                context.limitVariable.empty() ? "" : " or " + std::string(context.limitVariable));

@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
                    "ask a printer over SNMP through the SNMP bridge (the bundled samples/snmp-bridge.PPD): "
                    "snmp://host[:port] (v2c; the community stored by `credentials set snmp://HOST`, "
                    "else public), snmpv1://host[:port] or snmpv3://user@host[:port][?auth=sha1] "
-                   "(passphrases from `credentials set HOST USER`)")
+                   "(passphrases from `credentials set snmpv3://USER@HOST`)")
         ->excludes(server)
         ->excludes(ppd)
         ->excludes(ipp)
@@ -180,21 +180,21 @@ int main(int argc, char** argv) {
     colorSet->add_option("OPTION", option, "option to select")->required();
     color->require_subcommand(0, 1);
 
-    auto* credentials =
-        app.add_subcommand("credentials",
-                           "the login the IPP bridge answers a server's request for one with, the "
-                           "SNMPv3 passphrases (the privacy passphrase under HOST#priv, else the same) and "
-                           "SNMP communities (under snmp://HOST, without user)");
+    auto* credentials = app.add_subcommand(
+        "credentials",
+        "the stored secrets, one entry per thing they open: HOST USER an IPP login, snmp://HOST an SNMP "
+        "community, snmpv3://USER@HOST an SNMPv3 user's authentication passphrase and "
+        "snmpv3://USER@HOST#priv its privacy passphrase when it differs (HOST without port or path)");
     auto* credentialsSet = credentials->add_subcommand(
         "set",
-        "store USER for HOST, or the community for snmp://HOST; the password or community is read from "
-        "the terminal without echo");
-    auto* credentialsForget = credentials->add_subcommand("forget", "remove what is stored for HOST");
+        "store an entry; the password, community or passphrase is read from the terminal without echo");
+    auto* credentialsForget = credentials->add_subcommand("forget", "remove an entry");
+    auto* credentialsList = credentials->add_subcommand("list", "every entry: kind, host, user (no secret)");
     std::string host;
     std::optional<std::string> user;
-    credentialsSet->add_option("HOST", host, "server host name or address, or snmp://HOST")->required();
-    credentialsSet->add_option("USER", user, "user name (none for snmp://HOST)");
-    credentialsForget->add_option("HOST", host, "server host name or address, or snmp://HOST")->required();
+    credentialsSet->add_option("NAME", host, "HOST, snmp://HOST or snmpv3://USER@HOST[#priv]")->required();
+    credentialsSet->add_option("USER", user, "the user of an IPP login (none for the other names)");
+    credentialsForget->add_option("NAME", host, "HOST, snmp://HOST or snmpv3://USER@HOST[#priv]")->required();
     credentials->require_subcommand(1);
 
     auto* certificate = app.add_subcommand(
@@ -236,6 +236,7 @@ int main(int argc, char** argv) {
 
     if (credentialsSet->parsed()) return RunCredentialsSet(host, user, std::cout);
     if (credentialsForget->parsed()) return RunCredentialsForget(host, std::cout);
+    if (credentialsList->parsed()) return RunCredentialsList(std::cout);
     if (certificateShow->parsed()) return RunCertificateShow(tlsServer, std::cout);
     if (certificateTrust->parsed()) return RunCertificateTrust(tlsServer, std::cout);
     if (certificateForget->parsed()) return RunCertificateForget(tlsServer, std::cout);

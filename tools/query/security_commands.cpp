@@ -1,7 +1,10 @@
 #include "security_commands.h"
 
+#include <algorithm>
+#include <array>
 #include <iostream>
 #include <optional>
+#include <vector>
 
 #include "common/address_secrets.h"
 #include "common/result_text.h"
@@ -11,6 +14,7 @@
 #include "pin_store.h"
 #include "printer_address.h"
 #include "query_error.h"
+#include "security/credential_entries.h"
 #include "security/credential_store.h"
 #include "security/store_file.h"
 #include "timeouts.h"
@@ -69,83 +73,190 @@ std::string SystemTrustText(const tls::PeerCertificate& peer) {
     return "no: " + peer.problem + " (not self-signed)";
 }
 
-// The store entry of an SNMP community named by `text` (snmp://HOST); says
-// which form is meant when `text` has an SNMP scheme but is not that form.
-// The text itself is not repeated: it may carry a community.
-std::optional<std::string> CommunityEntry(const std::string& text) {
-    auto name = snmpbridge::CommunityCredentialName(text);
-    if (!name) {
-        std::cerr
-            << "vezavodi-query: an SNMP community is stored as snmp://HOST (the host as addresses write "
-               "it, without port, path or community; snmp:// and snmpv1:// addresses of HOST use it); "
-               "SNMPv3 passphrases as HOST USER\n";
+// Says that `written` names no entry, with the form that is looked up; the
+// text itself is not repeated (it may carry a community).
+int RefuseName(const std::optional<security::EntryName>& expected) {
+    std::cerr << "vezavodi-query: no credentials are looked up under that name; ";
+    if (expected) {
+        std::cerr << "the " << security::KindLabel(expected->kind) << " of " << expected->host
+                  << " is stored with: vezavodi-query credentials set " << security::SetArguments(*expected)
+                  << "\n";
+    } else {
+        std::cerr << "the names are HOST (an IPP login: credentials set HOST USER), snmp://HOST (an SNMP "
+                     "community), snmpv3://USER@HOST (an SNMPv3 user's authentication passphrase) and "
+                     "snmpv3://USER@HOST#priv (its privacy passphrase, when it differs); HOST without "
+                     "port or path, an IPv6 literal in brackets after a scheme\n";
     }
-    return name;
+    return kExitUsage;
 }
 
-int SetCommunity(const std::string& text, const std::optional<std::string>& user, std::ostream& out) {
-    const auto name = CommunityEntry(text);
-    if (!name) return kExitUsage;
-    if (user) {
-        std::cerr << "vezavodi-query: an SNMP community has no user: vezavodi-query credentials set " << *name
-                  << "\n";
-        return kExitUsage;
+// The entry `written` names, or nothing (said) when it names none.
+std::optional<security::EntryName> NamedEntry(const std::string& written) {
+    security::ParsedEntryName parsed = security::ParseEntryName(written);
+    if (!parsed.name) RefuseName(parsed.expected);
+    return std::move(parsed.name);
+}
+
+// The user of an IPP login comes as its own argument; the other names hold
+// theirs (a community has none). Says what is wrong and gives false.
+bool UserArgumentFits(security::EntryName& name, const std::optional<std::string>& userGiven) {
+    if (name.kind != security::CredentialKind::IppLogin) {
+        if (!userGiven) return true;
+        std::cerr << "vezavodi-query: the " << security::KindLabel(name.kind)
+                  << " takes no USER argument: vezavodi-query credentials set "
+                  << security::SetArguments(name) << "\n";
+        return false;
     }
-    const std::string prompt = "Community for " + *name + ": ";
-    auto community = ReadPassword(prompt.c_str());
-    if (!community) {
-        std::cerr << "vezavodi-query: no community given (the input ended)\n";
-        return kExitQueryFailed;
+    if (!userGiven) {
+        std::cerr << "vezavodi-query: an IPP login needs its USER: vezavodi-query credentials set "
+                  << security::SetArguments(name) << " (an SNMP community: " << tools::kStoreCommunityCommand
+                  << ")\n";
+        return false;
     }
-    if (!snmpbridge::ValidCommunity(community->Reveal())) {
-        std::cerr << "vezavodi-query: a community is 1 to 255 bytes long\n";
-        return kExitQueryFailed;
+    if (!security::ValidUserName(*userGiven)) {
+        std::cerr << "vezavodi-query: a user name is 1 to 255 bytes without control characters\n";
+        return false;
     }
-    const security::StoreResult result = snmpbridge::SaveCommunity(*name, std::move(*community));
-    if (result != security::StoreResult::Ok) return StoreFailure(result);
-    out << "Stored the community for " << *name << " (" << security::CredentialStoreLocation() << ")\n";
+    name.user = *userGiven;
+    return true;
+}
+
+std::string Prompt(const security::EntryName& name) {
+    switch (name.kind) {
+        case security::CredentialKind::IppLogin:
+            return "Password of " + name.user + " at " + name.host + ": ";
+        case security::CredentialKind::SnmpCommunity:
+            return "Community for " + security::EntryKey(name) + ": ";
+        case security::CredentialKind::SnmpV3User:
+            return "Authentication passphrase of " + name.user + " at " + name.host + ": ";
+        case security::CredentialKind::SnmpV3Privacy:
+            return "Privacy passphrase of " + name.user + " at " + name.host + ": ";
+    }
+    return "Password: ";
+}
+
+// "the IPP login of HOST", "the SNMPv3 user alice of HOST", ...
+std::string EntryText(const security::EntryName& name) {
+    std::string text = "the " + std::string(security::KindLabel(name.kind));
+    if (name.kind == security::CredentialKind::SnmpV3User) text += " " + name.user;
+    if (name.kind == security::CredentialKind::SnmpV3Privacy) text += " of " + name.user;
+    return text + " of " + name.host;
+}
+
+security::StoreResult Store(const security::EntryName& name, security::Secret secret,
+                            std::optional<std::string>& replaced) {
+    if (name.kind == security::CredentialKind::SnmpCommunity) {
+        return snmpbridge::SaveCommunity(name.host, std::move(secret), &replaced);
+    }
+    return security::SaveEntry(name, {name.user, std::move(secret)}, &replaced);
+}
+
+// After an IPP login of another user replaced one: an SNMPv3 user of that
+// name read the old entry when it had none of its own (an older store).
+void SayOldUserEntry(const security::EntryName& name, const std::string& replacedUser, std::ostream& out) {
+    const security::EntryName v3{security::CredentialKind::SnmpV3User, name.host, replacedUser};
+    security::Credentials unused;
+    if (security::LoadCredentials(security::EntryKey(v3), unused) != security::StoreResult::NotFound) return;
+    out << "  (if the SNMPv3 user " << replacedUser << " used it, store its passphrase with: "
+        << "vezavodi-query credentials set " << security::SetArguments(v3) << ")\n";
+}
+
+void SayStored(const security::EntryName& name, const std::optional<std::string>& replaced,
+               std::ostream& out) {
+    const bool login = name.kind == security::CredentialKind::IppLogin;
+    std::string said = replaced ? "Replaced " : "Stored ";
+    said += EntryText(name);
+    if (login && replaced) said += " (was user " + *replaced + ", now " + name.user + ")";
+    if (login && !replaced) said += " (user " + name.user + ")";
+    out << said << " in " << security::CredentialStoreLocation() << "\n";
+    if (login && replaced && *replaced != name.user) SayOldUserEntry(name, *replaced, out);
+}
+
+int ForgetUnusedKey(const std::string& written, std::ostream& out) {
+    std::string key = written;
+    for (char& c : key) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    security::ParsedEntryName parsed = security::ParseEntryName(written);
+    if (security::ForgetCredentials(key) != security::StoreResult::Ok) {
+        return RefuseName(parsed.expected);
+    }
+    out << "Forgot an entry no look-up used\n";
     return kExitOk;
+}
+
+// The privacy passphrase goes with its user.
+int ForgetPrivacy(security::EntryName name, std::ostream& out) {
+    name.kind = security::CredentialKind::SnmpV3Privacy;
+    const security::StoreResult result = security::ForgetEntry(name);
+    if (result == security::StoreResult::Ok) out << "Forgot " << EntryText(name) << "\n";
+    if (result == security::StoreResult::Ok || result == security::StoreResult::NotFound) return kExitOk;
+    return StoreFailure(result);
 }
 
 }  // namespace
 
-int RunCredentialsSet(const std::string& host, const std::optional<std::string>& userGiven,
+int RunCredentialsSet(const std::string& written, const std::optional<std::string>& userGiven,
                       std::ostream& out) {
-    if (snmpbridge::NamesSnmpScheme(host)) return SetCommunity(host, userGiven, out);
-    if (!userGiven) {
-        std::cerr << "vezavodi-query: credentials set HOST USER needs the USER (an SNMP community: "
-                  << tools::kStoreCommunityCommand << ")\n";
-        return kExitUsage;
-    }
-    const std::string& user = *userGiven;
-    if (!security::ValidCredentialNames(host, user)) return StoreFailure(security::StoreResult::BadArgument);
-    const std::string prompt = "Password of " + user + " at " + host + ": ";
-    auto password = ReadPassword(prompt.c_str());
-    if (!password) {
-        std::cerr << "vezavodi-query: no password given (the input ended)\n";
+    auto name = NamedEntry(written);
+    if (!name) return kExitUsage;
+    if (!UserArgumentFits(*name, userGiven)) return kExitUsage;
+    auto secret = ReadPassword(Prompt(*name).c_str());
+    if (!secret) {
+        std::cerr << "vezavodi-query: nothing given (the input ended)\n";
         return kExitQueryFailed;
     }
-    const security::StoreResult result = security::SaveCredentials(host, {user, std::move(*password)});
+    if (name->kind == security::CredentialKind::SnmpCommunity &&
+        !snmpbridge::ValidCommunity(secret->Reveal())) {
+        std::cerr << "vezavodi-query: a community is 1 to 255 bytes long\n";
+        return kExitQueryFailed;
+    }
+    std::optional<std::string> replaced;
+    const security::StoreResult result = Store(*name, std::move(*secret), replaced);
     if (result != security::StoreResult::Ok) return StoreFailure(result);
-    out << "Stored the credentials of " << user << " for " << host << " ("
-        << security::CredentialStoreLocation() << ")\n";
+    SayStored(*name, replaced, out);
     return kExitOk;
 }
 
-int RunCredentialsForget(const std::string& text, std::ostream& out) {
-    std::string host = text;
-    if (snmpbridge::NamesSnmpScheme(text)) {
-        const auto name = CommunityEntry(text);
-        if (!name) return kExitUsage;
-        host = *name;
-    }
-    const security::StoreResult result = security::ForgetCredentials(host);
+int RunCredentialsForget(const std::string& written, std::ostream& out) {
+    const security::ParsedEntryName parsed = security::ParseEntryName(written);
+    if (!parsed.name) return ForgetUnusedKey(written, out);
+    const security::EntryName& name = *parsed.name;
+    const security::StoreResult result = security::ForgetEntry(name);
     if (result == security::StoreResult::NotFound) {
-        out << "No credentials stored for " << host << "\n";
+        out << "Nothing stored as " << EntryText(name) << "\n";
         return kExitOk;
     }
     if (result != security::StoreResult::Ok) return StoreFailure(result);
-    out << "Forgot the credentials for " << host << "\n";
+    out << "Forgot " << EntryText(name) << "\n";
+    return name.kind == security::CredentialKind::SnmpV3User ? ForgetPrivacy(name, out) : kExitOk;
+}
+
+int RunCredentialsList(std::ostream& out) {
+    std::vector<security::ListedEntry> entries;
+    const security::StoreResult result = security::ListEntries(entries);
+    if (result != security::StoreResult::Ok) return StoreFailure(result);
+    if (entries.empty()) {
+        out << "Nothing stored (" << security::CredentialStoreLocation() << ")\n";
+        return kExitOk;
+    }
+    std::vector<std::array<std::string, 4>> rows{{"KIND", "HOST", "USER", "NAME"}};
+    for (const security::ListedEntry& entry : entries) {
+        if (entry.name) {
+            rows.push_back({std::string(security::KindLabel(entry.name->kind)), entry.name->host, entry.user,
+                            security::EntryKey(*entry.name)});
+        } else {
+            rows.push_back({"not looked up", "-", entry.user, entry.key});
+        }
+    }
+    std::array<std::size_t, 3> widths{};
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < widths.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+    }
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            out << row[i] << std::string(widths[i] - row[i].size() + 2, ' ');
+        out << row[3] << "\n";
+    }
+    out << "(" << security::CredentialStoreLocation() << "; secrets are never shown)\n";
     return kExitOk;
 }
 

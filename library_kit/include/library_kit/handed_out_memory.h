@@ -1,10 +1,13 @@
 // Memory a library hands to its caller, who gives it back through
 // corvane_free: every block is registered, so that a pointer the library never
 // handed out, or already took back, is refused and counted instead of freed.
+// The registry has a lock of its own, held only while it is looked up or
+// changed: every thread hands out and takes back through it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -33,20 +36,20 @@ public:
     // released); kBadParam, counted as a free error, for anything else.
     int32_t Release(void* memory) noexcept;
 
-    std::size_t LiveCount() const noexcept { return live_.size(); }
-    int32_t FreeErrors() const noexcept { return freeErrors_; }
-    void ForgetFreeErrors() noexcept { freeErrors_ = 0; }
+    std::size_t LiveCount() const noexcept;
+    int32_t FreeErrors() const noexcept;
+    void ForgetFreeErrors() noexcept;
 
 private:
     template <typename Entry>
     char** List(const std::vector<Entry>& entries) noexcept;
 
+    mutable std::mutex mutex_;  // over live_ and freeErrors_
     std::set<void*> live_;
     int32_t freeErrors_ = 0;
 };
 
 // The library's own registry: one per library, as the kit is linked into each.
-// Used under the library lock.
 HandedOutMemory& HandedOut();
 
 }  // namespace corvane::kit

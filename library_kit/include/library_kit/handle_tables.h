@@ -5,72 +5,160 @@
 // or session holds is the library's own (`Connection`, `Session`); entries
 // stay put in memory while they are kept, so a handle's strings may point
 // into its connection.
+//
+// Many threads use the tables at once: entries are spread over shards by
+// their number, each shard behind a reader/writer lock of its own
+// (kit::SharedState), so calls on different handles seldom meet on a lock,
+// and a look-up shares its shard with other look-ups. A session is handed
+// out as a copy of its entry (a shared_ptr keeps it alive once found). Lock
+// order: a connection's shard, then a session's shard; a function given to
+// ReadConnection or ChangeConnection may add a session, and touches no other
+// connection.
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <map>
 #include <utility>
 
 #include "corvane/comm_library.h"
+#include "library_kit/shared_state.h"
 
 namespace corvane::kit {
 
 template <typename Connection, typename Session>
 class HandleTables {
 public:
-    // The connection behind a server handle, or null.
-    Connection* ConnectionOf(const CorvaneServerHandle* server) {
-        return server == nullptr ? nullptr : FindConnection(server->UID);
+    // Runs `read` with the connection behind `server` (null for none) under
+    // its shard's lock, shared.
+    template <typename Reader>
+    decltype(auto) ReadConnection(const CorvaneServerHandle* server, Reader&& read) const {
+        return ReadConnection(server == nullptr ? 0 : server->UID, read);
     }
-    Connection* FindConnection(int32_t uid) {
-        const auto found = connections_.find(uid);
-        return found == connections_.end() ? nullptr : &found->second;
+    template <typename Reader>
+    decltype(auto) ReadConnection(int32_t uid, Reader&& read) const {
+        return ShardOf(connections_, uid)
+            .Read([&](const std::map<int32_t, Connection>& shard) -> decltype(auto) {
+                const auto found = shard.find(uid);
+                return read(found == shard.end() ? nullptr : &found->second);
+            });
     }
-    // The connection of a UID known to be kept; std::out_of_range otherwise.
-    Connection& ConnectionAt(int32_t uid) { return connections_.at(uid); }
+    // As ReadConnection, with the shard's lock held alone.
+    template <typename Changer>
+    decltype(auto) ChangeConnection(const CorvaneServerHandle* server, Changer&& change) {
+        const int32_t uid = server == nullptr ? 0 : server->UID;
+        return ShardOf(connections_, uid).Change([&](std::map<int32_t, Connection>& shard) -> decltype(auto) {
+            const auto found = shard.find(uid);
+            return change(found == shard.end() ? nullptr : &found->second);
+        });
+    }
+    bool HasConnection(int32_t uid) const {
+        return ReadConnection(uid, [](const Connection* connection) { return connection != nullptr; });
+    }
 
-    // Keeps `connection` under a new UID, written into `server`.
+    // Keeps `connection` under a new UID, written into `server`. The entry
+    // returned stays put while it is kept; what of it may change later is
+    // used through ChangeConnection.
     Connection& AddConnection(CorvaneServerHandle& server, Connection connection) {
-        const int32_t uid = nextId_;
-        Connection& kept = connections_.insert_or_assign(uid, std::move(connection)).first->second;
-        ++nextId_;
+        const int32_t uid = NextId();
+        Connection& kept =
+            ShardOf(connections_, uid).Change([&](std::map<int32_t, Connection>& shard) -> Connection& {
+                return shard.insert_or_assign(uid, std::move(connection)).first->second;
+            });
         server.UID = uid;
         return kept;
     }
     // False when no connection has this UID.
-    bool RemoveConnection(int32_t uid) { return connections_.erase(uid) != 0; }
+    bool RemoveConnection(int32_t uid) {
+        return ShardOf(connections_, uid).Change([&](std::map<int32_t, Connection>& shard) {
+            return shard.erase(uid) != 0;
+        });
+    }
 
     // Keeps `session` under a new SecureHandle, written into `handle` with
     // the server handle it was opened through.
     template <typename Handle>
-    Session& AddSession(Handle& handle, CorvaneServerHandle* server, Session session) {
-        const int32_t id = nextId_;
-        Session& kept = sessions_.insert_or_assign(id, std::move(session)).first->second;
-        ++nextId_;
+    void AddSession(Handle& handle, CorvaneServerHandle* server, Session session) {
+        const int32_t id = NextId();
+        ShardOf(sessions_, id).Change([&](std::map<int32_t, Session>& shard) {
+            shard.insert_or_assign(id, std::move(session));
+        });
         handle.SecureHandle = id;
         handle.Server = server;
-        return kept;
     }
-    Session* FindSession(int32_t secureHandle) {
-        const auto found = sessions_.find(secureHandle);
-        return found == sessions_.end() ? nullptr : &found->second;
+    // A copy of the session's entry; a default Session (null) for none.
+    Session FindSession(int32_t secureHandle) const {
+        return ShardOf(sessions_, secureHandle).Read([&](const std::map<int32_t, Session>& shard) {
+            const auto found = shard.find(secureHandle);
+            return found == shard.end() ? Session{} : found->second;
+        });
+    }
+    // Removes the session when `matches` takes it; false when it is not kept
+    // or not taken.
+    template <typename Predicate>
+    bool RemoveSessionIf(int32_t secureHandle, Predicate&& matches) {
+        return ShardOf(sessions_, secureHandle).Change([&](std::map<int32_t, Session>& shard) {
+            const auto found = shard.find(secureHandle);
+            if (found == shard.end() || !matches(found->second)) return false;
+            shard.erase(found);
+            return true;
+        });
     }
     // False when no session has this SecureHandle.
-    bool RemoveSession(int32_t secureHandle) { return sessions_.erase(secureHandle) != 0; }
+    bool RemoveSession(int32_t secureHandle) {
+        return RemoveSessionIf(secureHandle, [](const Session&) { return true; });
+    }
+    // Every shard in turn, each under its lock held alone.
     template <typename Predicate>
     void RemoveSessionsIf(Predicate&& matches) {
-        for (auto session = sessions_.begin(); session != sessions_.end();) {
-            session = matches(session->second) ? sessions_.erase(session) : std::next(session);
+        for (auto& sessions : sessions_) {
+            sessions.Change([&](std::map<int32_t, Session>& shard) {
+                for (auto session = shard.begin(); session != shard.end();) {
+                    session = matches(session->second) ? shard.erase(session) : std::next(session);
+                }
+            });
         }
     }
-
-    const std::map<int32_t, Session>& Sessions() const { return sessions_; }
+    // True once `matches` takes a session (shard by shard, each shared).
+    template <typename Predicate>
+    bool AnySession(Predicate&& matches) const {
+        for (const auto& sessions : sessions_) {
+            const bool found = sessions.Read([&](const std::map<int32_t, Session>& shard) {
+                for (const auto& [id, session] : shard) {
+                    if (matches(session)) return true;
+                }
+                return false;
+            });
+            if (found) return true;
+        }
+        return false;
+    }
 
 private:
-    std::map<int32_t, Connection> connections_;
-    std::map<int32_t, Session> sessions_;
-    int32_t nextId_ = 1;
+    static constexpr std::size_t kShards = 16;
+    // Each shard on a cache line of its own: threads on different handles do
+    // not share one.
+    template <typename Entry>
+    struct alignas(64) Shard : SharedState<std::map<int32_t, Entry>> {};
+    template <typename Entry>
+    using Shards = std::array<Shard<Entry>, kShards>;
+
+    template <typename Entry>
+    static Shard<Entry>& ShardOf(Shards<Entry>& shards, int32_t id) {
+        return shards[static_cast<uint32_t>(id) % kShards];
+    }
+    template <typename Entry>
+    static const Shard<Entry>& ShardOf(const Shards<Entry>& shards, int32_t id) {
+        return shards[static_cast<uint32_t>(id) % kShards];
+    }
+    int32_t NextId() { return nextId_.fetch_add(1, std::memory_order_relaxed); }
+
+    Shards<Connection> connections_;
+    Shards<Session> sessions_;
+    std::atomic<int32_t> nextId_{1};
 };
 
 }  // namespace corvane::kit

@@ -19,8 +19,9 @@ namespace corvane::kit {
 // string (possibly null) or a number.
 using CallArgument = std::variant<const void*, const char*, int32_t>;
 
-// Defined by each library: sees every call of these entry points first,
-// under the library lock. A result answers the call in the kit's place (the
+// Defined by each library: sees every call of these entry points first, on
+// the caller's thread with no lock held (the library locks what it records).
+// A result answers the call in the kit's place (the
 // simulator records calls and lets its scripts answer here); nullopt leaves
 // the answer to the kit. corvane_free takes the memory back whatever this
 // returns.

@@ -1,11 +1,13 @@
 // Job-template arrays RQMM_getJobTemplates hands out. The caller never gives
 // them back and may read one until it lists again: each server handle's last
 // listing is kept until the next listing through the same handle replaces it,
-// whatever happens to the connection in between.
+// whatever happens to the connection in between. The listings have a lock of
+// their own, held only while one is replaced.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +26,7 @@ public:
     JobTemplate* Keep(const CorvaneServerHandle* server, std::vector<JobTemplate> records);
 
 private:
+    std::mutex mutex_;  // over listings_
     std::map<const CorvaneServerHandle*, std::vector<JobTemplate>> listings_;
 };
 

@@ -1,12 +1,14 @@
-// The credential store as a file of the user's own: one line per host,
-// "<host> <user> <password>", each field percent-encoded. The file is a
+// The credential store as a file of the user's own: one line per entry,
+// "<key> <user> <password>", each field percent-encoded. The file is a
 // private StoreFile (mode 0600 in a folder nobody else may write, one writer
 // at a time, replaced as a whole); a file with a line that is not an entry is
 // refused, not rewritten without it.
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "credential_key.h"
+#include "credential_keys.h"
 #include "library_kit/user_folders.h"
 #include "security/credential_store.h"
 #include "security/store_file.h"
@@ -17,7 +19,7 @@ namespace {
 namespace kit = corvane::kit;
 
 struct Entry {
-    std::string host;
+    std::string key;
     std::string user;
     std::string password;
 };
@@ -89,7 +91,7 @@ bool ParseLine(std::string_view line, Entry& entry) {
     const std::size_t second = line.find(' ', first + 1);
     if (second == std::string_view::npos || line.find(' ', second + 1) != std::string_view::npos)
         return false;
-    return Decode(line.substr(0, first), entry.host) &&
+    return Decode(line.substr(0, first), entry.key) &&
            Decode(line.substr(first + 1, second - first - 1), entry.user) &&
            Decode(line.substr(second + 1), entry.password);
 }
@@ -115,7 +117,7 @@ FileResult ParseEntries(std::string_view text, Entries& entries) {
 std::string EntriesText(const Entries& entries) {
     std::string text;
     for (const Entry& entry : entries.list) {
-        Encode(entry.host, text);
+        Encode(entry.key, text);
         text += ' ';
         Encode(entry.user, text);
         text += ' ';
@@ -149,24 +151,52 @@ StoreResult FromFileResult(FileResult result) {
     return StoreResult::Failed;
 }
 
-// Stores the entry of `host`, replacing the one there was.
-void Put(Entries& entries, const std::string& host, const Credentials& credentials) {
+const Entry* Find(const Entries& entries, std::string_view key) {
+    for (const Entry& entry : entries.list) {
+        if (entry.key == key) return &entry;
+    }
+    return nullptr;
+}
+
+// Entries of an older store under their current keys; one whose current key
+// is taken already goes (the current entry was written after it).
+void Migrate(Entries& entries) {
+    for (auto entry = entries.list.begin(); entry != entries.list.end();) {
+        const auto current = CurrentKeyOf(entry->key, entry->user);
+        if (current && Find(entries, *current) != nullptr) {
+            WipeBytes(entry->password);
+            entry = entries.list.erase(entry);
+            continue;
+        }
+        if (current) entry->key = *current;
+        ++entry;
+    }
+}
+
+// Stores the entry of `key`, replacing the one there was (whose user goes
+// to `replacedUser`).
+void Put(Entries& entries, const std::string& key, const Credentials& credentials,
+         std::optional<std::string>& replacedUser) {
     Entry* slot = nullptr;
     for (Entry& entry : entries.list) {
-        if (entry.host == host) slot = &entry;
+        if (entry.key == key) slot = &entry;
     }
-    if (slot == nullptr) slot = &entries.list.emplace_back();
-    slot->host = host;
+    if (slot != nullptr) {
+        replacedUser = slot->user;
+    } else {
+        slot = &entries.list.emplace_back();
+    }
+    slot->key = key;
     slot->user = credentials.user;
     WipeBytes(slot->password);
     slot->password = credentials.password.Reveal();
 }
 
-// Removes every entry of `host`: false when there was none.
-bool Remove(Entries& entries, const std::string& host) {
+// Removes every entry of `key`: false when there was none.
+bool Remove(Entries& entries, const std::string& key) {
     const std::size_t before = entries.list.size();
     for (auto entry = entries.list.begin(); entry != entries.list.end();) {
-        if (entry->host == host) {
+        if (entry->key == key) {
             WipeBytes(entry->password);
             entry = entries.list.erase(entry);
         } else {
@@ -176,56 +206,76 @@ bool Remove(Entries& entries, const std::string& host) {
     return entries.list.size() != before;
 }
 
-}  // namespace
-
-StoreResult SaveCredentials(std::string_view host, const Credentials& credentials) {
-    const auto key = detail::HostKey(host);
-    if (!key || !detail::ValidUser(credentials.user)) return StoreResult::BadArgument;
-    const std::string folder = Folder();
-    if (folder.empty()) return StoreResult::Failed;
-    return FromFileResult(File(folder).Change([&](std::string& text) {
-        Entries entries;
-        if (const FileResult parsed = ParseEntries(text, entries); parsed != FileResult::Ok) return parsed;
-        Put(entries, *key, credentials);
-        Rewrite(text, entries);
-        return FileResult::Ok;
-    }));
-}
-
-StoreResult LoadCredentials(std::string_view host, Credentials& credentials) {
-    const auto key = detail::HostKey(host);
-    if (!key) return StoreResult::BadArgument;
+// The file's entries, for reading; Ok with none when there is no file.
+StoreResult ReadEntries(Entries& entries) {
     const std::string folder = Folder();
     if (folder.empty()) return StoreResult::NotFound;
     std::string text;
     FileResult result = File(folder).Read(text);
-    Entries entries;
     if (result == FileResult::Ok) result = ParseEntries(text, entries);
     WipeBytes(text);
-    if (result != FileResult::Ok) return FromFileResult(result);
-    for (const Entry& entry : entries.list) {
-        if (entry.host == *key) {
-            credentials.user = entry.user;
-            credentials.password = Secret(entry.password);
-            return StoreResult::Ok;
-        }
-    }
-    return StoreResult::NotFound;
+    return FromFileResult(result);
 }
 
-StoreResult ForgetCredentials(std::string_view host) {
-    const auto key = detail::HostKey(host);
-    if (!key) return StoreResult::BadArgument;
+// One change of the file: its entries, under their current keys, to `edit`.
+StoreResult ChangeEntries(const std::function<FileResult(Entries& entries)>& edit) {
     const std::string folder = Folder();
     if (folder.empty()) return StoreResult::Failed;
     return FromFileResult(File(folder).Change([&](std::string& text) {
         Entries entries;
         if (const FileResult parsed = ParseEntries(text, entries); parsed != FileResult::Ok) return parsed;
-        if (!Remove(entries, *key)) return FileResult::NotFound;
+        Migrate(entries);
+        if (const FileResult edited = edit(entries); edited != FileResult::Ok) return edited;
         Rewrite(text, entries);
         return FileResult::Ok;
     }));
 }
+
+}  // namespace
+
+StoreResult SaveCredentials(std::string_view key, const Credentials& credentials,
+                            std::optional<std::string>* replacedUser) {
+    if (!detail::ValidKey(key) || !ValidUserName(credentials.user)) return StoreResult::BadArgument;
+    std::optional<std::string> replaced;
+    const StoreResult result = ChangeEntries([&](Entries& entries) {
+        Put(entries, std::string(key), credentials, replaced);
+        return FileResult::Ok;
+    });
+    if (replacedUser != nullptr) *replacedUser = result == StoreResult::Ok ? replaced : std::nullopt;
+    return result;
+}
+
+StoreResult LoadCredentials(std::string_view key, Credentials& credentials) {
+    if (!detail::ValidKey(key)) return StoreResult::BadArgument;
+    Entries entries;
+    const StoreResult result = ReadEntries(entries);
+    if (result != StoreResult::Ok) return result;
+    const Entry* found = Find(entries, key);
+    if (found == nullptr) return StoreResult::NotFound;
+    credentials.user = found->user;
+    credentials.password = Secret(found->password);
+    return StoreResult::Ok;
+}
+
+StoreResult ForgetCredentials(std::string_view key) {
+    if (!detail::ValidKey(key)) return StoreResult::BadArgument;
+    return ChangeEntries([&](Entries& entries) {
+        return Remove(entries, std::string(key)) ? FileResult::Ok : FileResult::NotFound;
+    });
+}
+
+namespace detail {
+
+StoreResult ReadStoredKeys(std::vector<StoredKey>& keys) {
+    Entries entries;
+    const StoreResult result = ReadEntries(entries);
+    if (result == StoreResult::NotFound) return StoreResult::Ok;
+    if (result != StoreResult::Ok) return result;
+    for (const Entry& entry : entries.list) keys.push_back({entry.key, entry.user});
+    return StoreResult::Ok;
+}
+
+}  // namespace detail
 
 std::string CredentialStoreLocation() {
     const std::string folder = Folder();

@@ -7,7 +7,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -35,7 +34,7 @@ public:
         }
     }
 
-    int32_t Receive(std::string& datagram, Clock::time_point deadline) override {
+    int32_t Receive(std::string_view& datagram, Clock::time_point deadline) override {
         for (;;) {
             pollfd entry{fd_, POLLIN, 0};
             const int ready = ::poll(&entry, 1, MillisecondsLeft(deadline));
@@ -46,14 +45,14 @@ public:
             }
             sockaddr_storage from{};
             socklen_t fromLength = sizeof from;
-            const ssize_t received = ::recvfrom(fd_, buffer_.data(), buffer_.size(), 0,
+            const ssize_t received = ::recvfrom(fd_, buffer_.get(), kReceiveBufferSize, 0,
                                                 reinterpret_cast<sockaddr*>(&from), &fromLength);
             if (received < 0) {
                 if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
                 return ResultOfSocketError(errno);
             }
             if (!SamePeer(from, peer_)) continue;  // not the agent's
-            datagram.assign(buffer_.data(), static_cast<std::size_t>(received));
+            datagram = std::string_view(buffer_.get(), static_cast<std::size_t>(received));
             return kOk;
         }
     }
@@ -61,7 +60,8 @@ public:
 private:
     int fd_;
     sockaddr_storage peer_;
-    std::array<char, 65536> buffer_{};
+    // Not cleared: only the bytes received are read.
+    std::unique_ptr<char[]> buffer_{new char[kReceiveBufferSize]};
 };
 
 }  // namespace

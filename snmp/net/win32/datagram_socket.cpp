@@ -4,7 +4,6 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include <array>
 #include <cstring>
 
 #include "../peer_address.h"
@@ -30,7 +29,7 @@ public:
         return kOk;
     }
 
-    int32_t Receive(std::string& datagram, Clock::time_point deadline) override {
+    int32_t Receive(std::string_view& datagram, Clock::time_point deadline) override {
         for (;;) {
             fd_set ready;
             FD_ZERO(&ready);
@@ -42,7 +41,7 @@ public:
             if (count == SOCKET_ERROR) return kConnectionFailed;
             sockaddr_storage from{};
             int fromLength = sizeof from;
-            const int received = ::recvfrom(socket_, buffer_.data(), static_cast<int>(buffer_.size()), 0,
+            const int received = ::recvfrom(socket_, buffer_.get(), static_cast<int>(kReceiveBufferSize), 0,
                                             reinterpret_cast<sockaddr*>(&from), &fromLength);
             if (received == SOCKET_ERROR) {
                 const int error = ::WSAGetLastError();
@@ -50,7 +49,7 @@ public:
                 return ResultOfSocketError(error);
             }
             if (!SamePeer(from, peer_)) continue;  // not the agent's
-            datagram.assign(buffer_.data(), static_cast<std::size_t>(received));
+            datagram = std::string_view(buffer_.get(), static_cast<std::size_t>(received));
             return kOk;
         }
     }
@@ -58,7 +57,8 @@ public:
 private:
     SOCKET socket_;
     sockaddr_storage peer_;
-    std::array<char, 65536> buffer_{};
+    // Not cleared: only the bytes received are read.
+    std::unique_ptr<char[]> buffer_{new char[kReceiveBufferSize]};
 };
 
 }  // namespace

@@ -55,9 +55,9 @@ output=$(printf 'pass word%%\n' | query credentials set Printer.Example alice 2>
 if [[ -z $emulator ]]; then
   store="$work/config/credentials"
 else
-  store="Windows Credential Manager, generic credentials VEZAVODI:<host>"
+  store="Windows Credential Manager, generic credentials VEZAVODI:<entry>"
 fi
-grep -qF "Stored the credentials of alice for Printer.Example ($store)" <<<"$output" || fail "$output"
+grep -qF "Stored the IPP login of printer.example (user alice) in $store" <<<"$output" || fail "$output"
 grep -qv "pass word" <<<"$output" || fail "the password was shown"
 if [[ -z $emulator ]]; then
   [[ $(stat -c %a "$work/config/credentials") == 600 && $(stat -c %a "$work/config") == 700 ]] || fail "modes"
@@ -68,25 +68,68 @@ if [[ -z $emulator ]]; then
 fi
 if query credentials set printer.example >/dev/null 2>&1; then fail "no user: not a usage error"; fi
 if query credentials set printer.example bob secret >/dev/null 2>&1; then fail "a password argument was taken"; fi
-expect "Forgot the credentials for printer.example" credentials forget printer.example
-expect "No credentials stored for printer.example" credentials forget printer.example
+expect "Forgot the IPP login of printer.example" credentials forget printer.example
+expect "Nothing stored as the IPP login of printer.example" credentials forget printer.example
+# (The Windows store is the prefix's own, which other tests use too.)
+[[ -n $emulator ]] || expect "Nothing stored" credentials list
 
-# An SNMP community: an entry of its own, snmp://HOST, beside the host's login.
-output=$(printf 'alice-pw\n' | query credentials set printer.example alice 2>&1) || fail "set: $output"
-output=$(printf 'com munity\n' | query credentials set SNMP://Printer.Example 2>&1) || fail "set community: $output"
-grep -qF "Stored the community for snmp://Printer.Example ($store)" <<<"$output" || fail "$output"
-grep -qv "com munity" <<<"$output" || fail "the community was shown"
-# Forms never looked up are refused before anything is read, without repeating them.
-for form in snmp://printer.example:161 snmp://s3cret@printer.example snmpv1://printer.example \
-  snmp://printer.example/ "snmp://printer.example bob"; do
-  rc=0
-  # shellcheck disable=SC2086 # the last form is two arguments
-  output=$(printf 'x\n' | query credentials set $form 2>&1) || rc=$?
-  [[ $rc == 2 ]] || fail "credentials set $form exited $rc: $output"
-  ! grep -q -e "Community for" -e s3cret <<<"$output" || fail "credentials set $form: $output"
+# Every kind an entry of its own on one host; a replaced entry is said.
+set_entry() { # SECRET NAME [USER]: stores, prints what the tool said
+  printf '%s\n' "$1" | query credentials set "${@:2}" 2>&1 || fail "credentials set ${*:2}"
+}
+set_entry ipp-a printer.example userA >/dev/null
+output=$(set_entry ipp-b printer.example userB)
+grep -qF "Replaced the IPP login of printer.example (was user userA, now userB)" <<<"$output" || fail "$output"
+grep -qF "credentials set snmpv3://userA@printer.example" <<<"$output" || fail "no word of the v3 user: $output"
+output=$(set_entry auth-a snmpv3://userA@Printer.Example)
+grep -qF "Stored the SNMPv3 user userA of printer.example" <<<"$output" || fail "$output"
+set_entry auth-b snmpv3://userB@printer.example >/dev/null
+output=$(set_entry priv-a 'snmpv3://userA@printer.example#priv')
+grep -qF "Stored the SNMPv3 privacy passphrase of userA of printer.example" <<<"$output" || fail "$output"
+output=$(set_entry 'com munity' SNMP://Printer.Example)
+grep -qF "Stored the SNMP community of printer.example in $store" <<<"$output" || fail "$output"
+output=$(set_entry 'com munity2' snmp://printer.example)
+grep -qF "Replaced the SNMP community of printer.example" <<<"$output" || fail "$output"
+output=$(query credentials list 2>&1) || fail "list: $output"
+for row in "IPP login +printer.example +userB +printer.example" \
+  "SNMPv3 user +printer.example +userA +snmpv3://userA@printer.example" \
+  "SNMPv3 user +printer.example +userB +snmpv3://userB@printer.example" \
+  "SNMPv3 privacy passphrase +printer.example +userA +snmpv3://userA@printer.example#priv" \
+  "SNMP community +printer.example +community +snmp://printer.example"; do
+  grep -qE "^$row\$" <<<"$output" || fail "list lacks $row: $output"
 done
-expect "Forgot the credentials for snmp://printer.example" credentials forget snmp://printer.example
-expect "Forgot the credentials for printer.example" credentials forget printer.example
+! grep -q -e ipp-b -e auth- -e priv-a -e munity2 <<<"$output" || fail "list showed a secret: $output"
+
+# Names no look-up uses are refused before anything is read, with the one
+# that is, and without repeating what was written.
+refused() { # EXPECTED NAME...: exit 2, no prompt, EXPECTED in the message
+  local rc=0 output
+  output=$(printf 'x\n' | query credentials set "${@:2}" 2>&1) || rc=$?
+  [[ $rc == 2 ]] || fail "credentials set ${*:2} exited $rc: $output"
+  ! grep -qE "Password of|Community for|passphrase of .* at |s3cret" <<<"$output" ||
+    fail "credentials set ${*:2}: $output"
+  grep -qF -- "$1" <<<"$output" || fail "credentials set ${*:2} did not name $1: $output"
+}
+refused "credentials set printer.example USER" printer.example:21823 u
+refused "credentials set printer.example USER" ipp://printer.example/ u
+refused "credentials set snmpv3://userA@printer.example" snmpv3://userA@printer.example:161
+refused "credentials set snmpv3://USER@printer.example#priv" 'printer.example#priv' userA
+refused "credentials set snmpv3://userA@printer.example" snmpv3://userA@printer.example userA
+refused "the names are HOST" $'bad\thost' u
+refused "the names are HOST" htp://printer.example u
+for form in snmp://printer.example:161 snmp://s3cret@printer.example snmpv1://printer.example \
+  snmp://printer.example/; do
+  refused "credentials set snmp://printer.example" "$form"
+done
+refused "takes no USER" snmp://printer.example bob
+
+expect "Forgot the SNMPv3 user userA of printer.example Forgot the SNMPv3 privacy passphrase of userA" \
+  credentials forget snmpv3://userA@printer.example
+for name in snmpv3://userB@printer.example snmp://printer.example printer.example; do
+  query credentials forget "$name" >/dev/null || fail "forget $name"
+done
+output=$(query credentials list 2>&1) || fail "list: $output"
+! grep -q printer.example <<<"$output" || fail "entries left: $output"
 
 # --- certificates ------------------------------------------------------------------
 port=$((20000 + RANDOM % 30000))

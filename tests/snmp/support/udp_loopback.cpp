@@ -173,10 +173,19 @@ snmp::Message TableAgent::Answer(const snmp::Message& request) const {
     return reply;
 }
 
+std::vector<TableAgent::Received> TableAgent::ReceivedRequests() const {
+    const std::lock_guard<std::mutex> lock(receivedLock_);
+    return received_;
+}
+
 void TableAgent::OnDatagram(const std::string& datagram, const void* from) {
     snmp::Message request;
     if (!snmp::Decode(datagram, request).ok || request.community != community_) return;
     ++requests;
+    {
+        const std::lock_guard<std::mutex> lock(receivedLock_);
+        received_.push_back({ntohs(static_cast<const sockaddr_in*>(from)->sin_port), request.pdu.requestId});
+    }
     if (Take(faults.dropRequests)) return;
     if (Take(faults.dropReplies)) return;
     snmp::Message answer = Answer(request);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "snmp_message.h"
 
@@ -72,6 +73,13 @@ public:
     std::atomic<uint32_t> genErrForPrinterMibGroup{0};
     std::atomic<int> requests{0};  // requests received
 
+    // A request received: the client's port and the request id.
+    struct Received {
+        uint16_t port;
+        int32_t requestId;
+    };
+    std::vector<Received> ReceivedRequests() const;
+
     // The answer to `request` as this agent gives it.
     snmp::Message Answer(const snmp::Message& request) const;
 
@@ -80,6 +88,8 @@ private:
 
     std::map<snmp::Oid, snmp::Value> objects_;
     std::string community_;
+    mutable std::mutex receivedLock_;
+    std::vector<Received> received_;
 };
 
 // Passes datagrams between clients and the agent at `agentPort` on
