@@ -8,12 +8,16 @@
 #              (Windows; its manifest is a resource inside it) and samples/: the sample
 #              PPD, the simulated controller (corvanesim) beside it as its
 #              communication library production.RPC, the sample printer models
-#   share/doc/VEZAVODI/  README.md, docs/*.md (the documentation pages), api/
-#              (the API reference, doxygen)
+#   share/doc/VEZAVODI/  README.md, LICENSE, docs/*.md (the documentation
+#              pages) with the screenshots they show, api/ (the API
+#              reference, doxygen)
 #   share/man/man1/vezavodi-query.1 (Linux)
 #
 # The page-size file of the sample printer goes beside the library, where
 # VEZAVODI looks for it.
+#
+# The release archives hold the same, and at their top LICENSE and a
+# README.txt saying what is where (cmake/archive/).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -86,10 +90,10 @@ install(CODE "
   endif()")
 install(FILES ${CORVANESIM_SAMPLE_MODELS} DESTINATION ${CMAKE_INSTALL_BINDIR}/samples/models)
 # The documentation as in the source tree (the README's links hold): the
-# README, the pages in docs/ and the API reference in api/; on Linux the
-# tool's manual page.
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-file(GLOB doc_pages ${PROJECT_SOURCE_DIR}/docs/*.md)
+# README, the licence, the pages in docs/ with their screenshots and the API
+# reference in api/; on Linux the tool's manual page.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+file(GLOB doc_pages ${PROJECT_SOURCE_DIR}/docs/*.md ${PROJECT_SOURCE_DIR}/docs/*.png)
 list(REMOVE_ITEM doc_pages ${PROJECT_SOURCE_DIR}/docs/api_mainpage.md)
 install(FILES ${doc_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 if(VEZAVODI_API_REFERENCE)
@@ -116,5 +120,24 @@ else()
   set(package_system linux-${CMAKE_SYSTEM_PROCESSOR})
 endif()
 set(CPACK_PACKAGE_FILE_NAME vezavodi-${PROJECT_VERSION}-${package_system})
+# LICENSE and README.txt at the archive's top, beside bin/, lib/, share/.
+if(WIN32)
+  set(ARCHIVE_LIBRARY bin/VEZAVODI.dll)
+  set(ARCHIVE_TOOL bin/vezavodi-query.exe)
+  set(ARCHIVE_PAGE_SIZES bin/)
+  set(ARCHIVE_PANEL "  bin/vezavodi-panel.exe\n      the status panel: the same, as a driver's device settings show it\n")
+  set(ARCHIVE_IMPORT_LIBRARIES "  lib/VEZAVODI.lib, lib/libVEZAVODI.dll.a, lib/VEZAVODI.def\n      import libraries for Visual Studio and mingw-w64, and the export list\n")
+  set(ARCHIVE_LINKING "its import library (Visual Studio: lib/VEZAVODI.lib; mingw-w64: -lVEZAVODI)")
+else()
+  set(ARCHIVE_LIBRARY lib/libvezavodi.so)
+  set(ARCHIVE_TOOL bin/vezavodi-query)
+  set(ARCHIVE_PAGE_SIZES lib/)
+  set(ARCHIVE_PANEL "")
+  set(ARCHIVE_IMPORT_LIBRARIES "")
+  set(ARCHIVE_LINKING "-lvezavodi (or: PKG_CONFIG_PATH=lib/pkgconfig pkg-config --cflags --libs vezavodi)")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/archive/README.txt.in ${PROJECT_BINARY_DIR}/archive/README.txt @ONLY)
+set(CPACK_ARCHIVE_TOP_FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/archive/README.txt)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/archive/top_files.cmake)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -31,9 +31,11 @@
  * - the call-trace log window, created once by the first thread that logs;
  *   each trace record (the lines before or after one call) is appended as one
  *   block, so records of several threads follow one another whole. On
- *   Windows the window belongs to the thread that logged first: that thread
- *   must keep handling its window messages, or the other threads wait on
- *   their next record;
+ *   Windows the window runs on a thread of its own, which VEZAVODI starts
+ *   with it and which only handles its messages: no caller's thread has to
+ *   handle window messages, and the window stays open after the thread that
+ *   logged first has ended, until its user closes it or the process ends
+ *   (VEZAVODI stays loaded while it is open);
  * - the error box: a failure that shows one blocks the calling thread until
  *   the box is closed, and boxes of several threads may be open at once;
  * - the profile file and the debugger output (read and written, never held);

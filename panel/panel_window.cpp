@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "common/page_size_note.h"
 #include "control_ids.h"
 #include "dpi.h"
 #include "formatting.h"
@@ -58,7 +59,11 @@ std::string TitleFor(const tools::ConnectionOptions& options) {
 }  // namespace
 
 PanelWindow::PanelWindow(tools::ConnectionOptions options, Page firstPage, int refreshSeconds)
-    : options_(std::move(options)), firstPage_(firstPage), refreshSeconds_(refreshSeconds) {}
+    : options_(std::move(options)),
+      firstPage_(firstPage),
+      refreshSeconds_(refreshSeconds),
+      pageSizeNote_(
+          tools::MissingPageSizeFileNote(options_.ppdPath, tools::LoadedLibraryFolder()).value_or("")) {}
 
 int PanelWindow::Scaled(int pixels) const {
     return MulDiv(pixels, dpi_, 96);
@@ -251,7 +256,9 @@ void PanelWindow::OnOutcome(std::unique_ptr<Outcome> outcome) {
     GetLocalTime(&now);
     pages_.Fill(outcome->reading);
     SetBusy(false);
-    SetWindowTextW(status_, Wide(StatusText(*outcome, now)).c_str());
+    std::string status = StatusText(*outcome, now);
+    if (!pageSizeNote_.empty()) status += "\r\nNote: " + pageSizeNote_;
+    SetWindowTextW(status_, Wide(status).c_str());
 }
 
 void PanelWindow::OnAutoRefreshToggled() {

@@ -1,11 +1,13 @@
 // The panel's top-level window: a tab control with the pages, a status line
-// that shows the busy state or the last failure with its hint, and the
+// that shows the busy state or the last failure with its hint (and, under it,
+// that the PPD's page-size file is missing), and the
 // Refresh, Apply and Close buttons. Readings and changes run on the worker.
 #pragma once
 
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 #include "common/printer_session.h"
 #include "control_ids.h"
@@ -50,6 +52,8 @@ private:
     const Page firstPage_;
     const int refreshSeconds_;
     int dpi_ = 96;
+    // Under every status: the PPD's page-size file is missing (else empty).
+    const std::string pageSizeNote_;
     HWND window_ = nullptr;
     UniqueGdiObject font_;
     HWND tabs_ = nullptr;

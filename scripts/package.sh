@@ -6,8 +6,9 @@
 # Each holds what `cmake --install` lays out: the library with its headers,
 # import libraries (Windows), CMake package and pkg-config file,
 # vezavodi-query and the sample printers, on Windows vezavodi-panel.exe (with
-# its manifest inside), the documentation with the API reference, and on
-# Linux the tool's manual page. The presets are built without tests
+# its manifest inside), the documentation with its screenshots and the API
+# reference, and on Linux the tool's manual page; at the top LICENSE and a
+# README.txt. The presets are built without tests
 # in build/package/<preset>; every archive's contents are listed and checked
 # (Windows programs and DLLs may import system DLLs only).
 #
@@ -25,7 +26,7 @@ work=$(mktemp -d /tmp/vezavodi-package.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 # Entries every archive holds, below its top folder.
-common=(include/vezavodi.h include/vezavodi_version.h
+common=(LICENSE README.txt share/doc/VEZAVODI/LICENSE include/vezavodi.h include/vezavodi_version.h
         lib/cmake/vezavodi/vezavodiConfig.cmake lib/cmake/vezavodi/vezavodiConfigVersion.cmake
         lib/cmake/vezavodi/vezavodiTargets.cmake lib/pkgconfig/vezavodi.pc
         bin/samples/production.PPD bin/samples/production.RPC bin/samples/ipp-bridge.PPD bin/samples/ipp-bridge.RPC
@@ -34,6 +35,7 @@ common=(include/vezavodi.h include/vezavodi_version.h
         bin/samples/models/mono.json include/vezavodi_results.h
         share/doc/VEZAVODI/README.md share/doc/VEZAVODI/docs/using-the-dll.md
         share/doc/VEZAVODI/docs/query-tool.md share/doc/VEZAVODI/docs/building-and-distribution.md
+        share/doc/VEZAVODI/docs/panel.md share/doc/VEZAVODI/docs/panel-trays.png
         share/doc/VEZAVODI/api/index.html)
 windows=(bin/VEZAVODI.dll bin/vezavodi-query.exe bin/vezavodi-panel.exe bin/production.pge bin/ipp-bridge.pge bin/snmp-bridge.pge
          lib/libVEZAVODI.dll.a lib/VEZAVODI.lib lib/VEZAVODI.def)

@@ -15,9 +15,8 @@ enum class SwitchState { Unread, Off, On };
 constexpr platform::LogWindowLayout kLogWindow = {"RiZo Log Window", 400, 50, 800, 420};
 
 // The mutex guards only the first read of the switch and the creation of the
-// window. Appending happens outside it: on Windows, appending from a thread
-// that does not own the window waits for the owner's message loop, and the
-// owner may itself be waiting to log a line.
+// window. Appending happens outside it: on Windows, appending waits until the
+// window's own thread has added the block, and no lock need be held for that.
 std::mutex g_mutex;
 std::atomic<SwitchState> g_switch{SwitchState::Unread};
 std::atomic<platform::WindowHandle> g_window{nullptr};

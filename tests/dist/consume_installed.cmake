@@ -28,8 +28,8 @@ set(expected include/vezavodi.h include/vezavodi_version.h
     bin/samples/production.PPD bin/samples/production.RPC bin/samples/ipp-bridge.PPD bin/samples/ipp-bridge.RPC
     bin/samples/snmp-bridge.PPD bin/samples/snmp-bridge.RPC
     bin/samples/models/production.json
-    bin/samples/models/mono.json share/doc/VEZAVODI/README.md share/doc/VEZAVODI/docs/using-the-dll.md
-    include/vezavodi_results.h)
+    bin/samples/models/mono.json share/doc/VEZAVODI/README.md share/doc/VEZAVODI/LICENSE
+    share/doc/VEZAVODI/docs/using-the-dll.md include/vezavodi_results.h)
 if(API_REFERENCE)
   list(APPEND expected share/doc/VEZAVODI/api/index.html)
 endif()
@@ -55,6 +55,23 @@ if(WINDOWS)
     message(FATAL_ERROR "the installed vezavodi-panel.exe carries no manifest")
   endif()
 endif()
+# Every page and picture an installed page links to is installed beside it.
+set(doc_dir ${prefix}/share/doc/VEZAVODI)
+file(GLOB_RECURSE doc_pages ${doc_dir}/*.md)
+foreach(page IN LISTS doc_pages)
+  file(READ ${page} text)
+  get_filename_component(page_dir ${page} DIRECTORY)
+  # Link targets: "(path.md)", "(path.md#part)", "(picture.png)".
+  string(REGEX MATCHALL "\\([^()#:` *]+\\.(md|png)[)#]" links "${text}")
+  foreach(link IN LISTS links)
+    string(REGEX REPLACE "^\\(|[)#]$" "" target "${link}")
+    if(NOT EXISTS ${page_dir}/${target})
+      file(RELATIVE_PATH shown ${prefix} ${page})
+      message(FATAL_ERROR "${shown} links to ${target}, which is not installed")
+    endif()
+  endforeach()
+endforeach()
+
 file(STRINGS ${prefix}/include/vezavodi_version.h version_line REGEX "VEZAVODI_VERSION_STRING \"${VERSION}\"")
 if(NOT version_line)
   message(FATAL_ERROR "installed vezavodi_version.h does not carry version ${VERSION}")

@@ -1,6 +1,7 @@
 /* Reads the version resource of the VEZAVODI.dll this program has loaded, as
  * Windows' file properties do, and compares it with the version macros of
- * vezavodi.h. */
+ * vezavodi.h and the copyright line of LICENSE (VEZAVODI_COPYRIGHT, set by
+ * the build). */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -83,6 +84,7 @@ int main(void) {
     expect_text(block, "OriginalFilename", "VEZAVODI.dll");
     expect_text(block, "InternalName", "VEZAVODI");
     expect_text(block, "CompanyName", "VEZAVODI");
+    expect_text(block, "LegalCopyright", VEZAVODI_COPYRIGHT);
     free(block);
 
     if (failures == 0) printf("%s: version %s\n", path, VEZAVODI_VERSION_STRING);

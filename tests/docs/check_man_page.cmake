@@ -1,8 +1,10 @@
-# The manual page of vezavodi-query was made, is a section-1 page, names every
-# option the tool's --help lists, holds the added sections, names no path of
-# the build folder, and formats without a warning.
+# The manual page of vezavodi-query was made, is a section-1 page, holds the
+# added sections, names every option the tool's --help lists, every address
+# scheme the bridges accept, every environment variable our code reads and
+# every exit code of --help, repeats no paragraph, names no path of the build
+# folder, and formats without a warning.
 #
-#   cmake -DMAN_PAGE=... -DTOOL=... -DBUILD_DIR=... -DGROFF=... -P check_man_page.cmake
+#   cmake -DMAN_PAGE=... -DTOOL=... -DSOURCE_DIR=... -DBUILD_DIR=... -DGROFF=... -P check_man_page.cmake
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT EXISTS ${MAN_PAGE})
@@ -12,7 +14,8 @@ file(READ ${MAN_PAGE} page)
 if(NOT page MATCHES "\n\\.TH VEZAVODI-QUERY \"1\"")
   message(FATAL_ERROR "${MAN_PAGE}: no section-1 title line")
 endif()
-foreach(section "NAME" "SYNOPSIS" "DESCRIPTION" "EXIT STATUS" "ENVIRONMENT" "FILES")
+foreach(section "NAME" "SYNOPSIS" "DESCRIPTION" "COMMANDS" "ADDRESSES" "EXIT STATUS" "ENVIRONMENT" "FILES"
+                "EXAMPLES")
   if(NOT page MATCHES "\n\\.SH \"?${section}\"?\n")
     message(FATAL_ERROR "${MAN_PAGE}: no ${section} section")
   endif()
@@ -36,6 +39,117 @@ foreach(option IN LISTS options)
   endif()
 endforeach()
 
+# The page's text with groff's escapes for - and font changes taken out.
+string(REPLACE "\\-" "-" plain "${page}")
+string(REGEX REPLACE "\\\\f[BIRP]" "" plain "${plain}")
+
+# Every exit code --help lists ("Exit codes: 0 ...; 1 ...") has its entry in
+# EXIT STATUS.
+string(FIND "${help}" "Exit codes" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${TOOL} --help lists no exit codes")
+endif()
+string(SUBSTRING "${help}" ${at} -1 exit_text)
+string(REPLACE ";" "," exit_text "${exit_text}")
+string(REGEX MATCHALL "[:,\n] *[0-9]+ " exit_codes "${exit_text}")
+list(TRANSFORM exit_codes REPLACE "[^0-9]" "")
+if(NOT exit_codes)
+  message(FATAL_ERROR "no exit code read from the end of ${TOOL} --help:\n${exit_text}")
+endif()
+string(REGEX MATCH "\n\\.SH \"EXIT STATUS\"\n.*" exit_section "${page}")
+string(REGEX REPLACE "^\n\\.SH [^\n]*" "" exit_section "${exit_section}")
+string(REGEX REPLACE "\n\\.SH [^\n]*\n.*" "" exit_section "${exit_section}")
+foreach(code IN LISTS exit_codes)
+  if(NOT exit_section MATCHES "\n\\.B ${code}\n")
+    message(FATAL_ERROR "${MAN_PAGE}: EXIT STATUS has no entry for exit code ${code} of --help")
+  endif()
+endforeach()
+
+# Every scheme of the bridges' address tables ({"ipps://", ...}).
+file(GLOB_RECURSE scheme_sources ${SOURCE_DIR}/bridge/*.cpp ${SOURCE_DIR}/bridge/*.h
+     ${SOURCE_DIR}/snmp/*.cpp ${SOURCE_DIR}/snmp/*.h)
+set(schemes "")
+foreach(source IN LISTS scheme_sources)
+  file(STRINGS ${source} table_rows REGEX "{\"[a-z0-9]+://\",")
+  foreach(row IN LISTS table_rows)
+    string(REGEX MATCH "\"[a-z0-9]+://\"" scheme "${row}")
+    string(REPLACE "\"" "" scheme "${scheme}")
+    list(APPEND schemes ${scheme})
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES schemes)
+if(NOT schemes)
+  message(FATAL_ERROR "no address scheme found in the tables of ${SOURCE_DIR}/bridge and /snmp")
+endif()
+foreach(scheme IN LISTS schemes)
+  string(FIND "${plain}" "${scheme}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${MAN_PAGE} does not name the address scheme ${scheme}")
+  endif()
+endforeach()
+
+# Every environment variable read by our code outside the tests: the names
+# given to getenv, to the user-folder lookup and as prefixes of the network
+# limits (each with every suffix the limits read).
+file(GLOB_RECURSE code_files ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
+list(FILTER code_files EXCLUDE REGEX "^${SOURCE_DIR}/(tests|fuzz|bench|build[^/]*)/")
+set(variables "")
+set(limit_prefixes "")
+set(limit_suffixes "")
+foreach(file IN LISTS code_files)
+  file(STRINGS ${file} lines REGEX "(getenv|[^A-Za-z]Environment|FromEnvironment|UserFolder)\\(")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^ *//")
+      continue()
+    endif()
+    string(REGEX MATCHALL "TimeoutsFromEnvironment\\(\"[A-Z0-9_]+\"" prefixes "${line}")
+    list(TRANSFORM prefixes REPLACE ".*\\(\"|\"" "")
+    list(APPEND limit_prefixes ${prefixes})
+    string(REGEX MATCHALL "FromEnvironment\\([a-z]+, \"_[A-Z0-9_]+\"" suffixes "${line}")
+    list(TRANSFORM suffixes REPLACE ".*, \"|\"" "")
+    list(APPEND limit_suffixes ${suffixes})
+    if(NOT line MATCHES "TimeoutsFromEnvironment")
+      string(REGEX MATCHALL "\"[A-Z][A-Z0-9_]+\"" names "${line}")
+      list(TRANSFORM names REPLACE "\"" "")
+      list(APPEND variables ${names})
+    endif()
+  endforeach()
+endforeach()
+if(NOT limit_prefixes OR NOT limit_suffixes)
+  message(FATAL_ERROR "the network limits' variables were not found (prefixes: ${limit_prefixes}, suffixes: ${limit_suffixes})")
+endif()
+foreach(prefix IN LISTS limit_prefixes)
+  foreach(suffix IN LISTS limit_suffixes)
+    list(APPEND variables ${prefix}${suffix})
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES variables)
+set(unnamed "")
+foreach(variable IN LISTS variables)
+  if(NOT plain MATCHES "[^A-Z0-9_]${variable}[^A-Z0-9_]")
+    list(APPEND unnamed ${variable})
+  endif()
+endforeach()
+if(unnamed)
+  message(FATAL_ERROR "${MAN_PAGE} does not name the environment variables ${unnamed}")
+endif()
+
+# No paragraph said twice: a line of some length appears once.
+string(REPLACE ";" "," page_lines "${plain}")
+string(REPLACE "\n" ";" page_lines "${page_lines}")
+set(seen "")
+foreach(line IN LISTS page_lines)
+  string(LENGTH "${line}" length)
+  if(length LESS 50)
+    continue()
+  endif()
+  list(FIND seen "${line}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "${MAN_PAGE} says this twice:\n${line}")
+  endif()
+  list(APPEND seen "${line}")
+endforeach()
+
 # Installed pages name no path of the build.
 string(REPLACE "-" "\\-" escaped_build "${BUILD_DIR}")
 foreach(path IN ITEMS "${BUILD_DIR}" "${escaped_build}")
@@ -52,4 +166,6 @@ if(GROFF)
   endif()
 endif()
 list(LENGTH options option_count)
-message(STATUS "${MAN_PAGE}: ${option_count} options named, formats cleanly")
+list(LENGTH schemes scheme_count)
+list(LENGTH variables variable_count)
+message(STATUS "${MAN_PAGE}: ${option_count} options, ${scheme_count} schemes, ${variable_count} environment variables named, formats cleanly")

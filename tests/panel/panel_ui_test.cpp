@@ -400,6 +400,43 @@ TEST_F(PanelTest, FailureShowsTheResultNameAndHint) {
     }
 }
 
+// The folder of this program (and of the panel), with a trailing separator.
+std::string ProgramFolder() {
+    char path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string file(path, length < MAX_PATH ? length : 0);
+    return file.substr(0, file.find_last_of("\\/") + 1);
+}
+
+// A PPD without its page-size file beside VEZAVODI (the sample printer copied
+// under another name): the status line says so under its usual text, and the
+// trays are read as ever.
+TEST_F(PanelTest, MissingPageSizeFileIsNotedInTheStatusLine) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder =
+        std::string(temp) + "vezavodi-panel-nopages-" + std::to_string(GetCurrentProcessId());
+    const std::string samples = ProgramFolder() + "samples\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA((samples + "production.PPD").c_str(), (folder + "\\nopages.PPD").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA((samples + "production.RPC").c_str(), (folder + "\\nopages.RPC").c_str(), FALSE));
+    SetEnvironmentVariableA("CORVANE_SIM_MODELS", (samples + "models\\production.json").c_str());
+    {
+        PanelProcess panel({"--ppd", folder + "\\nopages.PPD"});
+        ASSERT_TRUE(panel.WaitUntilRead()) << panel.Status();
+        const std::string status = panel.Status();
+        EXPECT_EQ(status.rfind(kStatusUpToDate, 0), 0u) << status;
+        EXPECT_NE(status.find("\r\nNote: no page-size file nopages.pge beside VEZAVODI"), std::string::npos)
+            << status;
+        EXPECT_EQ(panel.ListRows(panel.Control(kTrayList), 5).size(), 4u);
+        EXPECT_EQ(panel.Close(), 0u);
+    }
+    SetEnvironmentVariableA("CORVANE_SIM_MODELS", nullptr);
+    DeleteFileA((folder + "\\nopages.PPD").c_str());
+    DeleteFileA((folder + "\\nopages.RPC").c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
 // The command line: an unknown option or page is said, with the usage, and
 // the panel ends with 2 without a window; --help shows the usage and ends
 // with 0.

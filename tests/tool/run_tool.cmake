@@ -15,6 +15,11 @@
 #                                         element checked the same way)
 #         [-DJSON_PATH="a;0;b" -DJSON_VALUE=v]  one member of stdout's JSON
 #         [-DEXPECT_STDOUT=regex] [-DEXPECT_STDERR=regex]
+#         [-DEXPECT_STDERR_ONCE=text]     stderr holds this text exactly once
+#         [-DSAMPLE_AS=NAME]              the bundled sample printer copied into the
+#                                         work folder as NAME.PPD with NAME.RPC and
+#                                         models/ beside it, asked with --ppd (no
+#                                         NAME.pge lies beside VEZAVODI)
 #         [-DREFUSE_OUTPUT=regex]         neither stdout nor stderr (of either run) matches
 #         [-DEXPECT_STATE_FILE=name]      a file the run saved in the state folder
 #         -P run_tool.cmake
@@ -46,6 +51,21 @@ if(DEFINED MODELS)
     set(MODELS "Z:${MODELS}")
   endif()
   list(APPEND environment CORVANE_SIM_MODELS=${MODELS})
+endif()
+
+if(DEFINED SAMPLE_AS)
+  get_filename_component(samples ${TOOL} DIRECTORY)
+  set(samples ${samples}/samples)
+  set(copy ${WORK_DIR}/sample-as)
+  file(MAKE_DIRECTORY ${copy})
+  file(COPY ${samples}/models DESTINATION ${copy})
+  file(COPY_FILE ${samples}/production.PPD ${copy}/${SAMPLE_AS}.PPD)
+  file(COPY_FILE ${samples}/production.RPC ${copy}/${SAMPLE_AS}.RPC)
+  set(ppd ${copy}/${SAMPLE_AS}.PPD)
+  if(EMULATOR)
+    set(ppd "Z:${ppd}")
+  endif()
+  list(PREPEND ARGS --ppd ${ppd})
 endif()
 
 # Compares the values at `path` (a list of members and indices) of the JSON
@@ -152,6 +172,13 @@ if(DEFINED EXPECT_STDOUT AND NOT out MATCHES "${EXPECT_STDOUT}")
 endif()
 if(DEFINED EXPECT_STDERR AND NOT err MATCHES "${EXPECT_STDERR}")
   message(FATAL_ERROR "stderr does not match \"${EXPECT_STDERR}\"\n${shown}")
+endif()
+if(DEFINED EXPECT_STDERR_ONCE)
+  string(FIND "${err}" "${EXPECT_STDERR_ONCE}" first)
+  string(FIND "${err}" "${EXPECT_STDERR_ONCE}" last REVERSE)
+  if(first EQUAL -1 OR NOT first EQUAL last)
+    message(FATAL_ERROR "stderr does not hold \"${EXPECT_STDERR_ONCE}\" exactly once\n${shown}")
+  endif()
 endif()
 if(DEFINED REFUSE_OUTPUT AND "${first_output}${out}${err}" MATCHES "${REFUSE_OUTPUT}")
   message(FATAL_ERROR "the output shows \"${REFUSE_OUTPUT}\"\n${shown}")

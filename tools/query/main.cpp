@@ -9,6 +9,7 @@
 #include "common/address_secrets.h"
 #include "common/bundled_samples.h"
 #include "common/call_limit.h"
+#include "common/page_size_note.h"
 #include "first_pin.h"
 #include "progress_notice.h"
 #include "query_error.h"
@@ -62,6 +63,13 @@ struct BundledLibrary {
 };
 constexpr BundledLibrary kIppBridge{vezavodi::tools::kIppBridgePpd, "IPP bridge", "ippbridge"};
 constexpr BundledLibrary kSnmpBridge{vezavodi::tools::kSnmpBridgePpd, "SNMP bridge", "snmpbridge"};
+
+// Said once, before trays are read: VEZAVODI itself says nothing of it.
+void WarnOfMissingPageSizes(const std::string& ppdPath) {
+    const auto note =
+        vezavodi::tools::MissingPageSizeFileNote(ppdPath, vezavodi::tools::LoadedLibraryFolder());
+    if (note) std::cerr << "vezavodi-query: warning: " << *note << "\n";
+}
 
 CLI::Validator NonEmptyAddress() {
     return CLI::Validator(
@@ -237,6 +245,7 @@ int main(int argc, char** argv) {
         std::cerr << "vezavodi-query: " << *refusal << "\n";
         return kExitUsage;
     }
+    if (trays->parsed() || app.get_subcommands().empty()) WarnOfMissingPageSizes(context.connection.ppdPath);
     const HintContext hints = HintContextFor(context.connection);
     const FirstPinWatch firstPin(context.connection);
     PartsOutcome outcome;
