@@ -21,6 +21,7 @@
 #include "ipp_exchange.h"
 #include "library_kit/color_cursor.h"
 #include "library_kit/entry_guard.h"
+#include "library_kit/named_device.h"
 #include "printer_view.h"
 
 using namespace ippbridge;
@@ -123,10 +124,7 @@ CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceNa
         const LineLock line(*connection);
         if (!line.Held()) return cldf::kInternalError;
         const auto& devices = connection->devices;
-        const auto device = deviceName == nullptr
-                                ? devices.end()
-                                : std::find_if(devices.begin(), devices.end(),
-                                               [&](const Device& d) { return d.name == deviceName; });
+        const auto device = kit::FindNamedDevice(devices, deviceName);
         if (device == devices.end()) return cldf::kUnknownDevice;
 
         auto session = std::make_shared<Session>();

@@ -3,11 +3,10 @@
 // sessions ask) and walks no keys, so the walk answers 2
 // (COLOR_DEFAULT_INVALID_KEY) at once and CLDF_saveSettings has nothing to
 // send (0).
-#include <algorithm>
-
 #include "bridge_state.h"
 #include "library_kit/color_cursor.h"
 #include "library_kit/entry_guard.h"
+#include "library_kit/named_device.h"
 
 using namespace snmpbridge;
 
@@ -38,10 +37,7 @@ CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceNa
         return tables.ChangeConnection(server, [&](Connection* connection) {
             if (connection == nullptr || color == nullptr) return cldf::kInvalidHandle;
             const auto& devices = connection->devices;
-            const auto device = deviceName == nullptr
-                                    ? devices.end()
-                                    : std::find_if(devices.begin(), devices.end(),
-                                                   [&](const Device& d) { return d.name == deviceName; });
+            const auto device = kit::FindNamedDevice(devices, deviceName);
             if (device == devices.end()) return cldf::kUnknownDevice;
             session->serverUid = server->UID;
             session->device = *device;

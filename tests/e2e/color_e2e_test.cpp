@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "connected_library_fixture.h"
 #include "debug_output_capture.h"
 #include "simulator_control.h"
 #include "simulator_folder.h"
@@ -14,24 +15,9 @@
 namespace vezavodi::test {
 namespace {
 
-class ConnectedLibrary : public ::testing::Test {
+class ConnectedLibrary : public ConnectedLibraryTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(sim.loaded());
-        ASSERT_EQ(VezAvodi_Initialize(&handle, folder.ppdPath().c_str()), QUERY_RESULT_OK);
-        ASSERT_EQ(VezAvodi_Connect(&handle, "localhost", nullptr), QUERY_RESULT_OK);
-    }
-    void TearDown() override {
-        if (handle == nullptr) return;
-        EXPECT_EQ(VezAvodi_Disconnect(&handle), QUERY_RESULT_OK);
-        EXPECT_EQ(VezAvodi_Terminate(&handle), QUERY_RESULT_OK);
-        EXPECT_EQ(sim.LiveAllocations(), 0);
-        EXPECT_EQ(sim.FreeErrors(), 0);
-    }
-
-    SimulatorFolder folder;
-    SimulatorControl sim{folder.libraryPath()};
-    VEZAVODI_HANDLE handle = nullptr;
+    void CheckAfterTerminate() override { EXPECT_EQ(sim.FreeErrors(), 0); }
 };
 
 using ColorEndToEnd = ConnectedLibrary;

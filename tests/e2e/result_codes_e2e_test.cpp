@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "connected_library_fixture.h"
 #include "documented_paths.h"
 #include "error_box_watcher.h"
 #include "simulator_control.h"
@@ -90,19 +91,9 @@ struct Outcome {
     std::string boxText;  // "": no box
 };
 
-class ResultCodesEndToEnd : public ::testing::Test {
+class ResultCodesEndToEnd : public ConnectedLibraryTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(sim.loaded());
-        ASSERT_EQ(VezAvodi_Initialize(&handle, folder.ppdPath().c_str()), QUERY_RESULT_OK);
-        ASSERT_EQ(VezAvodi_Connect(&handle, "localhost", nullptr), QUERY_RESULT_OK);
-    }
-    void TearDown() override {
-        if (handle == nullptr) return;
-        EXPECT_EQ(VezAvodi_Disconnect(&handle), QUERY_RESULT_OK);
-        EXPECT_EQ(VezAvodi_Terminate(&handle), QUERY_RESULT_OK);
-        EXPECT_EQ(sim.LiveAllocations(), 0);
-    }
+    ResultCodesEndToEnd() : ConnectedLibraryTest("RESULTS") {}
 
     // Attribute_GetNumTrays with ATTR_getAttributeValues failing with `code`.
     Outcome NumTraysFailingWith(int32_t code) {
@@ -131,10 +122,6 @@ protected:
         ASSERT_EQ(Color_OpenSession(&handle, nullptr, nullptr, nullptr, 0, "de", nullptr), QUERY_RESULT_OK);
     }
     void CloseColorSession() { EXPECT_EQ(Color_CloseSession(&handle), QUERY_RESULT_OK); }
-
-    SimulatorFolder folder{"RESULTS"};
-    SimulatorControl sim{folder.libraryPath()};
-    VEZAVODI_HANDLE handle = nullptr;
 };
 
 TEST_F(ResultCodesEndToEnd, EveryLibraryRowIsMappedAndAnnouncedByName) {

@@ -32,8 +32,7 @@ namespace fs = std::filesystem;
 class CredentialStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = vezavodi::test::OwnTestFolder("vezavodi-credentials-");
-        fs::remove_all(folder_);
+        folder_ = vezavodi::test::FreshTestFolder("vezavodi-credentials-");
 #if defined(_WIN32)
         _putenv_s("VEZAVODI_CONFIG", folder_.string().c_str());
 #else

@@ -27,10 +27,7 @@ namespace fs = std::filesystem;
 
 class StoreFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = vezavodi::test::OwnTestFolder("vezavodi-store-");
-        fs::remove_all(folder_);
-    }
+    void SetUp() override { folder_ = vezavodi::test::FreshTestFolder("vezavodi-store-"); }
     void TearDown() override {
         std::error_code ignored;
         fs::permissions(folder_, fs::perms::owner_all, ignored);

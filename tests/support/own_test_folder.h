@@ -28,4 +28,11 @@ inline std::filesystem::path OwnTestFolder(std::string_view prefix) {
            (std::string(prefix) + std::to_string(process) + "-" + test);
 }
 
+// The test's own folder name, with whatever an earlier run left there removed.
+inline std::filesystem::path FreshTestFolder(std::string_view prefix) {
+    const std::filesystem::path folder = OwnTestFolder(prefix);
+    std::filesystem::remove_all(folder);
+    return folder;
+}
+
 }  // namespace vezavodi::test

@@ -22,6 +22,25 @@ void PrintHeading(std::ostream& out, const ConnectionOptions& options) {
         << ")\n\n";
 }
 
+// Reads one part of the status report and prints it as text or as a JSON document.
+template <typename Read, typename Answered, typename Print, typename Add>
+PartsOutcome RunOnePart(const CommandContext& context, std::ostream& out, Read read, Answered answered,
+                        Print print, Add add) {
+    Connection connection(context.connection);
+    AttributeSession session(connection);
+    PartsOutcome outcome;
+    const auto part = read(connection.handle(), outcome.failures);
+    outcome.anythingAnswered = answered(part);
+    if (!context.json) {
+        print(out, part);
+        return outcome;
+    }
+    PartsJson document;
+    add(document, part);
+    PrintJson(out, document.Document());
+    return outcome;
+}
+
 }  // namespace
 
 PartsOutcome RunStatusReport(const CommandContext& context, std::ostream& out) {
@@ -48,52 +67,30 @@ PartsOutcome RunStatusReport(const CommandContext& context, std::ostream& out) {
 }
 
 PartsOutcome RunTrays(const CommandContext& context, std::ostream& out) {
-    Connection connection(context.connection);
-    AttributeSession session(connection);
-    PartsOutcome outcome;
-    const auto trays = ReadTrays(connection.handle(), outcome.failures);
-    outcome.anythingAnswered = !trays.Failed();
-    if (!context.json) {
-        PrintTrays(out, trays);
-        return outcome;
-    }
-    PartsJson document;
-    document.AddTrays(trays);
-    PrintJson(out, document.Document());
-    return outcome;
+    return RunOnePart(
+        context, out, [](auto handle, auto& failures) { return ReadTrays(handle, failures); },
+        [](const auto& trays) { return !trays.Failed(); },
+        [](std::ostream& text, const auto& trays) { PrintTrays(text, trays); },
+        [](PartsJson& document, const auto& trays) { document.AddTrays(trays); });
 }
 
 PartsOutcome RunColorants(const CommandContext& context, std::ostream& out) {
-    Connection connection(context.connection);
-    AttributeSession session(connection);
-    PartsOutcome outcome;
-    const auto colorants = ReadColorants(connection.handle(), outcome.failures);
-    outcome.anythingAnswered = !colorants.Failed();
-    if (!context.json) {
-        PrintColorants(out, colorants);
-        return outcome;
-    }
-    PartsJson document;
-    document.AddColorants(colorants);
-    PrintJson(out, document.Document());
-    return outcome;
+    return RunOnePart(
+        context, out, [](auto handle, auto& failures) { return ReadColorants(handle, failures); },
+        [](const auto& colorants) { return !colorants.Failed(); },
+        [](std::ostream& text, const auto& colorants) { PrintColorants(text, colorants); },
+        [](PartsJson& document, const auto& colorants) { document.AddColorants(colorants); });
 }
 
 PartsOutcome RunFeatures(const CommandContext& context, std::ostream& out) {
-    Connection connection(context.connection);
-    AttributeSession session(connection);
-    PartsOutcome outcome;
-    const auto features = ReadFeatures(connection.handle(), outcome.failures);
-    outcome.anythingAnswered = std::any_of(features.features.begin(), features.features.end(),
-                                           [](const Feature& feature) { return !feature.value.Failed(); });
-    if (!context.json) {
-        PrintFeatures(out, features);
-        return outcome;
-    }
-    PartsJson document;
-    document.AddFeatures(features);
-    PrintJson(out, document.Document());
-    return outcome;
+    return RunOnePart(
+        context, out, [](auto handle, auto& failures) { return ReadFeatures(handle, failures); },
+        [](const auto& features) {
+            return std::any_of(features.features.begin(), features.features.end(),
+                               [](const Feature& feature) { return !feature.value.Failed(); });
+        },
+        [](std::ostream& text, const auto& features) { PrintFeatures(text, features); },
+        [](PartsJson& document, const auto& features) { document.AddFeatures(features); });
 }
 
 void RunColorDefaults(const CommandContext& context, std::ostream& out) {

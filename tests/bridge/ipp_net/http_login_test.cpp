@@ -96,8 +96,7 @@ void SetEnvironment(const char* name, const std::string& value) {
 class HttpLogin : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = vezavodi::test::OwnTestFolder("vezavodi-login-");
-        fs::remove_all(folder_);
+        folder_ = vezavodi::test::FreshTestFolder("vezavodi-login-");
         SetEnvironment("VEZAVODI_CONFIG", folder_.u8string());
         SetEnvironment("IPPBRIDGE_STATE", (folder_ / "state").u8string());
         security::ForgetCredentials(kHost);

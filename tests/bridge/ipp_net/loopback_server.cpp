@@ -5,33 +5,12 @@
 #include <chrono>
 #include <cstring>
 
+#include "test_socket.h"
+
 #ifdef _WIN32
-#include <winsock2.h>
-#include <ws2tcpip.h>
-using SocketHandle = SOCKET;
-constexpr SocketHandle kNoSocket = INVALID_SOCKET;
-void CloseSocket(SocketHandle s) {
-    ::closesocket(s);
-}
 using Length = int;
 #else
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/select.h>
-#include <sys/socket.h>
-#include <unistd.h>
-using SocketHandle = int;
-constexpr SocketHandle kNoSocket = -1;
-void CloseSocket(SocketHandle s) {
-    ::close(s);
-}
 using Length = socklen_t;
-#endif
-
-#ifdef MSG_NOSIGNAL
-constexpr int kSendFlags = MSG_NOSIGNAL;
-#else
-constexpr int kSendFlags = 0;
 #endif
 
 namespace ippbridge::net::testing {
@@ -48,11 +27,7 @@ void StartSockets() {
 #endif
 }
 
-SocketHandle Handle(std::uintptr_t s) {
-    return static_cast<SocketHandle>(s);
-}
-
-bool Readable(SocketHandle s, int milliseconds) {
+bool Readable(Socket s, int milliseconds) {
     fd_set set;
     FD_ZERO(&set);
     FD_SET(s, &set);
@@ -61,9 +36,9 @@ bool Readable(SocketHandle s, int milliseconds) {
 }
 
 // Binds a loopback listener on port 0; kNoSocket when the family is missing.
-SocketHandle Listen(bool ipv6, uint16_t& port, int backlog = 8) {
+Socket Listen(bool ipv6, uint16_t& port, int backlog = 8) {
     StartSockets();
-    SocketHandle s = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    Socket s = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == kNoSocket) return kNoSocket;
     sockaddr_storage storage{};
     Length length = 0;
@@ -97,7 +72,7 @@ std::size_t ContentLength(const std::string& head) {
 }
 
 // Sends `bytes` as `reply` paces them; false when the client has gone.
-bool SendPaced(SocketHandle client, const std::string& bytes, const ScriptedReply& reply) {
+bool SendPaced(Socket client, const std::string& bytes, const ScriptedReply& reply) {
     const std::size_t piece = reply.pieceSize == 0 ? bytes.size() : reply.pieceSize;
     for (std::size_t at = 0; at < bytes.size();) {
         if (reply.pauseMilliseconds > 0)
@@ -117,7 +92,7 @@ bool SendPaced(SocketHandle client, const std::string& bytes, const ScriptedRepl
 
 std::unique_ptr<LoopbackServer> LoopbackServer::Start(bool ipv6, Handler handler) {
     uint16_t port = 0;
-    const SocketHandle s = Listen(ipv6, port);
+    const Socket s = Listen(ipv6, port);
     if (s == kNoSocket) return nullptr;
     return std::unique_ptr<LoopbackServer>(
         new LoopbackServer(static_cast<std::uintptr_t>(s), port, std::move(handler)));
@@ -125,7 +100,7 @@ std::unique_ptr<LoopbackServer> LoopbackServer::Start(bool ipv6, Handler handler
 
 uint16_t LoopbackServer::UnusedPort() {
     uint16_t port = 0;
-    const SocketHandle s = Listen(false, port);
+    const Socket s = Listen(false, port);
     if (s != kNoSocket) CloseSocket(s);
     return port;
 }
@@ -138,7 +113,7 @@ LoopbackServer::LoopbackServer(std::uintptr_t listener, uint16_t port, Handler h
 LoopbackServer::~LoopbackServer() {
     stop_ = true;
     thread_.join();
-    CloseSocket(Handle(listener_));
+    CloseSocket(SocketOf(listener_));
 }
 
 std::vector<SeenRequest> LoopbackServer::Requests() const {
@@ -148,8 +123,8 @@ std::vector<SeenRequest> LoopbackServer::Requests() const {
 
 void LoopbackServer::Run() {
     while (!stop_) {
-        if (!Readable(Handle(listener_), 20)) continue;
-        const SocketHandle client = ::accept(Handle(listener_), nullptr, nullptr);
+        if (!Readable(SocketOf(listener_), 20)) continue;
+        const Socket client = ::accept(SocketOf(listener_), nullptr, nullptr);
         if (client == kNoSocket) continue;
         Serve(static_cast<std::uintptr_t>(client), ++connections_);
         CloseSocket(client);
@@ -157,7 +132,7 @@ void LoopbackServer::Run() {
 }
 
 void LoopbackServer::Serve(std::uintptr_t clientValue, int connection) {
-    const SocketHandle client = Handle(clientValue);
+    const Socket client = SocketOf(clientValue);
     std::string buffer;
     char chunk[65536];
     // Reads more into `buffer`; false when the client closed or the server stops.
@@ -214,7 +189,7 @@ SilentListener::SilentListener() {
 }
 
 SilentListener::~SilentListener() {
-    if (Handle(listener_) != kNoSocket) CloseSocket(Handle(listener_));
+    if (SocketOf(listener_) != kNoSocket) CloseSocket(SocketOf(listener_));
 }
 
 }  // namespace ippbridge::net::testing

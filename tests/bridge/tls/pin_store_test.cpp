@@ -21,10 +21,7 @@ using corvane::security::FileResult;
 
 class PinStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = vezavodi::test::OwnTestFolder("ippbridge-pins-");
-        fs::remove_all(folder_);
-    }
+    void SetUp() override { folder_ = vezavodi::test::FreshTestFolder("ippbridge-pins-"); }
     void TearDown() override { fs::remove_all(folder_); }
 
     fs::path folder_;

@@ -1,42 +1,9 @@
 #include "tcp_relay.h"
 
-#ifdef _WIN32
-#include <winsock2.h>
-#include <ws2tcpip.h>
-#else
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/select.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
+#include "test_socket.h"
 
 namespace ippbridge::net::testing {
 namespace {
-
-#ifdef _WIN32
-using Socket = SOCKET;
-constexpr Socket kNoSocket = INVALID_SOCKET;
-void Close(Socket s) {
-    ::closesocket(s);
-}
-#else
-using Socket = int;
-constexpr Socket kNoSocket = -1;
-void Close(Socket s) {
-    ::close(s);
-}
-#endif
-
-#ifdef MSG_NOSIGNAL
-constexpr int kSendFlags = MSG_NOSIGNAL;
-#else
-constexpr int kSendFlags = 0;
-#endif
-
-Socket Of(std::uintptr_t s) {
-    return static_cast<Socket>(s);
-}
 
 sockaddr_in Loopback(uint16_t port) {
     sockaddr_in address{};
@@ -85,7 +52,7 @@ TcpRelay::TcpRelay(uint16_t target) : target_(target) {
     if (s == kNoSocket) return;
     if (::bind(s, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(s, 4) != 0 ||
         ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        Close(s);
+        CloseSocket(s);
         return;
     }
     listener_ = static_cast<std::uintptr_t>(s);
@@ -96,16 +63,16 @@ TcpRelay::TcpRelay(uint16_t target) : target_(target) {
 TcpRelay::~TcpRelay() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
-    if (port_ != 0) Close(Of(listener_));
+    if (port_ != 0) CloseSocket(SocketOf(listener_));
 }
 
 void TcpRelay::Run() {
     while (!stop_) {
         bool ready = false;
         bool unused = false;
-        WaitReadable(Of(listener_), Of(listener_), ready, unused);
+        WaitReadable(SocketOf(listener_), SocketOf(listener_), ready, unused);
         if (!ready) continue;
-        const Socket client = ::accept(Of(listener_), nullptr, nullptr);
+        const Socket client = ::accept(SocketOf(listener_), nullptr, nullptr);
         if (client == kNoSocket) continue;
         const Socket upstream = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
         const sockaddr_in target = Loopback(target_);
@@ -113,8 +80,8 @@ void TcpRelay::Run() {
             ::connect(upstream, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0) {
             Pump(static_cast<std::uintptr_t>(client), static_cast<std::uintptr_t>(upstream));
         }
-        if (upstream != kNoSocket) Close(upstream);
-        Close(client);
+        if (upstream != kNoSocket) CloseSocket(upstream);
+        CloseSocket(client);
     }
 }
 
@@ -122,9 +89,9 @@ void TcpRelay::Pump(std::uintptr_t client, std::uintptr_t upstream) {
     while (!stop_) {
         bool fromClient = false;
         bool fromUpstream = false;
-        WaitReadable(Of(client), Of(upstream), fromClient, fromUpstream);
-        if (fromClient && !Forward(Of(client), Of(upstream))) return;
-        if (fromUpstream && !Forward(Of(upstream), Of(client))) return;
+        WaitReadable(SocketOf(client), SocketOf(upstream), fromClient, fromUpstream);
+        if (fromClient && !Forward(SocketOf(client), SocketOf(upstream))) return;
+        if (fromUpstream && !Forward(SocketOf(upstream), SocketOf(client))) return;
     }
 }
 
