@@ -95,7 +95,10 @@ self_signed self-signed-2
 # serve NAME: an s_server for NAME.pem on 127.0.0.1, its port in servers.env.
 serve() {
   # Bounded in time: a server whose stop never comes ends by itself.
-  timeout 900 openssl s_server -accept 127.0.0.1:0 -cert "$1.pem" -key "$1.key" -www >"$1.log" 2>&1 &
+  # The log exists before the server starts: the background job opens it
+  # only once it runs, and the first look at it may come before that.
+  : >"$1.log"
+  timeout 900 openssl s_server -accept 127.0.0.1:0 -cert "$1.pem" -key "$1.key" -www >>"$1.log" 2>&1 &
   echo $! >"$1.pid"
   for _ in $(seq 100); do
     port=$(sed -n 's/^ACCEPT 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$1.log")
