@@ -1,4 +1,4 @@
-// The bridge's HTTP client (bridge/net/http_client.h) reading any reply, cut
+// The bridge's HTTP client (libraries/ipp/net/http_client.h) reading any reply, cut
 // into reads of the fuzzer's choosing, twice on one client (so a kept
 // connection and the resend are tried too): every input ends with a result
 // code, bodies stay within the body cap, and bytes already parsed are never

@@ -1,4 +1,4 @@
-// The IPP decoder of the bridge (bridge/ipp/ipp_codec.h) on any bytes, as a
+// The IPP decoder of the bridge (libraries/ipp/ipp/ipp_codec.h) on any bytes, as a
 // printer's reply could be: it never reads past them, and whatever it accepts
 // encodes to bytes that decode to the same message again (and encode to the
 // same bytes).

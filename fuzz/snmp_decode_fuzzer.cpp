@@ -1,4 +1,4 @@
-// The SNMP decoder (snmp/ber/snmp_codec.h) on any bytes, as a datagram from
+// The SNMP decoder (libraries/snmp/ber/snmp_codec.h) on any bytes, as a datagram from
 // the network could be: it never reads past them, and whatever it accepts
 // encodes to bytes that decode to the same message again (and encode to the
 // same bytes).

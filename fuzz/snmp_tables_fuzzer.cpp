@@ -1,4 +1,4 @@
-// The SNMP bridge's readings of a printer's tables (snmp/src): any rows an
+// The SNMP bridge's readings of a printer's tables (libraries/snmp/src): any rows an
 // agent may send, every attribute key answered from them. The input is a
 // list of cells: table, column, index, value kind, length, bytes. Every text
 // handed out is one line of well-formed UTF-8.

@@ -1,4 +1,4 @@
-// The strings-file side of the bridge's localization (bridge/src/strings_file.h)
+// The strings-file side of the bridge's localization (libraries/ipp/src/strings_file.h)
 // on any bytes: the parser keeps to its bounds, look-ups and encodings of what
 // it parsed hold, and a strings URI is allowed only when the address parser of
 // the transport would reach the printer's own host with it.

@@ -1,5 +1,5 @@
 // The SNMPv3 side of the SNMP bridge on any bytes: the USM message codec
-// (snmp/ber/usm_message.h) holds to the round trip the community codec
+// (libraries/snmp/ber/usm_message.h) holds to the round trip the community codec
 // does, the scoped-PDU reader (what decryption gives) reads only its bytes,
 // and a session that has discovered its engine judges the bytes as a reply
 // without failing (usm_session.h).

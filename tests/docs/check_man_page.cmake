@@ -66,8 +66,8 @@ foreach(code IN LISTS exit_codes)
 endforeach()
 
 # Every scheme of the bridges' address tables ({"ipps://", ...}).
-file(GLOB_RECURSE scheme_sources ${SOURCE_DIR}/bridge/*.cpp ${SOURCE_DIR}/bridge/*.h
-     ${SOURCE_DIR}/snmp/*.cpp ${SOURCE_DIR}/snmp/*.h)
+file(GLOB_RECURSE scheme_sources ${SOURCE_DIR}/libraries/ipp/*.cpp ${SOURCE_DIR}/libraries/ipp/*.h
+     ${SOURCE_DIR}/libraries/snmp/*.cpp ${SOURCE_DIR}/libraries/snmp/*.h)
 set(schemes "")
 foreach(source IN LISTS scheme_sources)
   file(STRINGS ${source} table_rows REGEX "{\"[a-z0-9]+://\",")
@@ -79,7 +79,7 @@ foreach(source IN LISTS scheme_sources)
 endforeach()
 list(REMOVE_DUPLICATES schemes)
 if(NOT schemes)
-  message(FATAL_ERROR "no address scheme found in the tables of ${SOURCE_DIR}/bridge and /snmp")
+  message(FATAL_ERROR "no address scheme found in the tables of ${SOURCE_DIR}/libraries/ipp and libraries/snmp")
 endif()
 foreach(scheme IN LISTS schemes)
   string(FIND "${plain}" "${scheme}" at)

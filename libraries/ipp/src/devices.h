@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "bridge_state.h"
+#include "library_state.h"
 
 namespace ippbridge {
 

@@ -1,6 +1,6 @@
 // INIT_* and DEV_* entry points.
 #include "shaped_lists.h"
-#include "state.h"
+#include "library_state.h"
 
 using namespace corvanesim;
 

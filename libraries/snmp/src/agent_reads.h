@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "agent_requester.h"
-#include "bridge_state.h"
+#include "library_state.h"
 
 namespace snmpbridge {
 

@@ -4,7 +4,7 @@
 // it served for a key until the same key is asked again in it, or until it
 // closes (kit::ServedLists), under the session's own lock.
 #include "library_kit/text_encoding.h"
-#include "state.h"
+#include "library_state.h"
 
 using namespace corvanesim;
 

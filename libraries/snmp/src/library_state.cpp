@@ -1,4 +1,4 @@
-#include "bridge_state.h"
+#include "library_state.h"
 
 namespace snmpbridge {
 

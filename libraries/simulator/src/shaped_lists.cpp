@@ -1,6 +1,6 @@
 #include "shaped_lists.h"
 
-#include "state.h"
+#include "library_state.h"
 
 namespace corvanesim {
 

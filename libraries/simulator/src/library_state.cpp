@@ -1,4 +1,4 @@
-#include "state.h"
+#include "library_state.h"
 
 #include <cstdlib>
 

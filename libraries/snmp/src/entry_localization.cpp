@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "bridge_state.h"
+#include "library_state.h"
 #include "library_kit/entry_guard.h"
 
 using namespace snmpbridge;

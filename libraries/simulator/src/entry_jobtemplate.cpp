@@ -4,7 +4,7 @@
 // (kit::TemplateListings) until the next successful listing through the same
 // handle replaces it, so callers never release it.
 #include "shaped_lists.h"
-#include "state.h"
+#include "library_state.h"
 
 using namespace corvanesim;
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge_state.h"
+#include "library_state.h"
 #include "ipp_message.h"
 
 namespace ippbridge {

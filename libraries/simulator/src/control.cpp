@@ -7,7 +7,7 @@
 #include "model_file.h"
 #include "shaped_lists.h"
 #include "startup.h"
-#include "state.h"
+#include "library_state.h"
 
 using namespace corvanesim;
 

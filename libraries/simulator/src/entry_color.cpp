@@ -10,7 +10,7 @@
 
 #include "library_kit/color_cursor.h"
 #include "settings_store.h"
-#include "state.h"
+#include "library_state.h"
 
 using namespace corvanesim;
 
