@@ -1,5 +1,5 @@
 // The library against Debian's snmpd serving the printer model
-// (scripts/snmp-agent.sh, started by the snmp_agent fixture), directly and
+// (tests/fixtures/snmp_agent/snmp-agent.sh, started by the snmp_agent fixture), directly and
 // through a relay that loses and duplicates datagrams and counts requests.
 #include <gtest/gtest.h>
 

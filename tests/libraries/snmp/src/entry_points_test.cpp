@@ -1,5 +1,5 @@
 // The library's entry points, linked in, against the tests' own agent on
-// loopback serving the printer model (data/printer.model): connecting and
+// loopback serving the printer model (fixtures/snmp_agent/printer.model): connecting and
 // the device list, the attribute mapping of every vocabulary key, what SNMP
 // cannot answer, v1, and sessions of two connections on two threads.
 #include <gtest/gtest.h>

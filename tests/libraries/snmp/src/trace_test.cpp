@@ -2,7 +2,7 @@
 // built bridge: with the log window, debugger output and error boxes on, a
 // community kept in the platform's credential store (the Credential Manager
 // under Windows) reaches none of them. Against Debian's snmpd
-// (scripts/snmp-agent.sh: communities "public" and "s3cret").
+// (tests/fixtures/snmp_agent/snmp-agent.sh: communities "public" and "s3cret").
 #include <gtest/gtest.h>
 
 #include <cstdlib>
