@@ -118,7 +118,7 @@ int32_t Save(Connection& connection, Session& session) {
 CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceName, const char* /*argument1*/,
                                const char* /*argument2*/, const char* /*argument3*/, int32_t /*argument4*/,
                                int32_t /*mode*/, ColorHandle* color, void* /*reserved*/) {
-    return AnswerColor([&] {
+    return kit::GuardedColor<CallStart>([&] {
         const std::shared_ptr<Connection> connection = ConnectionOf(server);
         if (connection == nullptr || color == nullptr) return cldf::kInvalidHandle;
         const LineLock line(*connection);
@@ -167,7 +167,7 @@ CORVANE_ENTRY CLDF_closeSession(ColorHandle* color, void* /*reserved*/) {
 }
 
 CORVANE_ENTRY CLDF_saveSettings(ColorHandle* color, void* /*reserved*/) {
-    return AnswerColor([&] {
+    return kit::GuardedColor<CallStart>([&] {
         const SessionInUse used = ColorSessionOf(color);
         if (!used) return cldf::kInvalidHandle;
         const LineLock line(*used.connection);

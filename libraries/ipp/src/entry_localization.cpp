@@ -78,7 +78,7 @@ bool LoadStrings(Connection& connection, Session& session, int32_t& failure) {
 
 CORVANE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIndex, const char* locale,
                                const char* encoding, LocalHandle* local, void* /*reserved*/) {
-    return Answer([&] {
+    return kit::Guarded<CallStart>([&] {
         const std::shared_ptr<Connection> connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;
         if (local == nullptr) return code::kBadParam;
@@ -106,7 +106,7 @@ CORVANE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIndex,
 }
 
 CORVANE_ENTRY LOCL_closeSession(LocalHandle* local, void* /*reserved*/) {
-    return Answer([&] {
+    return kit::Guarded<CallStart>([&] {
         if (local == nullptr) return code::kBadParam;
         return RemoveSession(local->SecureHandle, SessionKind::Localization) ? code::kOk
                                                                              : code::kInvalidHandle;
@@ -116,7 +116,7 @@ CORVANE_ENTRY LOCL_closeSession(LocalHandle* local, void* /*reserved*/) {
 // The display text of `key`, handed out (released through corvane_free); a
 // text without translation is its own display text.
 CORVANE_ENTRY LOCL_getString(LocalHandle* local, const char* key, char** text, void* /*reserved*/) {
-    return Answer([&] {
+    return kit::Guarded<CallStart>([&] {
         if (key == nullptr || text == nullptr) return code::kBadParam;
         const SessionInUse used =
             local ? SessionOf(local->SecureHandle, SessionKind::Localization) : SessionInUse{};
