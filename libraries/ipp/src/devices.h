@@ -20,7 +20,7 @@ namespace ippbridge {
 // printer answers at the path. Failures to reach the host end the discovery
 // with the transport's code. Once the connection knows what it reaches,
 // later calls ask only that way (one request).
-int32_t DiscoverDevices(Connection& connection);
+[[nodiscard]] int32_t DiscoverDevices(Connection& connection);
 
 // The device ATTR_* and RQMM_* ask, or null when the connection has none.
 const Device* CurrentDevice(const Connection& connection);

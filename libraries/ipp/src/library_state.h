@@ -153,8 +153,8 @@ bool RemoveSession(int32_t secureHandle, SessionKind kind);
 // handle written into `handle`; kInvalidHandle when the connection was ended
 // meanwhile.
 template <typename Handle>
-int32_t KeepSession(Handle& handle, CorvaneServerHandle* server, const Connection& connection,
-                    std::shared_ptr<Session> session) {
+[[nodiscard]] int32_t KeepSession(Handle& handle, CorvaneServerHandle* server, const Connection& connection,
+                                  std::shared_ptr<Session> session) {
     HandleTables& tables = GetState().handles;
     return tables.ReadConnection(server, [&](const std::shared_ptr<Connection>* kept) {
         if (kept == nullptr || kept->get() != &connection) return code::kInvalidHandle;

@@ -23,7 +23,9 @@ int32_t NotServedColorCall(const char* entryPoint, std::initializer_list<kit::Ca
 
 CORVANE_ENTRY corvane_free(void* memory) {
     return kit::Guarded([&] {
-        kit::BeforeKitAnswers("corvane_free", {memory});
+        // Seen like every call, but nothing answers in the kit's place here:
+        // the memory is taken back whatever the hook returns.
+        static_cast<void>(kit::BeforeKitAnswers("corvane_free", {memory}));
         return kit::HandedOut().Release(memory);
     });
 }

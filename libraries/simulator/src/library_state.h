@@ -110,7 +110,7 @@ std::shared_ptr<Session> SessionOf(int32_t secureHandle);
 // Records the call (its arguments are formatted only while recording is on)
 // and tells whether a script answers it instead.
 template <typename... Args>
-std::optional<int32_t> Enter(const char* entryPoint, const char* match, Args... args) {
+[[nodiscard]] std::optional<int32_t> Enter(const char* entryPoint, const char* match, Args... args) {
     CallRecorder& recorder = GetState().recorder;
     if (!recorder.Recording()) return recorder.TakeScriptedResult(entryPoint, match);
     return recorder.RecordCall(entryPoint, match, {FormatArgument(args)...});

@@ -20,7 +20,7 @@ namespace corvane::kit {
 struct NothingHeld {};
 
 template <int32_t kOutOfMemory, int32_t kFailure, typename Held, typename Body>
-int32_t GuardedAs(Body&& body) noexcept {
+[[nodiscard]] int32_t GuardedAs(Body&& body) noexcept {
     try {
         [[maybe_unused]] const Held held{};
         return body();
@@ -36,13 +36,13 @@ int32_t GuardedAs(Body&& body) noexcept {
 // holds around every call of that kind (a lock over its printers, the
 // clock of the call's deadline).
 template <typename Held = NothingHeld, typename Body>
-int32_t Guarded(Body&& body) noexcept {
+[[nodiscard]] int32_t Guarded(Body&& body) noexcept {
     return GuardedAs<kNoMemory, kSystemError, Held>(body);
 }
 
 // CLDF_* entry points: out of memory 6, anything else 9.
 template <typename Held = NothingHeld, typename Body>
-int32_t GuardedColor(Body&& body) noexcept {
+[[nodiscard]] int32_t GuardedColor(Body&& body) noexcept {
     return GuardedAs<cldf::kOutOfMemory, cldf::kInternalError, Held>(body);
 }
 
