@@ -8,7 +8,6 @@
 // carries flag 0x1 (first choice), as the simulator's.
 #include "attribute_map.h"
 
-#include <array>
 #include <optional>
 
 #include "corvane/attribute_keys.h"

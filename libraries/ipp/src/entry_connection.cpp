@@ -30,7 +30,7 @@ void Forget(CorvaneServerHandle& server) {
     server.HostName = server.UserName = server.Password = nullptr;
 }
 
-int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* server) {
+[[nodiscard]] int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* server) {
     if (address == nullptr || server == nullptr) return code::kBadParam;
     const TransportFactory factory = CurrentTransportFactory();
     if (!factory.parse || !factory.open) return code::kSystemError;

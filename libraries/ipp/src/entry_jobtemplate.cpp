@@ -41,7 +41,7 @@ std::string ItemsOf(const ipp::Value& preset) {
 }
 
 // Under the connection's line.
-int32_t List(Connection& connection, std::vector<JobTemplate>& records) {
+[[nodiscard]] int32_t List(Connection& connection, std::vector<JobTemplate>& records) {
     const Device* device = CurrentDevice(connection);
     if (device == nullptr) return code::kItemNotFound;
     ipp::Message reply;

@@ -22,8 +22,8 @@ namespace {
 
 // The strings URI of `device` for `language`; empty when there is none.
 // Returns the request's failure code, or 0.
-int32_t AskStringsUri(Connection& connection, const Device& device, const std::string& language,
-                      std::string& uri) {
+[[nodiscard]] int32_t AskStringsUri(Connection& connection, const Device& device, const std::string& language,
+                                    std::string& uri) {
     uri.clear();
     // An attribute session of the same device already holds the English one
     // (its request was made in "en").

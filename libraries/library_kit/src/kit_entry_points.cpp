@@ -7,15 +7,17 @@ namespace kit = corvane::kit;
 
 namespace {
 
-int32_t NotServed(const char* entryPoint, std::initializer_list<kit::CallArgument> arguments) {
+[[nodiscard]] int32_t NotServed(const char* entryPoint, std::initializer_list<kit::CallArgument> arguments) {
     return kit::BeforeKitAnswers(entryPoint, arguments).value_or(corvane::kFunctionNotAvailable);
 }
 
-int32_t NotServedLibraryCall(const char* entryPoint, std::initializer_list<kit::CallArgument> arguments) {
+[[nodiscard]] int32_t NotServedLibraryCall(const char* entryPoint,
+                                           std::initializer_list<kit::CallArgument> arguments) {
     return kit::Guarded([&] { return NotServed(entryPoint, arguments); });
 }
 
-int32_t NotServedColorCall(const char* entryPoint, std::initializer_list<kit::CallArgument> arguments) {
+[[nodiscard]] int32_t NotServedColorCall(const char* entryPoint,
+                                         std::initializer_list<kit::CallArgument> arguments) {
     return kit::GuardedColor([&] { return NotServed(entryPoint, arguments); });
 }
 

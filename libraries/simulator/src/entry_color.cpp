@@ -35,7 +35,7 @@ std::optional<SessionNavigator> NavigatorOf(const ColorHandle* color) {
 }
 
 // Answers a string-handing call with its scripted output, if any.
-std::optional<int32_t> ScriptedString(const char* entryPoint, const char* match, char** value) {
+[[nodiscard]] std::optional<int32_t> ScriptedString(const char* entryPoint, const char* match, char** value) {
     if (value == nullptr) return std::nullopt;
     const auto output = TakeScriptedOutput(entryPoint, match);
     if (!output) return std::nullopt;

@@ -10,7 +10,6 @@
 #include "attribute_map.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 #include "corvane/attribute_keys.h"

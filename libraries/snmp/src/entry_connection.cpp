@@ -45,7 +45,7 @@ int32_t ProtocolVersion(snmp::Version version) {
     return 3;
 }
 
-int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* server) {
+[[nodiscard]] int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* server) {
     if (address == nullptr || server == nullptr) return code::kBadParam;
     auto parsed = net::ParseAgentAddress(address);
     if (!parsed) return code::kBadParam;
