@@ -30,7 +30,7 @@ template <typename Row>
 class AttributeMap {
 public:
     template <std::size_t kRows>
-    constexpr AttributeMap(const Row (&rows)[kRows]) {  // NOLINT(google-explicit-constructor)
+    explicit constexpr AttributeMap(const Row (&rows)[kRows]) {
         static_assert(kRows == keys::kKeyCount,
                       "an attribute mapping table has one row per key of CORVANE_ATTRIBUTE_KEYS");
         std::array<bool, keys::kKeyCount> claimed{};
