@@ -17,18 +17,29 @@ bool Young(const ConnectAnswer& answer) {
     return std::chrono::steady_clock::now() - answer.receivedAt <= kConnectAnswerLife;
 }
 
+// Whether a printer's status refuses what a request asked rather than
+// describing the printer: client-error-bad-request, -attributes-or-values-not-supported.
+bool RefusedForItsContent(uint16_t status) {
+    return status == 0x0400 || status == 0x040B;
+}
+
 // Get-Printer-Attributes for the printer's name; at the connect with the
 // session's attributes in the same request, asked again for the name alone
-// should the printer answer that with an unsuccessful status. 0 only for a
-// successful status.
-int32_t AskPrinter(Connection& connection, const Device& printer, Discovery when, ipp::Message& reply) {
+// should the printer refuse that request for what it asks. 0 only for a
+// successful status; `sessionAttributes` tells whether the reply holds them.
+int32_t AskPrinter(Connection& connection, const Device& printer, Discovery when, ipp::Message& reply,
+                   bool& sessionAttributes) {
+    sessionAttributes = false;
     if (when == Discovery::AtConnect) {
         ipp::Message request = MakeDeviceRequest(connection, ipp::Operation::GetPrinterAttributes, &printer);
         std::vector<std::string> names = SessionAttributes();
         names.emplace_back("printer-name");  // "all" holds it; asked by name all the same
         AddRequestedAttributes(request, names);
         const int32_t sent = Exchange(connection, printer.resourcePath, request, reply);
-        if (sent != code::kOk || ipp::IsSuccessful(reply.code)) return sent;
+        if (sent != code::kOk || !RefusedForItsContent(reply.code)) {
+            sessionAttributes = sent == code::kOk && ipp::IsSuccessful(reply.code);
+            return sent != code::kOk ? sent : StatusToCode(reply.code);
+        }
     }
     return GetPrinterAttributes(connection, printer, {"printer-name"}, reply);
 }
@@ -89,7 +100,8 @@ int32_t DiscoverDevices(Connection& connection, Discovery when) {
     printer.resourcePath = address.path.empty() ? "/ipp/print" : address.path;
     printer.uri = PrinterUri(address, printer.resourcePath);
     ipp::Message reply;
-    const int32_t result = AskPrinter(connection, printer, when, reply);
+    bool sessionAttributes = false;
+    const int32_t result = AskPrinter(connection, printer, when, reply, sessionAttributes);
     if (result != code::kOk) {
         if (!emptyServer) return result;
         connection.cupsServer = connection.discovered = true;
@@ -102,10 +114,8 @@ int32_t DiscoverDevices(Connection& connection, Discovery when) {
     connection.cupsServer = false;
     connection.discovered = true;
     connection.devices = {printer};
-    if (when == Discovery::AtConnect) {
-        KeepListing(connection);
-        connection.fromConnect.printer = std::move(reply);
-    }
+    if (when == Discovery::AtConnect) KeepListing(connection);
+    if (sessionAttributes) connection.fromConnect.printer = std::move(reply);
     return code::kOk;
 }
 

@@ -22,8 +22,9 @@ namespace ippbridge {
 // later calls ask only that way (one request).
 //
 // At the connect, a printer is asked its session attributes (SessionAttributes)
-// with its name, in the one request; should the printer refuse that request,
-// it is asked its name alone, as at a listing. What the connect received is
+// with its name, in the one request; should the printer refuse that request
+// for what it asks (bad request, attributes not supported), it is asked its
+// name alone, as at a listing. What the connect received is
 // kept for the calls that follow it (TakeConnectListing, TakeConnectReply).
 enum class Discovery { AtConnect, AtListing };
 int32_t DiscoverDevices(Connection& connection, Discovery when = Discovery::AtListing);

@@ -3,12 +3,11 @@
 // The connect calls parse the address (host, host:port, [v6]:port or an
 // ipp:// URI), open a transport and find the devices behind it, so an
 // unreachable host fails here. A printer's session attributes come in the
-// same request (devices.h), for the calls that follow the connect at once. The server handle receives the address as
-// HostName, the user name (or "anonymous"), the connection's call time-out in
-// whole seconds (rounded up; 15 by default, net/timeouts.h) and TRPCVersion 2
-// (IPP/2.0). A password is never kept: Password stays null.
-// The port, protocol and retries arguments of INIT_connectToNonStandardServer
-// are not used: the port comes from the address (default 631).
+// same request (devices.h), for the calls that follow the connect at once. The server handle receives the
+// address as HostName, the user name (or "anonymous"), the connection's call time-out in whole seconds
+// (rounded up; 15 by default, net/timeouts.h) and TRPCVersion 2 (IPP/2.0). A password is never kept: Password
+// stays null. The port, protocol and retries arguments of INIT_connectToNonStandardServer are not used: the
+// port comes from the address (default 631).
 #include "devices.h"
 #include "library_kit/entry_guard.h"
 #include "library_kit/kit_entry_points.h"

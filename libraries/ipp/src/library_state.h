@@ -57,8 +57,8 @@ struct Device {
 // once (devices.h, TakeConnectListing and TakeConnectReply): kept only until
 // the connection's next request, and taken only while it is young.
 struct ConnectAnswer {
-    bool listing = false;                  // the devices were just asked
-    std::optional<ipp::Message> printer;   // the printer's session attributes, asked with its name
+    bool listing = false;                 // the devices were just asked
+    std::optional<ipp::Message> printer;  // the printer's session attributes, asked with its name
     std::chrono::steady_clock::time_point receivedAt{};
 };
 
