@@ -14,6 +14,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -52,6 +53,15 @@ struct Device {
     std::string uri;           // printer-uri of the requests
 };
 
+// What the connect's discovery received, for the calls that follow it at
+// once (devices.h, TakeConnectListing and TakeConnectReply): kept only until
+// the connection's next request, and taken only while it is young.
+struct ConnectAnswer {
+    bool listing = false;                 // the devices were just asked
+    std::optional<ipp::Message> printer;  // the printer's session attributes, asked with its name
+    std::chrono::steady_clock::time_point receivedAt{};
+};
+
 struct JobPreset {
     std::string name;
     std::string items;  // "name=value" lines
@@ -75,6 +85,7 @@ struct Connection {
     std::size_t currentDevice = 0;   // the device ATTR_* and RQMM_* ask
     std::vector<JobPreset> presets;  // the last listing's presets, for their items
     bool listed = false;
+    ConnectAnswer fromConnect;
 };
 
 struct ColorKey {
@@ -153,8 +164,8 @@ bool RemoveSession(int32_t secureHandle, SessionKind kind);
 // handle written into `handle`; kInvalidHandle when the connection was ended
 // meanwhile.
 template <typename Handle>
-int32_t KeepSession(Handle& handle, CorvaneServerHandle* server, const Connection& connection,
-                    std::shared_ptr<Session> session) {
+[[nodiscard]] int32_t KeepSession(Handle& handle, CorvaneServerHandle* server, const Connection& connection,
+                                  std::shared_ptr<Session> session) {
     HandleTables& tables = GetState().handles;
     return tables.ReadConnection(server, [&](const std::shared_ptr<Connection>* kept) {
         if (kept == nullptr || kept->get() != &connection) return code::kInvalidHandle;
@@ -163,8 +174,9 @@ int32_t KeepSession(Handle& handle, CorvaneServerHandle* server, const Connectio
     });
 }
 
-namespace detail {
-// Notes the start of the call running on this thread; cleared when it ends.
+// Notes the start of the call running on this thread, from which its
+// deadline counts; cleared when it ends. What every entry point holds under
+// the kit's guard (kit::Guarded<CallStart>, kit::GuardedColor<CallStart>).
 class CallStart {
 public:
     CallStart();
@@ -172,25 +184,5 @@ public:
     CallStart(const CallStart&) = delete;
     CallStart& operator=(const CallStart&) = delete;
 };
-}  // namespace detail
-
-// An entry point's body, run under the kit's guard; the call's deadline
-// starts now.
-template <typename Body>
-int32_t Answer(Body&& body) noexcept {
-    return kit::Guarded([&] {
-        detail::CallStart start;
-        return body();
-    });
-}
-
-// As Answer, for CLDF_* entry points.
-template <typename Body>
-int32_t AnswerColor(Body&& body) noexcept {
-    return kit::GuardedColor([&] {
-        detail::CallStart start;
-        return body();
-    });
-}
 
 }  // namespace ippbridge

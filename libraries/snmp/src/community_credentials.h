@@ -29,6 +29,6 @@ corvane::security::StoreResult SaveCommunity(std::string_view host, corvane::sec
 // unless the address wrote "public@" or is v3. Nothing stored keeps
 // "public": kOk. An entry that is not a community, or a store that cannot be
 // read: kAccessDenied (never "public" in place of the one the user stored).
-int32_t LoadCommunity(net::AgentAddress& address);
+[[nodiscard]] int32_t LoadCommunity(net::AgentAddress& address);
 
 }  // namespace snmpbridge

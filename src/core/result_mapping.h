@@ -1,4 +1,5 @@
-// The result-code space and the translation of communication-library codes.
+// The result-code space and the translation of communication-library codes
+// into it (the codes themselves: corvane/result_codes.h).
 #pragma once
 
 #include <array>
