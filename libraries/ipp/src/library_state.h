@@ -33,9 +33,9 @@
 #include "library_kit/recursive_timed_mutex.h"
 #include "library_kit/served_list.h"
 #include "library_kit/template_listings.h"
-#include "printer_address.h"
+#include "ippbridge/printer_address.h"
 #include "printer_view.h"
-#include "timeouts.h"
+#include "ippbridge/timeouts.h"
 
 namespace ippbridge {
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "agent_address_text.h"
+#include "snmpbridge/agent_address_text.h"
+#include "security/community.h"
 #include "security/secret.h"
 #include "snmp_message.h"
 #include "usm_session.h"
@@ -14,7 +15,7 @@
 namespace snmpbridge::net {
 
 inline constexpr uint16_t kSnmpPort = 161;
-inline constexpr std::size_t kMaxCommunity = 255;
+using corvane::security::kMaxCommunity;
 
 struct AgentAddress {
     std::string host;  // without brackets, e.g. "::1" or "printer.local"
