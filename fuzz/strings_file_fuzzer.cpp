@@ -10,7 +10,7 @@
 
 #include "fuzz_check.h"
 #include "library_kit/text_encoding.h"
-#include "printer_address.h"
+#include "ippbridge/printer_address.h"
 #include "strings_file.h"
 
 using vezavodi::fuzz::Require;
