@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (int request = 0; request < 2; ++request) {
         net::HttpReply answer;
         const Result code = client.Request("POST", "/ipp/print", "application/ipp", "request", answer,
-                                            net::Clock::now() + net::kDefaultTimeouts.call);
+                                           net::Clock::now() + net::kDefaultTimeouts.call);
         Require(IsTransportCode(code), "a reply gave a code the transport does not answer with");
         Require(answer.body.size() <= net::kMaxReplyBytes, "a body past the cap was kept");
         Require(client.LargestBuffer() <= kMostHeld, "the reader kept bytes it had parsed");

@@ -26,7 +26,8 @@ StoreResult LoadCommunity(std::string_view host, Secret& community) {
     Credentials stored;
     const StoreResult result = LoadEntry(CommunityEntry(host), stored);
     if (result != StoreResult::Ok) return result;
-    if (stored.user != kCommunityUser || !ValidCommunity(stored.password.Reveal())) return StoreResult::Damaged;
+    if (stored.user != kCommunityUser || !ValidCommunity(stored.password.Reveal()))
+        return StoreResult::Damaged;
     community = std::move(stored.password);
     return StoreResult::Ok;
 }

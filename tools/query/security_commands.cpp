@@ -53,8 +53,8 @@ int PinStoreFailure(const tls::PinStore& pins, FileResult result) {
 int Fetch(const ippbridge::net::PrinterAddress& address, tls::PeerCertificate& peer) {
     std::unique_ptr<corvane::net::Stream> secured;
     const corvane::net::Timeouts limits = ippbridge::net::TimeoutsInForce();
-    const int32_t code = corvane::kit::NetResultCode(
-        tls::ConnectTls(address.host, address.port, corvane::net::Clock::now() + limits.connect, secured, peer));
+    const int32_t code = corvane::kit::NetResultCode(tls::ConnectTls(
+        address.host, address.port, corvane::net::Clock::now() + limits.connect, secured, peer));
     if (code == corvane::kOk) return kExitOk;
     std::cerr << "vezavodi-query: no TLS connection to " << address.HostHeader() << ": " << ResultName(code)
               << "\n";

@@ -47,13 +47,14 @@ std::optional<PrinterAddress> FetchTarget(std::string_view uri) {
 // A client for `address`: over TLS from the start for ipps and https, else
 // plain with TLS for a 426; for a 401 the stored credentials when `origin`
 // covers the address, else none.
-http::HttpClient MakeClient(const PrinterAddress& address, const http::Origin& origin, const Timeouts& timeouts) {
+http::HttpClient MakeClient(const PrinterAddress& address, const http::Origin& origin,
+                            const Timeouts& timeouts) {
     http::ClientSecurity security;
     security.encrypted = address.tls;
     security.credentials = origin.CredentialsFor(address.Server());
     if (!address.tls) security.upgrade = tls::TlsConnector(address.host, address.port);
-    http::Connector connector =
-        address.tls ? tls::TlsConnector(address.host, address.port) : http::TcpConnector(address.host, address.port);
+    http::Connector connector = address.tls ? tls::TlsConnector(address.host, address.port)
+                                            : http::TcpConnector(address.host, address.port);
     return http::HttpClient(std::move(connector), address.HostHeader(), timeouts, std::move(security));
 }
 
@@ -69,8 +70,8 @@ public:
                      Clock::time_point deadline) override {
         const std::string path = resourcePath.empty() ? address_.path : std::string(resourcePath);
         http::HttpReply reply;
-        const int32_t code =
-            NetResultCode(client_.Request("POST", path, "application/ipp", ipp::Encode(request), reply, deadline));
+        const int32_t code = NetResultCode(
+            client_.Request("POST", path, "application/ipp", ipp::Encode(request), reply, deadline));
         if (code != kOk) return code;
         if (const int32_t status = FromHttpStatus(reply.status); status != kOk) return status;
         if (!ipp::Decode(reply.body, response).ok) return kProtocolError;

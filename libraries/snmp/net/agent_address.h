@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "snmpbridge/agent_address_text.h"
 #include "security/community.h"
 #include "security/secret.h"
 #include "snmp_message.h"
+#include "snmpbridge/agent_address_text.h"
 #include "usm_session.h"
 
 namespace snmpbridge::net {

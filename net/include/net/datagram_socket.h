@@ -12,7 +12,6 @@
 
 #include "net/socket_basics.h"
 
-
 namespace corvane::net {
 
 // | Failure                                                       | Result           |

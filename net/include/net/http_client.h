@@ -26,10 +26,10 @@
 #include <string_view>
 #include <vector>
 
-#include "security/credential_store.h"
-#include "security/http_auth.h"
 #include "net/result.h"
 #include "net/tcp_stream.h"
+#include "security/credential_store.h"
+#include "security/http_auth.h"
 
 namespace corvane::net {
 
@@ -96,7 +96,7 @@ private:
     // One try on the current connection; `nothingReceived` tells whether the
     // server closed it before the first byte of a reply.
     Result Attempt(std::string_view request, HttpReply& reply, Clock::time_point deadline,
-                    bool& nothingReceived, bool& keepOpen);
+                   bool& nothingReceived, bool& keepOpen);
     // From now on over TLS.
     void Upgrade();
     // The Authorization header value answering `challenge`, or nothing.

@@ -5,7 +5,7 @@
 
 namespace corvane::net {
 
-enum class [[nodiscard]] Result {
+enum class [[nodiscard]] Result{
     Ok,
     HostNotFound,          // the name does not resolve
     HostUnreachable,       // no route: network or host unreachable or down

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <utility>
 
-
 namespace corvane::net {
 
 namespace {
@@ -102,7 +101,8 @@ private:
         buffer_.erase(0, position_);
         position_ = 0;
         if (closed_) return Result::ConnectionFailed;
-        if (Clock::now() >= deadline_) return Result::Timeout;  // a server that keeps trickling is cut off too
+        if (Clock::now() >= deadline_)
+            return Result::Timeout;  // a server that keeps trickling is cut off too
         if (received_ >= kMaxWireBytes) return Result::ProtocolError;
         char chunk[kReceiveChunk];
         std::size_t got = 0;
@@ -209,7 +209,8 @@ Result ReadChunked(ReplyReader& reader, std::string& body) {
     for (;;) {
         if (const Result code = reader.Line(line, 1024); code != Result::Ok) return code;
         uint64_t size = 0;
-        if (!ParseLength(std::string_view(line).substr(0, line.find(';')), 16, size)) return Result::ProtocolError;
+        if (!ParseLength(std::string_view(line).substr(0, line.find(';')), 16, size))
+            return Result::ProtocolError;
         if (size == 0) break;
         if (size > kMaxReplyBytes - body.size()) return Result::ProtocolError;
         if (const Result code = reader.Exactly(static_cast<std::size_t>(size), body); code != Result::Ok)
@@ -285,7 +286,7 @@ Result HttpClient::Connect(Clock::time_point deadline) {
 }
 
 Result HttpClient::Request(std::string_view method, std::string_view path, std::string_view contentType,
-                            std::string_view body, HttpReply& reply, Clock::time_point deadline) {
+                           std::string_view body, HttpReply& reply, Clock::time_point deadline) {
     if (!IsValidPath(path)) return Result::ProtocolError;
     std::optional<security::Secret> authorization;
     if (answered_) authorization = Authorize(*answered_, method, path, ++nonceCount_);
@@ -376,7 +377,7 @@ std::optional<security::Secret> HttpClient::Authorize(const security::Challenge&
 }
 
 Result HttpClient::Attempt(std::string_view request, HttpReply& reply, Clock::time_point deadline,
-                            bool& nothingReceived, bool& keepOpen) {
+                           bool& nothingReceived, bool& keepOpen) {
     reply = HttpReply();
     keepOpen = false;
     nothingReceived = false;

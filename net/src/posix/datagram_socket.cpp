@@ -10,13 +10,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "peer_address.h"
 #include "net/socket_basics.h"
+#include "peer_address.h"
 
 namespace corvane::net {
 
 namespace {
-
 
 class PosixDatagramSocket final : public DatagramSocket {
 public:

@@ -3,7 +3,6 @@
 
 #include <cerrno>
 
-
 namespace corvane::net {
 
 bool StartSockets() {

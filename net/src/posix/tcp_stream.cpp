@@ -1,4 +1,6 @@
 // POSIX sockets behind tcp_stream.h.
+#include "net/tcp_stream.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -13,20 +15,17 @@
 #include <mutex>
 #include <vector>
 
-#include "net/tcp_stream.h"
 #include "net/socket_basics.h"
 
 namespace corvane::net {
 
 namespace {
 
-
 #ifdef MSG_NOSIGNAL
 constexpr int kSendFlags = MSG_NOSIGNAL;
 #else
 constexpr int kSendFlags = 0;
 #endif
-
 
 // Waits until `fd` is ready for `events` or the deadline passes.
 Result Wait(int fd, short events, Clock::time_point deadline) {
@@ -65,7 +64,7 @@ public:
     }
 
     Result Receive(char* buffer, std::size_t capacity, std::size_t& received,
-                    Clock::time_point deadline) override {
+                   Clock::time_point deadline) override {
         received = 0;
         for (;;) {
             const ssize_t got = ::recv(fd_, buffer, capacity, 0);
@@ -236,7 +235,7 @@ Result ConnectOne(const addrinfo& address, Clock::time_point deadline, int& fdOu
 }  // namespace
 
 Result Connect(const std::string& host, uint16_t port, Clock::time_point deadline,
-                std::unique_ptr<Stream>& stream) {
+               std::unique_ptr<Stream>& stream) {
     stream.reset();
     const std::string service = std::to_string(port);
     addrinfo* found = nullptr;

@@ -1,5 +1,5 @@
-#include "security/crypto.h"
 #include "net/tls/tls_stream.h"
+#include "security/crypto.h"
 
 namespace corvane::net::tls {
 

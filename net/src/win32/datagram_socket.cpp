@@ -6,13 +6,12 @@
 
 #include <cstring>
 
-#include "peer_address.h"
 #include "net/socket_basics.h"
+#include "peer_address.h"
 
 namespace corvane::net {
 
 namespace {
-
 
 class WinsockDatagramSocket final : public DatagramSocket {
 public:

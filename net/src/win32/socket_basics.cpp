@@ -5,7 +5,6 @@
 
 #include <mutex>
 
-
 namespace corvane::net {
 
 bool StartSockets() {

@@ -1,18 +1,17 @@
 // Winsock2 behind tcp_stream.h.
+#include "net/tcp_stream.h"
+
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
 #include <atomic>
 #include <string>
 
-#include "net/tcp_stream.h"
 #include "net/socket_basics.h"
 
 namespace corvane::net {
 
 namespace {
-
-
 
 enum class Readiness { Read, Write };
 
@@ -63,7 +62,7 @@ public:
     }
 
     Result Receive(char* buffer, std::size_t capacity, std::size_t& received,
-                    Clock::time_point deadline) override {
+                   Clock::time_point deadline) override {
         received = 0;
         const int chunk = capacity > 0x40000000 ? 0x40000000 : static_cast<int>(capacity);
         for (;;) {
@@ -219,7 +218,7 @@ Result ConnectOne(const addrinfo& address, Clock::time_point deadline, SOCKET& o
 }  // namespace
 
 Result Connect(const std::string& host, uint16_t port, Clock::time_point deadline,
-                std::unique_ptr<Stream>& stream) {
+               std::unique_ptr<Stream>& stream) {
     stream.reset();
     if (!corvane::net::StartSockets()) return Result::ConnectionFailed;
     addrinfo* found = nullptr;

@@ -25,7 +25,8 @@ bool ValidCommunity(std::string_view community);
 // Stores `community` as the community of `host` (without brackets, as an
 // address holds it); `replacedUser` as SaveEntry gives it. BadArgument for a
 // community that cannot be sent.
-StoreResult SaveCommunity(std::string_view host, Secret community, std::optional<std::string>* replacedUser = nullptr);
+StoreResult SaveCommunity(std::string_view host, Secret community,
+                          std::optional<std::string>* replacedUser = nullptr);
 
 // The community stored for `host`: Ok with it, NotFound when none is stored,
 // Damaged for an entry that holds no community (another user, or a password

@@ -13,10 +13,10 @@
 
 #include "corvane/comm_library.h"
 #include "corvane/result_codes.h"
-#include "net/http_client.h"
 #include "http_replies.h"
 #include "ipp_transport.h"
 #include "loopback_server.h"
+#include "net/http_client.h"
 #include "net/origin.h"
 #include "own_test_folder.h"
 #include "security/credential_store.h"
@@ -119,11 +119,11 @@ protected:
         options.encrypted = encrypted;
         options.upgrade = std::move(upgrade);
         const PrinterAddress named = Address(server.Port(), encrypted);
-        options.credentials =
-            [this, stored = Origin(named.Server()).CredentialsFor(named.Server())](security::Credentials& credentials) {
-                ++credentialsTaken_;
-                return stored(credentials);
-            };
+        options.credentials = [this, stored = Origin(named.Server()).CredentialsFor(named.Server())](
+                                  security::Credentials& credentials) {
+            ++credentialsTaken_;
+            return stored(credentials);
+        };
         options.clientNonce = [] { return std::optional<std::string>(kRfcCnonce); };
         return HttpClient(corvane::net::TcpConnector(kHost, server.Port()),
                           "127.0.0.1:" + std::to_string(server.Port()), UniformTimeouts(kPatient),

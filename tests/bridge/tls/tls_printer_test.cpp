@@ -88,8 +88,8 @@ public:
     bool Ready() const {
         for (int i = 0; i < 150; ++i) {
             std::unique_ptr<Stream> probe;
-            if (Connect("127.0.0.1", port_, Clock::now() + std::chrono::milliseconds(1000),
-                                probe) == Result::Ok)
+            if (Connect("127.0.0.1", port_, Clock::now() + std::chrono::milliseconds(1000), probe) ==
+                Result::Ok)
                 return true;
             if (::waitpid(pid_, nullptr, WNOHANG) != 0) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -119,7 +119,7 @@ std::string FingerprintOfFile(const fs::path& pem) {
 }
 
 Result Handshake(uint16_t port, const std::string& host, std::unique_ptr<Stream>& secured,
-                  PeerCertificate& peer, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+                 PeerCertificate& peer, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     std::unique_ptr<Stream> plain;
     if (const Result code = Connect(host, port, Clock::now() + std::chrono::milliseconds(5000), plain);
         code != Result::Ok)

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-
 #include <string>
 
 #include "net/http_client.h"

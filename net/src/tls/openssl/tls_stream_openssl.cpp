@@ -8,12 +8,11 @@
 
 #include <memory>
 
-#include "system_trust.h"
 #include "net/tls/tls_stream.h"
+#include "system_trust.h"
 
 namespace corvane::net::tls {
 namespace {
-
 
 constexpr std::size_t kChunk = 16 * 1024;
 // Handshake messages (TLS 1.3 tickets, key updates) read by Stale() before
@@ -83,7 +82,7 @@ public:
     }
 
     Result Receive(char* buffer, std::size_t capacity, std::size_t& received,
-                    Clock::time_point deadline) override {
+                   Clock::time_point deadline) override {
         received = 0;
         for (;;) {
             ERR_clear_error();
@@ -145,8 +144,7 @@ private:
         if (error == SSL_ERROR_WANT_WRITE) return Result::Ok;
         char bytes[kChunk];
         std::size_t got = 0;
-        if (const Result code = transport_->Receive(bytes, sizeof bytes, got, deadline);
-            code != Result::Ok) {
+        if (const Result code = transport_->Receive(bytes, sizeof bytes, got, deadline); code != Result::Ok) {
             return code;
         }
         if (got == 0) {
@@ -193,7 +191,7 @@ void CheckBySystem(SSL* ssl, X509* certificate, PeerCertificate& peer) {
 }  // namespace
 
 Result StartTls(std::unique_ptr<Stream> transport, const std::string& host, Clock::time_point deadline,
-                 std::unique_ptr<Stream>& secured, PeerCertificate& peer) {
+                std::unique_ptr<Stream>& secured, PeerCertificate& peer) {
     SSL_CTX* context = ClientContext();
     SSL* ssl = context != nullptr ? SSL_new(context) : nullptr;
     BIO* in = BIO_new(BIO_s_mem());

@@ -15,12 +15,11 @@
 #include <memory>
 #include <vector>
 
-#include "security/wide_text.h"
 #include "net/tls/tls_stream.h"
+#include "security/wide_text.h"
 
 namespace corvane::net::tls {
 namespace {
-
 
 // What the peer may have sent and we not yet decrypted: one whole record
 // plus what came with it is far below this.
@@ -96,9 +95,9 @@ public:
             first = false;
             if (output[0].pvBuffer != nullptr) {
                 const Result sent = output[0].cbBuffer == 0
-                                         ? Result::Ok
-                                         : transport_->Send(static_cast<const char*>(output[0].pvBuffer),
-                                                            output[0].cbBuffer, deadline);
+                                        ? Result::Ok
+                                        : transport_->Send(static_cast<const char*>(output[0].pvBuffer),
+                                                           output[0].cbBuffer, deadline);
                 FreeContextBuffer(output[0].pvBuffer);
                 if (sent != Result::Ok) return sent;
             }
@@ -141,7 +140,7 @@ public:
     }
 
     Result Receive(char* buffer, std::size_t capacity, std::size_t& received,
-                    Clock::time_point deadline) override {
+                   Clock::time_point deadline) override {
         received = 0;
         while (decrypted_.empty() && !closed_) {
             if (const Result code = DecryptOne(deadline); code != Result::Ok) return code;
@@ -179,8 +178,7 @@ private:
         if (encrypted_.size() >= kMaxPending) return Result::ProtocolError;
         char bytes[kChunk];
         std::size_t got = 0;
-        if (const Result code = transport_->Receive(bytes, sizeof bytes, got, deadline);
-            code != Result::Ok) {
+        if (const Result code = transport_->Receive(bytes, sizeof bytes, got, deadline); code != Result::Ok) {
             return code;
         }
         if (got == 0) return Result::ConnectionFailed;
@@ -298,7 +296,7 @@ private:
 }  // namespace
 
 Result StartTls(std::unique_ptr<Stream> transport, const std::string& host, Clock::time_point deadline,
-                 std::unique_ptr<Stream>& secured, PeerCertificate& peer) {
+                std::unique_ptr<Stream>& secured, PeerCertificate& peer) {
     auto stream = std::make_unique<SchannelStream>(std::move(transport), host);
     if (const Result code = stream->Handshake(deadline, peer); code != Result::Ok) return code;
     secured = std::move(stream);
