@@ -1,4 +1,4 @@
-// The agent's socket address: resolving it, and whether a datagram's sender
+// The peer's socket address: resolving it, and whether a datagram's sender
 // is it. Included after the platform's socket headers (POSIX or Winsock),
 // which both declare the resolver and the socket address types used here.
 #pragma once

@@ -48,7 +48,7 @@ public:
                 if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
                 return ResultOfSocketError(errno);
             }
-            if (!SamePeer(from, peer_)) continue;  // not the agent's
+            if (!SamePeer(from, peer_)) continue;  // not the peer's
             datagram = std::string_view(buffer_.get(), static_cast<std::size_t>(received));
             return Result::Ok;
         }
@@ -69,8 +69,8 @@ Result OpenDatagramSocket(const std::string& host, uint16_t port, std::unique_pt
     if (!ResolvePeer(host, port, peer, peerLength)) return Result::HostNotFound;
     const int fd = ::socket(peer.ss_family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return Result::ConnectionFailed;
-    // Connected: the system reports an agent port that refuses (ICMP) and
-    // delivers only the agent's datagrams; Receive checks the sender as well.
+    // Connected: the system reports a peer's port that refuses (ICMP) and
+    // delivers only the peer's datagrams; Receive checks the sender as well.
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), static_cast<socklen_t>(peerLength)) != 0) {
         const Result failure = ResultOfSocketError(errno);
         ::close(fd);

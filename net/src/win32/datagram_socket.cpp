@@ -45,7 +45,7 @@ public:
                 if (error == WSAEWOULDBLOCK || error == WSAEMSGSIZE) continue;
                 return ResultOfSocketError(error);
             }
-            if (!SamePeer(from, peer_)) continue;  // not the agent's
+            if (!SamePeer(from, peer_)) continue;  // not the peer's
             datagram = std::string_view(buffer_.get(), static_cast<std::size_t>(received));
             return Result::Ok;
         }
@@ -67,8 +67,8 @@ Result OpenDatagramSocket(const std::string& host, uint16_t port, std::unique_pt
     if (!ResolvePeer(host, port, peer, peerLength)) return Result::HostNotFound;
     const SOCKET s = ::socket(peer.ss_family, SOCK_DGRAM, IPPROTO_UDP);
     if (s == INVALID_SOCKET) return Result::ConnectionFailed;
-    // Connected: Winsock reports an agent port that refuses (ICMP) and
-    // delivers only the agent's datagrams; Receive checks the sender as well.
+    // Connected: Winsock reports a peer's port that refuses (ICMP) and
+    // delivers only the peer's datagrams; Receive checks the sender as well.
     if (::connect(s, reinterpret_cast<const sockaddr*>(&peer), peerLength) == SOCKET_ERROR) {
         const Result failure = ResultOfSocketError(::WSAGetLastError());
         ::closesocket(s);

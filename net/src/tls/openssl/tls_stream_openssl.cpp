@@ -20,10 +20,10 @@ constexpr std::size_t kChunk = 16 * 1024;
 constexpr int kMaxStaleDrains = 8;
 
 // One context for every connection (OpenSSL contexts are thread-safe once set
-// up), freed with the library: the bridge is loaded and unloaded at run time,
+// up), freed with the library: a library using it is loaded and unloaded at run time,
 // and each load would otherwise leave the system's trust store behind. The
 // trust store reads the system's certificates only as chains need them, so
-// making the context costs a new load of the bridge little.
+// making the context costs a new load of such a library little.
 SSL_CTX* ClientContext() {
     static const std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(
         [] {
