@@ -13,7 +13,7 @@
 #include "corvane/result_codes.h"
 #include "fuzz_check.h"
 #include "ipp_codec.h"
-#include "printer_address.h"
+#include "ippbridge/printer_address.h"
 #include "transport_factory.h"
 
 #define IPPBRIDGE_DECLARE(name, parameters) extern "C" int32_t CORVANE_CALL name parameters;

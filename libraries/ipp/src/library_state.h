@@ -27,6 +27,8 @@
 #include "corvane/result_codes.h"
 #include "ipp_message.h"
 #include "ipp_transport.h"
+#include "ippbridge/printer_address.h"
+#include "ippbridge/timeouts.h"
 #include "library_kit/color_cursor.h"
 #include "library_kit/entry_guard.h"
 #include "library_kit/handed_out_memory.h"
@@ -34,9 +36,7 @@
 #include "library_kit/recursive_timed_mutex.h"
 #include "library_kit/served_list.h"
 #include "library_kit/template_listings.h"
-#include "printer_address.h"
 #include "printer_view.h"
-#include "timeouts.h"
 
 namespace ippbridge {
 
