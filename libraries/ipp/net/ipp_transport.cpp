@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "base/ascii_case.h"
 #include "http_client.h"
 #include "ipp_codec.h"
-#include "library_kit/ascii_case.h"
 #include "origin.h"
 #include "tls_connector.h"
 
@@ -12,8 +12,8 @@ namespace ippbridge::net {
 
 namespace {
 
-using corvane::kit::EqualsIgnoringCase;
-using corvane::kit::StartsWithIgnoringCase;
+using corvane::base::EqualsIgnoringCase;
+using corvane::base::StartsWithIgnoringCase;
 
 int32_t FromHttpStatus(int status) {
     if (status == 200) return kOk;

@@ -1,6 +1,6 @@
 #include "origin.h"
 
-#include "library_kit/ascii_case.h"
+#include "base/ascii_case.h"
 #include "security/credential_store.h"
 
 namespace ippbridge::net {
@@ -8,7 +8,7 @@ namespace ippbridge::net {
 Origin::Origin(const PrinterAddress& named) : host_(named.host), port_(named.port), tls_(named.tls) {}
 
 bool Origin::Covers(const PrinterAddress& target) const {
-    return corvane::kit::EqualsIgnoringCase(target.host, host_) && target.port == port_ &&
+    return corvane::base::EqualsIgnoringCase(target.host, host_) && target.port == port_ &&
            (target.tls || !tls_);
 }
 

@@ -3,7 +3,7 @@
 // Value lists stay owned by the simulator: each attribute session keeps what
 // it served for a key until the same key is asked again in it, or until it
 // closes (kit::ServedLists), under the session's own lock.
-#include "library_kit/text_encoding.h"
+#include "base/text_encoding.h"
 #include "library_state.h"
 
 using namespace corvanesim;
@@ -138,7 +138,7 @@ CORVANE_ENTRY LOCL_getString(LocalHandle* local, const char* key, char** text, v
             if (const auto found = texts->second.find(key); found != texts->second.end())
                 display = found->second;
         }
-        char* handed = kit::HandedOut().String(kit::InEncoding(display, session->encoding));
+        char* handed = kit::HandedOut().String(corvane::base::InEncoding(display, session->encoding));
         if (handed == nullptr) return code::kNoMemory;
         *text = handed;
         return code::kOk;

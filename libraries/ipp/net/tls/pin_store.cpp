@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <map>
 
+#include "base/user_folders.h"
 #include "corvane/result_codes.h"
-#include "library_kit/user_folders.h"
 #include "trust_decision.h"
 
 namespace ippbridge::net::tls {
@@ -98,7 +98,7 @@ int32_t TrustResult(Trust trust) {
 PinStore::PinStore(std::string folder) : folder_(std::move(folder)) {}
 
 std::string PinStore::DefaultFolder() {
-    return corvane::kit::UserFolder(corvane::kit::UserFolderKind::State, "IPPBRIDGE_STATE", "ippbridge");
+    return corvane::base::UserFolder(corvane::base::UserFolderKind::State, "IPPBRIDGE_STATE", "ippbridge");
 }
 
 std::string PinStore::FilePath() const {

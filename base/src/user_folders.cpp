@@ -1,9 +1,9 @@
-#include "library_kit/user_folders.h"
+#include "base/user_folders.h"
 
 #include <cstdlib>
 #include <filesystem>
 
-namespace corvane::kit {
+namespace corvane::base {
 namespace {
 
 std::string Environment(const char* name) {
@@ -21,8 +21,8 @@ std::string UserFolder(UserFolderKind kind, const char* overrideVariable, const 
     if (std::string folder = Environment(overrideVariable); !folder.empty()) return folder;
     const bool state = kind == UserFolderKind::State;
 #if defined(_WIN32)
-    if (const std::string base = Environment(state ? "LOCALAPPDATA" : "APPDATA"); !base.empty()) {
-        return Join(base, name);
+    if (const std::string profile = Environment(state ? "LOCALAPPDATA" : "APPDATA"); !profile.empty()) {
+        return Join(profile, name);
     }
 #else
     // Relative XDG paths are to be ignored.
@@ -37,4 +37,4 @@ std::string UserFolder(UserFolderKind kind, const char* overrideVariable, const 
     return "";
 }
 
-}  // namespace corvane::kit
+}  // namespace corvane::base
