@@ -1,5 +1,6 @@
 // ATTR_* entry points. ATTR_openSession makes one Get-Printer-Attributes for
-// the connection's current device and keeps the reply for the session;
+// the connection's current device (none right after the connect, which asked
+// the same: TakeConnectReply) and keeps the reply for the session;
 // ATTR_getAttributeValues answers from it through the mapping table
 // (attribute_map.cpp). Value lists stay owned by the bridge: the session
 // keeps them (kit::ServedLists); the DLL never releases them. The other ATTR_*
@@ -30,10 +31,12 @@ CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* att
             const Device* device = CurrentDevice(*connection);
             if (device == nullptr) return code::kItemNotFound;
             session->device = *device;
-            if (const int32_t result =
-                    GetPrinterAttributes(*connection, session->device, SessionAttributes(), session->printer);
-                result != code::kOk) {
-                return result;
+            if (!TakeConnectReply(*connection, session->device, session->printer)) {
+                if (const int32_t result = GetPrinterAttributes(*connection, session->device,
+                                                                SessionAttributes(), session->printer);
+                    result != code::kOk) {
+                    return result;
+                }
             }
         }
         return KeepSession(*attribute, server, *connection, std::move(session));

@@ -2,12 +2,12 @@
 //
 // The connect calls parse the address (host, host:port, [v6]:port or an
 // ipp:// URI), open a transport and find the devices behind it, so an
-// unreachable host fails here. The server handle receives the address as
-// HostName, the user name (or "anonymous"), the connection's call time-out in
-// whole seconds (rounded up; 15 by default, net/timeouts.h) and TRPCVersion 2
-// (IPP/2.0). A password is never kept: Password stays null.
-// The port, protocol and retries arguments of INIT_connectToNonStandardServer
-// are not used: the port comes from the address (default 631).
+// unreachable host fails here. A printer's session attributes come in the
+// same request (devices.h), for the calls that follow the connect at once. The server handle receives the
+// address as HostName, the user name (or "anonymous"), the connection's call time-out in whole seconds
+// (rounded up; 15 by default, net/timeouts.h) and TRPCVersion 2 (IPP/2.0). A password is never kept: Password
+// stays null. The port, protocol and retries arguments of INIT_connectToNonStandardServer are not used: the
+// port comes from the address (default 631).
 #include "devices.h"
 #include "library_kit/entry_guard.h"
 #include "library_kit/kit_entry_points.h"
@@ -45,7 +45,8 @@ int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* 
     connection->timeouts = net::TimeoutsInForce();
     connection->transport = factory.open(*parsed, connection->timeouts);
     if (!connection->transport) return code::kSystemError;
-    if (const int32_t result = DiscoverDevices(*connection); result != code::kOk) return result;
+    if (const int32_t result = DiscoverDevices(*connection, Discovery::AtConnect); result != code::kOk)
+        return result;
 
     Forget(*server);
     // The handle's strings point into the kept connection.
@@ -79,7 +80,8 @@ CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* /*res
     });
 }
 
-// The device names, asked again at every call; the array and each name are
+// The device names, asked again at every call but the one that follows the
+// connect at once (TakeConnectListing); the array and each name are
 // released through corvane_free.
 CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** names, int32_t* count,
                                           void* /*reserved*/) {
@@ -91,7 +93,9 @@ CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** n
         {
             const LineLock line(*connection);
             if (!line.Held()) return code::kTimeout;
-            if (const int32_t result = DiscoverDevices(*connection); result != code::kOk) return result;
+            if (!TakeConnectListing(*connection)) {
+                if (const int32_t result = DiscoverDevices(*connection); result != code::kOk) return result;
+            }
             if (connection->currentDevice >= connection->devices.size()) connection->currentDevice = 0;
             for (const Device& device : connection->devices) deviceNames.push_back(device.name);
         }

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "library_state.h"
 #include "ipp_message.h"
+#include "library_state.h"
 
 namespace ippbridge {
 
@@ -33,7 +33,8 @@ void AddRequestedAttributes(ipp::Message& request, const std::vector<std::string
 // until then), else 0 with `response` holding the reply (whose IPP status the
 // caller judges). A printer that answers server-error-version-not-supported
 // to IPP/2.0 is asked the same once more in IPP/1.1, and the connection
-// speaks IPP/1.1 from then on.
+// speaks IPP/1.1 from then on. What the connect kept (ConnectAnswer) is
+// dropped: the printer is asked anew. So it is by Fetch.
 int32_t Exchange(Connection& connection, std::string_view resourcePath, const ipp::Message& request,
                  ipp::Message& response);
 

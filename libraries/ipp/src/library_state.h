@@ -14,6 +14,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -52,6 +53,15 @@ struct Device {
     std::string uri;           // printer-uri of the requests
 };
 
+// What the connect's discovery received, for the calls that follow it at
+// once (devices.h, TakeConnectListing and TakeConnectReply): kept only until
+// the connection's next request, and taken only while it is young.
+struct ConnectAnswer {
+    bool listing = false;                 // the devices were just asked
+    std::optional<ipp::Message> printer;  // the printer's session attributes, asked with its name
+    std::chrono::steady_clock::time_point receivedAt{};
+};
+
 struct JobPreset {
     std::string name;
     std::string items;  // "name=value" lines
@@ -75,6 +85,7 @@ struct Connection {
     std::size_t currentDevice = 0;   // the device ATTR_* and RQMM_* ask
     std::vector<JobPreset> presets;  // the last listing's presets, for their items
     bool listed = false;
+    ConnectAnswer fromConnect;
 };
 
 struct ColorKey {

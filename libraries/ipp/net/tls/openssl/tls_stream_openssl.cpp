@@ -23,6 +23,13 @@ constexpr std::size_t kChunk = 16 * 1024;
 // it decides that the connection carries something unasked.
 constexpr int kMaxStaleDrains = 8;
 
+// The key-exchange groups the client offers, in its order of preference. Its
+// key share goes with the first, so the fast ones lead rather than whatever
+// the machine's configuration puts first (OpenSSL 3.0 computes P-384 and
+// P-521 with generic code). All are of 128 bits of security or more, the
+// groups of OpenSSL's own default list but its finite-field ones and X448.
+constexpr const char* kGroups = "X25519:P-256:P-384:P-521";
+
 // One context for every connection (OpenSSL contexts are thread-safe once set
 // up), freed with the library: the bridge is loaded and unloaded at run time,
 // and each load would otherwise leave the system's trust store behind. The
@@ -34,6 +41,7 @@ SSL_CTX* ClientContext() {
             SSL_CTX* made = SSL_CTX_new(TLS_client_method());
             if (made != nullptr) {
                 SSL_CTX_set_min_proto_version(made, TLS1_2_VERSION);
+                SSL_CTX_set1_groups_list(made, kGroups);  // on failure, the configuration's stand
                 AddSystemTrust(made);
                 // The chain is judged after the handshake (PeerCertificate), not by aborting it.
                 SSL_CTX_set_verify(made, SSL_VERIFY_NONE, nullptr);
