@@ -10,7 +10,7 @@
 
 #include "base/text_encoding.h"
 #include "fuzz_check.h"
-#include "printer_address.h"
+#include "ippbridge/printer_address.h"
 #include "strings_file.h"
 
 using vezavodi::fuzz::Require;

@@ -4,7 +4,7 @@
 #include "base/ascii_case.h"
 #include "core/debug_line.h"
 #include "core/query_context.h"
-#include "core/result_codes.h"
+#include "core/result_mapping.h"
 #include "core/text.h"
 #include "corvane/connect.h"
 

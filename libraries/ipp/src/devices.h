@@ -27,7 +27,7 @@ namespace ippbridge {
 // name alone, as at a listing. What the connect received is
 // kept for the calls that follow it (TakeConnectListing, TakeConnectReply).
 enum class Discovery { AtConnect, AtListing };
-int32_t DiscoverDevices(Connection& connection, Discovery when = Discovery::AtListing);
+[[nodiscard]] int32_t DiscoverDevices(Connection& connection, Discovery when = Discovery::AtListing);
 
 // True when the devices were asked by the connect moments ago (within
 // kConnectAnswerLife) and no request went on the connection since: the

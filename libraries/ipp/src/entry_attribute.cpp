@@ -12,12 +12,8 @@
 
 using namespace ippbridge;
 
-namespace {
-constexpr int32_t kServedFlag = 0x1;  // every value the bridge serves carries this flag
-}  // namespace
-
 CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* attribute, void* /*reserved*/) {
-    return Answer([&] {
+    return kit::Guarded<CallStart>([&] {
         if (attribute == nullptr) return code::kBadParam;
         const std::shared_ptr<Connection> connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;
@@ -44,7 +40,7 @@ CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* att
 }
 
 CORVANE_ENTRY ATTR_closeSession(AttributeHandle* attribute, void* /*reserved*/) {
-    return Answer([&] {
+    return kit::Guarded<CallStart>([&] {
         if (attribute == nullptr) return code::kBadParam;
         return RemoveSession(attribute->SecureHandle, SessionKind::Attribute) ? code::kOk
                                                                               : code::kInvalidHandle;
@@ -56,7 +52,7 @@ CORVANE_ENTRY ATTR_closeSession(AttributeHandle* attribute, void* /*reserved*/) 
 // takes the connection's line.
 CORVANE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* /*scope*/, const char* key,
                                       char*** values, int32_t** flags, int32_t* count, void* /*reserved*/) {
-    return Answer([&] {
+    return kit::Guarded<CallStart>([&] {
         if (key == nullptr || values == nullptr || flags == nullptr || count == nullptr)
             return code::kBadParam;
         const SessionInUse used =
@@ -68,10 +64,8 @@ CORVANE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* /*
             result != code::kOk) {
             return result;
         }
-        kit::ServedList& list = session.served.Keep(key, kit::ServedList(std::move(answer), kServedFlag));
-        *values = list.Values();
-        *flags = list.Flags();
-        *count = static_cast<int32_t>(list.Size());
+        session.served.Serve(key, kit::ServedList(std::move(answer), kit::kFirstChoice), values, flags,
+                             count);
         return code::kOk;
     });
 }

@@ -10,7 +10,6 @@
 // port comes from the address (default 631).
 #include "devices.h"
 #include "library_kit/entry_guard.h"
-#include "library_kit/kit_entry_points.h"
 #include "transport_factory.h"
 
 using namespace ippbridge;
@@ -31,7 +30,7 @@ void Forget(CorvaneServerHandle& server) {
     server.HostName = server.UserName = server.Password = nullptr;
 }
 
-int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* server) {
+[[nodiscard]] int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* server) {
     if (address == nullptr || server == nullptr) return code::kBadParam;
     const TransportFactory factory = CurrentTransportFactory();
     if (!factory.parse || !factory.open) return code::kSystemError;
@@ -65,15 +64,15 @@ CORVANE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* u
                                               const char* /*password*/, int32_t /*port*/,
                                               int32_t /*protocol*/, int32_t /*retries*/,
                                               CorvaneServerHandle* server, void* /*reserved*/) {
-    return Answer([&] { return Connect(address, userName, server); });
+    return kit::Guarded<CallStart>([&] { return Connect(address, userName, server); });
 }
 
 CORVANE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* server, void* /*reserved*/) {
-    return Answer([&] { return Connect(address, nullptr, server); });
+    return kit::Guarded<CallStart>([&] { return Connect(address, nullptr, server); });
 }
 
 CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* /*reserved*/) {
-    return Answer([&] {  // an exchange on the connection is not waited for
+    return kit::Guarded<CallStart>([&] {  // an exchange on the connection is not waited for
         if (ConnectionOf(server) == nullptr) return code::kInvalidHandle;
         Forget(*server);
         return code::kOk;
@@ -85,7 +84,7 @@ CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* /*res
 // released through corvane_free.
 CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** names, int32_t* count,
                                           void* /*reserved*/) {
-    return Answer([&] {
+    return kit::Guarded<CallStart>([&] {
         if (names == nullptr || count == nullptr) return code::kBadParam;
         const std::shared_ptr<Connection> connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;
@@ -105,10 +104,4 @@ CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** n
         *count = static_cast<int32_t>(deviceNames.size());
         return code::kOk;
     });
-}
-
-// The bridge has nothing to add to the kit's entry points.
-std::optional<int32_t> corvane::kit::BeforeKitAnswers(const char* /*entryPoint*/,
-                                                      std::initializer_list<CallArgument> /*arguments*/) {
-    return std::nullopt;
 }

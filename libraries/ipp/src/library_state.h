@@ -27,6 +27,8 @@
 #include "corvane/result_codes.h"
 #include "ipp_message.h"
 #include "ipp_transport.h"
+#include "ippbridge/printer_address.h"
+#include "ippbridge/timeouts.h"
 #include "library_kit/color_cursor.h"
 #include "library_kit/entry_guard.h"
 #include "library_kit/handed_out_memory.h"
@@ -34,9 +36,7 @@
 #include "library_kit/recursive_timed_mutex.h"
 #include "library_kit/served_list.h"
 #include "library_kit/template_listings.h"
-#include "printer_address.h"
 #include "printer_view.h"
-#include "timeouts.h"
 
 namespace ippbridge {
 
@@ -164,8 +164,8 @@ bool RemoveSession(int32_t secureHandle, SessionKind kind);
 // handle written into `handle`; kInvalidHandle when the connection was ended
 // meanwhile.
 template <typename Handle>
-int32_t KeepSession(Handle& handle, CorvaneServerHandle* server, const Connection& connection,
-                    std::shared_ptr<Session> session) {
+[[nodiscard]] int32_t KeepSession(Handle& handle, CorvaneServerHandle* server, const Connection& connection,
+                                  std::shared_ptr<Session> session) {
     HandleTables& tables = GetState().handles;
     return tables.ReadConnection(server, [&](const std::shared_ptr<Connection>* kept) {
         if (kept == nullptr || kept->get() != &connection) return code::kInvalidHandle;
@@ -174,8 +174,9 @@ int32_t KeepSession(Handle& handle, CorvaneServerHandle* server, const Connectio
     });
 }
 
-namespace detail {
-// Notes the start of the call running on this thread; cleared when it ends.
+// Notes the start of the call running on this thread, from which its
+// deadline counts; cleared when it ends. What every entry point holds under
+// the kit's guard (kit::Guarded<CallStart>, kit::GuardedColor<CallStart>).
 class CallStart {
 public:
     CallStart();
@@ -183,25 +184,5 @@ public:
     CallStart(const CallStart&) = delete;
     CallStart& operator=(const CallStart&) = delete;
 };
-}  // namespace detail
-
-// An entry point's body, run under the kit's guard; the call's deadline
-// starts now.
-template <typename Body>
-int32_t Answer(Body&& body) noexcept {
-    return kit::Guarded([&] {
-        detail::CallStart start;
-        return body();
-    });
-}
-
-// As Answer, for CLDF_* entry points.
-template <typename Body>
-int32_t AnswerColor(Body&& body) noexcept {
-    return kit::GuardedColor([&] {
-        detail::CallStart start;
-        return body();
-    });
-}
 
 }  // namespace ippbridge

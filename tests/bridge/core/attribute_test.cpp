@@ -104,7 +104,8 @@ TEST_F(AttributeTest, MappingTableAnswersTheCannedPrinter) {
 }
 
 TEST_F(AttributeTest, EveryVocabularyKeyIsCoveredByTheCannedRows) {
-    for (const std::string& pattern : VocabularyKeys()) {
+    for (const auto& mapping : MappingRows()) {
+        const std::string& pattern = mapping.key;
         std::string key = pattern;
         if (const auto mark = key.find("%d"); mark != std::string::npos) key.replace(mark, 2, "1");
         const bool covered = std::any_of(kCannedPrinter.begin(), kCannedPrinter.end(),

@@ -22,7 +22,7 @@
 #include "http_replies.h"
 #include "ipp_transport.h"
 #include "loopback_socket.h"
-#include "pin_store.h"
+#include "net/tls/pin_store.h"
 #include "security/credential_store.h"
 
 namespace ippbridge::net {
@@ -198,7 +198,7 @@ TEST(TlsLogin, UpgradeRequiredMovesToTlsWhereBasicIsAnswered) {
     EXPECT_EQ(seen[1].group, NID_X25519) << "the client's own first group, whatever the server lists first";
     EXPECT_EQ(seen[1].head.find("Authorization"), std::string::npos);
     EXPECT_EQ(seen[1].head.rfind("POST /ipp/print HTTP/1.1\r\n", 0), 0u);
-    const tls::PinStore pins((folder / "state").u8string());
+    const corvane::net::tls::PinStore pins((folder / "state").u8string());
     EXPECT_TRUE(pins.Pinned(address.HostHeader()).has_value()) << "the self-signed certificate, pinned";
     fs::remove_all(folder);
 }
