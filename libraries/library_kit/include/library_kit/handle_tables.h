@@ -138,7 +138,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kShards = 16;
+    static constexpr std::size_t kShards = 64;
     // Each shard on a cache line of its own: threads on different handles do
     // not share one.
     template <typename Entry>
