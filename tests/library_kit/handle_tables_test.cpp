@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -73,9 +75,11 @@ TEST(HandleTables, RemovesTheSessionsOfAConnectionWhateverTheirShard) {
     CorvaneServerHandle second{};
     tables.AddConnection(first, {"a"});
     tables.AddConnection(second, {"b"});
-    // More sessions than there are shards, so that every shard holds some.
-    std::vector<LocalHandle> ofFirst(40);
-    std::vector<LocalHandle> ofSecond(40);
+    // A thread's numbers fill a shard a block at a time: enough sessions for
+    // every shard to hold some.
+    constexpr std::size_t kEach = Tables::kShards * kIdBlock;
+    std::vector<LocalHandle> ofFirst(kEach);
+    std::vector<LocalHandle> ofSecond(kEach);
     for (std::size_t i = 0; i < ofFirst.size(); ++i) {
         tables.AddSession(ofFirst[i], &first, SessionOf(first.UID));
         tables.AddSession(ofSecond[i], &second, SessionOf(second.UID));
@@ -91,6 +95,45 @@ TEST(HandleTables, RemovesTheSessionsOfAConnectionWhateverTheirShard) {
     EXPECT_FALSE(tables.RemoveSessionIf(ofSecond[0].SecureHandle, [](const Session&) { return false; }))
         << "a session the predicate does not take stays";
     EXPECT_NE(tables.FindSession(ofSecond[0].SecureHandle), nullptr);
+}
+
+// Gives out a number of `table` and records it in `numbers`; false when the
+// table gave it before, or gave 0.
+bool GivesANewNumber(Tables& table, std::set<int32_t>& numbers) {
+    CorvaneServerHandle server{};
+    table.AddConnection(server, {"printer"});
+    return server.UID != 0 && numbers.insert(server.UID).second;
+}
+
+TEST(HandleTables, ATableNeverGivesANumberTwiceNorZeroWhateverTablesAThreadUses) {
+    // A table made where another was, while this thread still holds a block
+    // of the one before.
+    std::optional<Tables> table;
+    table.emplace();
+    std::set<int32_t> before;
+    for (int i = 0; i < kIdBlock / 2; ++i) ASSERT_TRUE(GivesANewNumber(*table, before));
+    table.emplace();
+    std::set<int32_t> numbers;
+    for (int i = 0; i < 3 * kIdBlock; ++i) ASSERT_TRUE(GivesANewNumber(*table, numbers)) << "number " << i;
+
+    // More tables than a thread holds blocks for, in turns.
+    constexpr int kTables = 6;
+    std::vector<Tables> tables(kTables);
+    std::vector<std::set<int32_t>> given(kTables);
+    for (int round = 0; round < 3 * kIdBlock; ++round) {
+        for (int t = 0; t < kTables; ++t) ASSERT_TRUE(GivesANewNumber(tables[t], given[t])) << "table " << t;
+    }
+}
+
+TEST(HandleTables, NumbersSkip0WhenTheCounterComesRoundToIt) {
+    std::atomic<int32_t> counter{-kIdBlock};  // the last block before 0
+    const uint64_t table = NewTableSerial();
+    std::set<int32_t> numbers;
+    for (int i = 0; i < 2 * kIdBlock; ++i) numbers.insert(NextIdOfThisThread(counter, table));
+    EXPECT_EQ(numbers.size(), 2u * kIdBlock);
+    EXPECT_EQ(numbers.count(0), 0u);
+    EXPECT_EQ(*numbers.begin(), -kIdBlock);
+    EXPECT_EQ(*numbers.rbegin(), 2 * kIdBlock - 1) << "the block after 0's";
 }
 
 TEST(HandleTables, ThreadsOpeningAndClosingAtOnceEachFindOnlyTheirOwn) {

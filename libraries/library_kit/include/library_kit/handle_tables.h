@@ -9,7 +9,11 @@
 // Many threads use the tables at once: entries are spread over shards by
 // their number, each shard behind a reader/writer lock of its own
 // (kit::SharedState), so calls on different handles seldom meet on a lock,
-// and a look-up shares its shard with other look-ups. A session is handed
+// and a look-up shares its shard with other look-ups. Numbers are taken from
+// the counter kIdBlock at a time, and a thread gives out the block it took
+// until it is used up: one block's numbers are all in one shard, so a
+// thread's new entries keep to a shard no other thread is adding to, and
+// its shard's lock and entries stay in its own core's cache. A session is handed
 // out as a copy of its entry (a shared_ptr keeps it alive once found). Lock
 // order: a connection's shard, then a session's shard; a function given to
 // ReadConnection or ChangeConnection may add a session, and touches no other
@@ -29,9 +33,42 @@
 
 namespace corvane::kit {
 
+// A new table's own number, never 0 and never given to another table.
+inline uint64_t NewTableSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+inline constexpr int32_t kIdBlock = 64;
+
+// The next number of the table `table` for this thread, from the block of
+// `counter` this thread holds for it (a thread holds blocks of a few tables
+// at once). A block is never taken for another table; a table's counter
+// gives each block once; the block that holds 0, which names no handle, is
+// skipped when the counter comes round to it.
+inline int32_t NextIdOfThisThread(std::atomic<int32_t>& counter, uint64_t table) {
+    struct Block {
+        uint64_t table = 0;  // 0: none held
+        uint32_t next = 0;
+        uint32_t left = 0;
+    };
+    constexpr std::size_t kTablesHeld = 4;
+    thread_local std::array<Block, kTablesHeld> held{};
+    Block& block = held[table % kTablesHeld];
+    if (block.table != table || block.left == 0) {
+        int32_t start = counter.fetch_add(kIdBlock, std::memory_order_relaxed);
+        if (start == 0) start = counter.fetch_add(kIdBlock, std::memory_order_relaxed);
+        block = {table, static_cast<uint32_t>(start), static_cast<uint32_t>(kIdBlock)};
+    }
+    --block.left;
+    return static_cast<int32_t>(block.next++);
+}
+
 template <typename Connection, typename Session>
 class HandleTables {
 public:
+    static constexpr std::size_t kShards = 64;
+
     // Runs `read` with the connection behind `server` (null for none) under
     // its shard's lock, shared.
     template <typename Reader>
@@ -138,7 +175,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t kShards = 64;
     // Each shard on a cache line of its own: threads on different handles do
     // not share one.
     template <typename Entry>
@@ -146,19 +182,22 @@ private:
     template <typename Entry>
     using Shards = std::array<Shard<Entry>, kShards>;
 
+    // A block's numbers share a shard; consecutive blocks go to consecutive shards.
+    static std::size_t ShardIndex(int32_t id) { return (static_cast<uint32_t>(id) / kIdBlock) % kShards; }
     template <typename Entry>
     static Shard<Entry>& ShardOf(Shards<Entry>& shards, int32_t id) {
-        return shards[static_cast<uint32_t>(id) % kShards];
+        return shards[ShardIndex(id)];
     }
     template <typename Entry>
     static const Shard<Entry>& ShardOf(const Shards<Entry>& shards, int32_t id) {
-        return shards[static_cast<uint32_t>(id) % kShards];
+        return shards[ShardIndex(id)];
     }
-    int32_t NextId() { return nextId_.fetch_add(1, std::memory_order_relaxed); }
+    int32_t NextId() { return NextIdOfThisThread(nextId_, serial_); }
 
     Shards<Connection> connections_;
     Shards<Session> sessions_;
-    std::atomic<int32_t> nextId_{1};
+    std::atomic<int32_t> nextId_{kIdBlock};  // the first block is the one without 0
+    const uint64_t serial_ = NewTableSerial();
 };
 
 }  // namespace corvane::kit
