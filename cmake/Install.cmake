@@ -58,11 +58,11 @@ endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vezavodi.pc.in ${PROJECT_BINARY_DIR}/vezavodi.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vezavodi.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# The tool, the panel, the simulated controller, the IPP and SNMP bridges and
-# the sample printers, laid out as in the build folder: the tool finds
-# samples/production.PPD (and samples/ipp-bridge.PPD for --ipp,
-# samples/snmp-bridge.PPD for --snmp) beside itself. Each communication
-# library is installed once, as its sample PPD's library.
+# The tool, the panel, the communication libraries and the sample printers,
+# laid out as in the build folder: the tool finds samples/production.PPD (and
+# samples/ipp-bridge.PPD for --ipp, samples/snmp-bridge.PPD for --snmp)
+# beside itself. Each communication library is installed once, as its sample
+# PPD's library.
 if(NOT WIN32)
   file(RELATIVE_PATH tool_to_library /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
   set_target_properties(vezavodi-query PROPERTIES INSTALL_RPATH "$ORIGIN/${tool_to_library}")
@@ -72,23 +72,41 @@ install(TARGETS vezavodi-query RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET vezavodi-panel)
   install(TARGETS vezavodi-panel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-foreach(sample production ipp-bridge snmp-bridge)
+# Every registered library (libraries/CMakeLists.txt): its empty sample PPD,
+# the library as the PPD's .RPC, its page-size file and its sample models.
+vezavodi_communication_libraries(libraries)
+set(samples "")
+foreach(library IN LISTS libraries)
+  get_target_property(sample ${library} VEZAVODI_SAMPLE)
+  get_target_property(page_sizes ${library} VEZAVODI_PAGE_SIZES)
+  get_target_property(models ${library} VEZAVODI_SAMPLE_MODELS)
   file(WRITE ${PROJECT_BINARY_DIR}/sample-ppd/${sample}.PPD "")
   install(FILES ${PROJECT_BINARY_DIR}/sample-ppd/${sample}.PPD DESTINATION ${CMAKE_INSTALL_BINDIR}/samples)
-  install(FILES ${PROJECT_SOURCE_DIR}/tools/query/samples/${sample}.pge DESTINATION ${library_dir})
+  install(FILES ${page_sizes} DESTINATION ${library_dir} RENAME ${sample}.pge)
+  install(FILES $<TARGET_FILE:${library}> DESTINATION ${CMAKE_INSTALL_BINDIR}/samples RENAME ${sample}.RPC)
+  if(models)
+    install(FILES ${models} DESTINATION ${CMAKE_INSTALL_BINDIR}/samples/models)
+  endif()
+  list(APPEND samples ${sample})
 endforeach()
-install(FILES $<TARGET_FILE:corvanesim> DESTINATION ${CMAKE_INSTALL_BINDIR}/samples RENAME production.RPC)
-install(FILES $<TARGET_FILE:ippbridge> DESTINATION ${CMAKE_INSTALL_BINDIR}/samples RENAME ipp-bridge.RPC)
-install(FILES $<TARGET_FILE:snmpbridge> DESTINATION ${CMAKE_INSTALL_BINDIR}/samples RENAME snmp-bridge.RPC)
 # Stripped with the targets when they are (cmake --install --strip, CPack).
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    foreach(library production.RPC ipp-bridge.RPC snmp-bridge.RPC)
-      execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/samples/\${library}\"
+    foreach(sample ${samples})
+      execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/samples/\${sample}.RPC\"
                       COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
   endif()")
-install(FILES ${CORVANESIM_SAMPLE_MODELS} DESTINATION ${CMAKE_INSTALL_BINDIR}/samples/models)
+# The samples' names, one a line, for scripts/package.sh; the libraries as the
+# release README names them.
+set(shown_libraries "")
+foreach(library IN LISTS libraries)
+  get_target_property(shown ${library} VEZAVODI_SHOWN)
+  list(APPEND shown_libraries "the ${shown}")
+endforeach()
+list(JOIN shown_libraries ", " ARCHIVE_SAMPLE_LIBRARIES)
+list(JOIN samples "\n" sample_lines)
+file(WRITE ${PROJECT_BINARY_DIR}/communication-libraries.txt "${sample_lines}\n")
 # The documentation as in the source tree (the README's links hold): the
 # README, the licence, the pages in docs/ with their screenshots and the API
 # reference in api/; on Linux the tool's manual page.

@@ -4,14 +4,17 @@
 # them in the file's properties; the dll_tables.version_resource.* tests read
 # them back.
 #
-# VEZAVODI_SHIPPED_BINARIES: target, then its FileDescription, for each.
+# VEZAVODI_SHIPPED_BINARIES: target, then its FileDescription, for each; the
+# communication libraries' from their registry lines.
 set(VEZAVODI_SHIPPED_BINARIES
   vezavodi "VEZAVODI printer query library"
   vezavodi-query "VEZAVODI query tool"
-  vezavodi-panel "VEZAVODI status panel"
-  corvanesim "VEZAVODI simulated print controller"
-  ippbridge "VEZAVODI IPP bridge"
-  snmpbridge "VEZAVODI SNMP bridge")
+  vezavodi-panel "VEZAVODI status panel")
+vezavodi_communication_libraries(libraries)
+foreach(library IN LISTS libraries)
+  get_target_property(description ${library} VEZAVODI_DESCRIPTION)
+  list(APPEND VEZAVODI_SHIPPED_BINARIES ${library} "${description}")
+endforeach()
 
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE VEZAVODI_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
 if(NOT VEZAVODI_COPYRIGHT)

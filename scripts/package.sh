@@ -29,29 +29,33 @@ trap 'rm -rf "$work"' EXIT
 common=(LICENSE README.txt share/doc/VEZAVODI/LICENSE include/vezavodi.h include/vezavodi_version.h
         lib/cmake/vezavodi/vezavodiConfig.cmake lib/cmake/vezavodi/vezavodiConfigVersion.cmake
         lib/cmake/vezavodi/vezavodiTargets.cmake lib/pkgconfig/vezavodi.pc
-        bin/samples/production.PPD bin/samples/production.RPC bin/samples/ipp-bridge.PPD bin/samples/ipp-bridge.RPC
-        bin/samples/snmp-bridge.PPD bin/samples/snmp-bridge.RPC
         bin/samples/models/production.json
         bin/samples/models/mono.json include/vezavodi_results.h
         share/doc/VEZAVODI/README.md share/doc/VEZAVODI/docs/using-the-dll.md
         share/doc/VEZAVODI/docs/query-tool.md share/doc/VEZAVODI/docs/building-and-distribution.md
         share/doc/VEZAVODI/docs/panel.md share/doc/VEZAVODI/docs/panel-trays.png
         share/doc/VEZAVODI/api/index.html)
-windows=(bin/VEZAVODI.dll bin/vezavodi-query.exe bin/vezavodi-panel.exe bin/production.pge bin/ipp-bridge.pge bin/snmp-bridge.pge
+windows=(bin/VEZAVODI.dll bin/vezavodi-query.exe bin/vezavodi-panel.exe
          lib/libVEZAVODI.dll.a lib/VEZAVODI.lib lib/VEZAVODI.def)
-linux=(lib/libvezavodi.so lib/production.pge lib/ipp-bridge.pge lib/snmp-bridge.pge bin/vezavodi-query share/man/man1/vezavodi-query.1)
+linux=(lib/libvezavodi.so bin/vezavodi-query share/man/man1/vezavodi-query.1)
 
 for preset in "${presets[@]}"; do
   case "$preset" in
-    native) expected=("${common[@]}" "${linux[@]}"); objdump="" ;;
-    mingw-x64) expected=("${common[@]}" "${windows[@]}"); objdump=x86_64-w64-mingw32-objdump ;;
-    mingw-x86) expected=("${common[@]}" "${windows[@]}"); objdump=i686-w64-mingw32-objdump ;;
+    native) expected=("${common[@]}" "${linux[@]}"); objdump=""; page_sizes=lib ;;
+    mingw-x64) expected=("${common[@]}" "${windows[@]}"); objdump=x86_64-w64-mingw32-objdump; page_sizes=bin ;;
+    mingw-x86) expected=("${common[@]}" "${windows[@]}"); objdump=i686-w64-mingw32-objdump; page_sizes=bin ;;
     *) echo "unknown preset $preset (native, mingw-x64, mingw-x86)" >&2; exit 2 ;;
   esac
   build=build/package/$preset
   echo "== $preset"
   cmake --preset "$preset" -B "$build" -DBUILD_TESTING=OFF \
     -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+  # Each registered communication library's sample (libraries/CMakeLists.txt,
+  # listed by the configure step): its PPD, the library as its RPC and its
+  # page-size file.
+  while IFS= read -r sample; do
+    expected+=("bin/samples/$sample.PPD" "bin/samples/$sample.RPC" "$page_sizes/$sample.pge")
+  done <"$build/communication-libraries.txt"
   programs=(vezavodi-query)
   if [ -n "$objdump" ]; then programs+=(vezavodi-panel); fi
   cmake --build "$build" -j2 --target vezavodi "${programs[@]}" docs

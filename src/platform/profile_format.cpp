@@ -30,7 +30,14 @@ std::string_view StripEnclosingQuotes(std::string_view value) {
 
 // Splits off the next line; `text` keeps the rest.
 std::string_view NextLine(std::string_view& text) {
-    const std::size_t end = text.find_first_of("\r\n");
+    // Two memchr scans instead of find_first_of: profile files run to
+    // thousands of lines and every lookup reads the file afresh.
+    const std::size_t newline = text.find('\n');
+    const std::size_t searched = newline == std::string_view::npos ? text.size() : newline;
+    const void* carriage = std::memchr(text.data(), '\r', searched);
+    const std::size_t end = carriage != nullptr
+                                ? static_cast<std::size_t>(static_cast<const char*>(carriage) - text.data())
+                                : newline;
     std::string_view line = text.substr(0, end);
     if (end == std::string_view::npos) {
         text = {};

@@ -5,7 +5,7 @@
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DEXAMPLE_DIR=... -DVERSION=x.y.z
 #         -DMODE=find_package|pkg-config -DGENERATOR=Ninja -DC_COMPILER=...
 #         [-DTOOLCHAIN=file] [-DEMULATOR=wine] [-DC_FLAGS="..."] [-DWINDOWS=ON]
-#         -P consume_installed.cmake
+#         -DSAMPLES=production|ipp-bridge|... -P consume_installed.cmake
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -25,8 +25,6 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 set(expected include/vezavodi.h include/vezavodi_version.h
     lib/cmake/vezavodi/vezavodiConfig.cmake lib/cmake/vezavodi/vezavodiConfigVersion.cmake
     lib/cmake/vezavodi/vezavodiTargets.cmake lib/pkgconfig/vezavodi.pc
-    bin/samples/production.PPD bin/samples/production.RPC bin/samples/ipp-bridge.PPD bin/samples/ipp-bridge.RPC
-    bin/samples/snmp-bridge.PPD bin/samples/snmp-bridge.RPC
     bin/samples/models/production.json
     bin/samples/models/mono.json share/doc/VEZAVODI/README.md share/doc/VEZAVODI/LICENSE
     share/doc/VEZAVODI/docs/using-the-dll.md include/vezavodi_results.h)
@@ -37,11 +35,22 @@ if(MAN_PAGE AND NOT WINDOWS)
   list(APPEND expected share/man/man1/vezavodi-query.1)
 endif()
 if(WINDOWS)
-  list(APPEND expected bin/VEZAVODI.dll bin/vezavodi-query.exe bin/vezavodi-panel.exe bin/production.pge bin/ipp-bridge.pge bin/snmp-bridge.pge
+  list(APPEND expected bin/VEZAVODI.dll bin/vezavodi-query.exe bin/vezavodi-panel.exe
        lib/libVEZAVODI.dll.a lib/VEZAVODI.lib lib/VEZAVODI.def)
+  set(page_size_dir bin)
 else()
-  list(APPEND expected lib/libvezavodi.so lib/production.pge lib/ipp-bridge.pge lib/snmp-bridge.pge bin/vezavodi-query)
+  list(APPEND expected lib/libvezavodi.so bin/vezavodi-query)
+  set(page_size_dir lib)
 endif()
+# Each registered library's sample: its PPD, the library as its RPC and the
+# page-size file beside VEZAVODI.
+string(REPLACE "|" ";" samples "${SAMPLES}")
+if(NOT samples)
+  message(FATAL_ERROR "no SAMPLES given")
+endif()
+foreach(sample IN LISTS samples)
+  list(APPEND expected bin/samples/${sample}.PPD bin/samples/${sample}.RPC ${page_size_dir}/${sample}.pge)
+endforeach()
 foreach(file IN LISTS expected)
   if(NOT EXISTS ${prefix}/${file})
     file(GLOB_RECURSE installed RELATIVE ${prefix} ${prefix}/*)

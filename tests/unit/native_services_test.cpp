@@ -1,6 +1,15 @@
 // The native service table, which is built member by member: none left unset.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "own_test_folder.h"
 #include "platform/platform.h"
 
 namespace vezavodi {
@@ -34,6 +43,38 @@ TEST(NativeServices, ZeroedMemoryComesBackThroughReleaseZeroed) {
     ASSERT_NE(memory, nullptr);
     for (int i = 0; i < 64; ++i) EXPECT_EQ(memory[i], 0) << "byte " << i;
     table.releaseZeroed(memory);
+}
+
+// The profile reader reads the file afresh at every call, past its first
+// block, and gives the fallback for a path that is no regular file.
+TEST(NativeServices, ProfileStringsComeFromTheFileAsItIsNow) {
+    const std::filesystem::path folder = test::FreshTestFolder("vz-native-profile-");
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "sizes.pge").string();
+    const auto read = [&](const std::string& path, const char* key) {
+        char value[64] = {};
+        platform::NativeServices().readProfileString(path.c_str(), "PageSize", key, "none", value,
+                                                     sizeof value);
+        return std::string(value);
+    };
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "[PageSize]\n";
+        for (int i = 0; i < 3000; ++i) out << "filler" << i << "=10 x 10\n";
+        out << "Last=210 x 297\n";
+    }
+    EXPECT_EQ(read(file, "last"), "210 x 297");
+    std::ofstream(file, std::ios::binary) << "[PageSize]\nLast=148 x 210\n";
+    EXPECT_EQ(read(file, "Last"), "148 x 210");
+    std::filesystem::remove(file);
+    EXPECT_EQ(read(file, "Last"), "none");
+    EXPECT_EQ(read(folder.string(), "Last"), "none");
+#ifndef _WIN32
+    const std::string fifo = (folder / "fifo.pge").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(read(fifo, "Last"), "none");  // answered, not held waiting for a writer
+#endif
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

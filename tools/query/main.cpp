@@ -1,9 +1,13 @@
 // vezavodi-query: asks a print controller about its printer through VEZAVODI,
 // the way a driver's user interface does.
 #include <CLI/CLI.hpp>
+#include <array>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "commands.h"
 #include "common/address_secrets.h"
@@ -54,16 +58,6 @@ int Report(const PartsOutcome& outcome, const HintContext& hints) {
     return outcome.anythingAnswered ? kExitPartial : kExitQueryFailed;
 }
 
-// A communication library of ours bundled with its sample PPD, chosen by
-// --ipp or --snmp.
-struct BundledLibrary {
-    const char* ppd;
-    const char* name;    // as the user reads it
-    const char* target;  // the build target that makes it
-};
-constexpr BundledLibrary kIppBridge{vezavodi::tools::kIppBridgePpd, "IPP bridge", "ippbridge"};
-constexpr BundledLibrary kSnmpBridge{vezavodi::tools::kSnmpBridgePpd, "SNMP bridge", "snmpbridge"};
-
 // Said once, before trays are read: VEZAVODI itself says nothing of it.
 void WarnOfMissingPageSizes(const std::string& ppdPath) {
     const auto note =
@@ -106,6 +100,40 @@ int ReportParseError(CLI::App& app, const CLI::ParseError& error) {
     return kExitUsage;
 }
 
+using vezavodi::tools::BundledLibrary;
+using vezavodi::tools::kBundledLibraries;
+
+// The address given to each bundled library's option (--ipp, --snmp, ...),
+// by its row in kBundledLibraries.
+using BundledAddresses = std::array<std::optional<std::string>, std::size(kBundledLibraries)>;
+
+// The bundled library whose option was given, with its address.
+const BundledLibrary* ChosenBundled(const BundledAddresses& addresses, std::string& address) {
+    const BundledLibrary* chosen = nullptr;
+    for (std::size_t row = 0; row < addresses.size(); ++row) {
+        if (!addresses[row]) continue;
+        chosen = &kBundledLibraries[row];
+        address = *addresses[row];
+    }
+    return chosen;
+}
+
+// One option per bundled library that has one; each excludes --server, --ppd
+// and the options before it.
+void AddBundledOptions(CLI::App& app, BundledAddresses& addresses, CLI::Option* server, CLI::Option* ppd) {
+    std::vector<CLI::Option*> earlier;
+    for (std::size_t row = 0; row < addresses.size(); ++row) {
+        const BundledLibrary& library = kBundledLibraries[row];
+        if (*library.option == '\0') continue;
+        auto* option = app.add_option(std::string("--") + library.option, addresses[row], library.help)
+                           ->excludes(server)
+                           ->excludes(ppd);
+        for (auto* before : earlier) option->excludes(before);
+        option->check(NonEmptyAddress())->check(FitsName());
+        earlier.push_back(option);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,27 +158,8 @@ int main(int argc, char** argv) {
     auto* ppd = app.add_option("--ppd", context.connection.ppdPath,
                                "PPD file; its communication library is the same path ending in RPC")
                     ->capture_default_str();
-    std::optional<std::string> ippAddress;
-    auto* ipp =
-        app.add_option("--ipp", ippAddress,
-                       "ask an IPP printer or CUPS server through the IPP bridge (the bundled "
-                       "samples/ipp-bridge.PPD): a printer URI such as ipp://localhost:8631/ipp/print, "
-                       "or a CUPS server address such as localhost:631 (its first queue, or --device)")
-            ->excludes(server)
-            ->excludes(ppd)
-            ->check(NonEmptyAddress())
-            ->check(FitsName());
-    std::optional<std::string> snmpAddress;
-    app.add_option("--snmp", snmpAddress,
-                   "ask a printer over SNMP through the SNMP bridge (the bundled samples/snmp-bridge.PPD): "
-                   "snmp://host[:port] (v2c; the community stored by `credentials set snmp://HOST`, "
-                   "else public), snmpv1://host[:port] or snmpv3://user@host[:port][?auth=sha1] "
-                   "(passphrases from `credentials set snmpv3://USER@HOST`)")
-        ->excludes(server)
-        ->excludes(ppd)
-        ->excludes(ipp)
-        ->check(NonEmptyAddress())
-        ->check(FitsName());
+    BundledAddresses bundledAddresses;
+    AddBundledOptions(app, bundledAddresses, server, ppd);
     std::optional<int> timeout;
     app.add_option("--timeout", timeout,
                    "how long one call to an IPP or SNMP printer may wait, in seconds (1 to 600; default 15, "
@@ -217,13 +226,11 @@ int main(int argc, char** argv) {
     }
     if (timeout) ApplyCallLimit(*timeout);
 
-    const BundledLibrary* bundled = nullptr;
-    if (ippAddress) bundled = &kIppBridge;
-    if (snmpAddress) bundled = &kSnmpBridge;
-    if (bundled != nullptr) {
+    std::string bundledAddress;
+    if (const BundledLibrary* bundled = ChosenBundled(bundledAddresses, bundledAddress)) {
         context.connection.ppdPath = SamplePath(bundled->ppd);
-        context.connection.server = ippAddress ? *ippAddress : *snmpAddress;
-        context.connection.ipp = ippAddress.has_value();
+        context.connection.server = bundledAddress;
+        context.connection.ipp = bundled->ppd == std::string_view(kIppBridgePpd);
         const std::string library = LibraryPathFor(context.connection.ppdPath);
         if (!FileReadable(library)) {
             // Without this check VEZAVODI would load its fixed fallback library instead.

@@ -1,13 +1,12 @@
 // POSIX implementation of the platform services.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/platform.h"
@@ -37,13 +36,36 @@ void ReleaseZeroedPosix(void* memory) {
     std::free(memory);
 }
 
+// The whole text of a regular file, read afresh with one read per block;
+// empty when the file cannot be opened or is not a regular file (a FIFO or a
+// device would hold the caller).
+std::string ReadRegularFile(const char* path) {
+    std::string text;
+    const int descriptor = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) return text;
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        constexpr std::size_t kBlock = 16 * 1024;
+        text.reserve(static_cast<std::size_t>(status.st_size) + 1);
+        for (;;) {
+            const std::size_t used = text.size();
+            text.resize(used + kBlock);
+            const ssize_t got = read(descriptor, text.data() + used, kBlock);
+            if (got <= 0) {
+                text.resize(used);
+                if (got < 0) text.clear();  // a partial text could give a wrong answer
+                break;
+            }
+            text.resize(used + static_cast<std::size_t>(got));
+        }
+    }
+    close(descriptor);
+    return text;
+}
+
 void ReadProfileStringPosix(const char* file, const char* section, const char* key, const char* fallback,
                             char* out, std::size_t size) {
-    std::string text;
-    if (file != nullptr) {
-        std::ifstream stream(file, std::ios::binary);
-        if (stream) text.assign(std::istreambuf_iterator<char>(stream), {});
-    }
+    const std::string text = file != nullptr ? ReadRegularFile(file) : std::string();
     const auto value =
         (section != nullptr && key != nullptr) ? FindProfileValue(text, section, key) : std::nullopt;
     CopyProfileValue(value ? *value : std::string_view(fallback ? fallback : ""), out, size);
