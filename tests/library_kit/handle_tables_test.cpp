@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -97,43 +95,23 @@ TEST(HandleTables, RemovesTheSessionsOfAConnectionWhateverTheirShard) {
     EXPECT_NE(tables.FindSession(ofSecond[0].SecureHandle), nullptr);
 }
 
-// Gives out a number of `table` and records it in `numbers`; false when the
-// table gave it before, or gave 0.
-bool GivesANewNumber(Tables& table, std::set<int32_t>& numbers) {
-    CorvaneServerHandle server{};
-    table.AddConnection(server, {"printer"});
-    return server.UID != 0 && numbers.insert(server.UID).second;
-}
-
-TEST(HandleTables, ATableNeverGivesANumberTwiceNorZeroWhateverTablesAThreadUses) {
-    // A table made where another was, while this thread still holds a block
-    // of the one before.
-    std::optional<Tables> table;
-    table.emplace();
-    std::set<int32_t> before;
-    for (int i = 0; i < kIdBlock / 2; ++i) ASSERT_TRUE(GivesANewNumber(*table, before));
-    table.emplace();
-    std::set<int32_t> numbers;
-    for (int i = 0; i < 3 * kIdBlock; ++i) ASSERT_TRUE(GivesANewNumber(*table, numbers)) << "number " << i;
-
-    // More tables than a thread holds blocks for, in turns.
-    constexpr int kTables = 6;
-    std::vector<Tables> tables(kTables);
-    std::vector<std::set<int32_t>> given(kTables);
-    for (int round = 0; round < 3 * kIdBlock; ++round) {
-        for (int t = 0; t < kTables; ++t) ASSERT_TRUE(GivesANewNumber(tables[t], given[t])) << "table " << t;
+TEST(HandleTables, NumbersAreNeverGivenTwiceAndSkip0WhenTheCounterComesRoundToIt) {
+    // Several threads, and the counter started at the last block before 0.
+    IdBlocks ids(-4 * kIdBlock);
+    constexpr int kThreads = 4;
+    constexpr int kEach = 3 * kIdBlock;
+    std::vector<std::vector<int32_t>> given(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) given[t].push_back(ids.Next());
+        });
     }
-}
-
-TEST(HandleTables, NumbersSkip0WhenTheCounterComesRoundToIt) {
-    std::atomic<int32_t> counter{-kIdBlock};  // the last block before 0
-    const uint64_t table = NewTableSerial();
-    std::set<int32_t> numbers;
-    for (int i = 0; i < 2 * kIdBlock; ++i) numbers.insert(NextIdOfThisThread(counter, table));
-    EXPECT_EQ(numbers.size(), 2u * kIdBlock);
-    EXPECT_EQ(numbers.count(0), 0u);
-    EXPECT_EQ(*numbers.begin(), -kIdBlock);
-    EXPECT_EQ(*numbers.rbegin(), 2 * kIdBlock - 1) << "the block after 0's";
+    for (auto& thread : threads) thread.join();
+    std::set<int32_t> all;
+    for (const auto& own : given) all.insert(own.begin(), own.end());
+    EXPECT_EQ(all.size(), static_cast<std::size_t>(kThreads * kEach)) << "a number given twice";
+    EXPECT_EQ(all.count(0), 0u) << "0 names no handle";
 }
 
 TEST(HandleTables, ThreadsOpeningAndClosingAtOnceEachFindOnlyTheirOwn) {

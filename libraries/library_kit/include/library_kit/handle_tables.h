@@ -10,10 +10,10 @@
 // their number, each shard behind a reader/writer lock of its own
 // (kit::SharedState), so calls on different handles seldom meet on a lock,
 // and a look-up shares its shard with other look-ups. Numbers are taken from
-// the counter kIdBlock at a time, and a thread gives out the block it took
-// until it is used up: one block's numbers are all in one shard, so a
-// thread's new entries keep to a shard no other thread is adding to, and
-// its shard's lock and entries stay in its own core's cache. A session is handed
+// the counter kIdBlock at a time, and a thread gives out the block its
+// cursor took until it is used up (IdBlocks): one block's numbers are all in
+// one shard, so a thread's new entries keep to a shard other threads seldom
+// add to, and its shard's lock and entries stay in its own core's cache. A session is handed
 // out as a copy of its entry (a shared_ptr keeps it alive once found). Lock
 // order: a connection's shard, then a session's shard; a function given to
 // ReadConnection or ChangeConnection may add a session, and touches no other
@@ -26,43 +26,52 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <utility>
 
 #include "corvane/comm_library.h"
 #include "library_kit/shared_state.h"
+#include "library_kit/thread_stripe.h"
 
 namespace corvane::kit {
 
-// A new table's own number, never 0 and never given to another table.
-inline uint64_t NewTableSerial() {
-    static std::atomic<uint64_t> next{1};
-    return next.fetch_add(1, std::memory_order_relaxed);
-}
-
 inline constexpr int32_t kIdBlock = 64;
 
-// The next number of the table `table` for this thread, from the block of
-// `counter` this thread holds for it (a thread holds blocks of a few tables
-// at once). A block is never taken for another table; a table's counter
-// gives each block once; the block that holds 0, which names no handle, is
-// skipped when the counter comes round to it.
-inline int32_t NextIdOfThisThread(std::atomic<int32_t>& counter, uint64_t table) {
-    struct Block {
-        uint64_t table = 0;  // 0: none held
+// Numbers of one table handed out a block at a time from its counter, through
+// cursors a thread picks by kit::ThreadStripe: each cursor gives out the
+// block it took until it is used up, under a lock of its own on a cache line
+// of its own. The counter gives each block once; the block that holds 0,
+// which names no handle, is skipped when the counter comes round to it.
+class IdBlocks {
+public:
+    static constexpr std::size_t kCursors = 64;
+
+    // `first`: where the counter starts, a multiple of kIdBlock.
+    explicit IdBlocks(int32_t first = kIdBlock) : counter_(first) {}
+
+    int32_t Next() {
+        Cursor& cursor = cursors_[ThreadStripe(kCursors)];
+        const std::lock_guard<std::mutex> lock(cursor.mutex);
+        if (cursor.left == 0) {
+            int32_t start = counter_.fetch_add(kIdBlock, std::memory_order_relaxed);
+            if (start == 0) start = counter_.fetch_add(kIdBlock, std::memory_order_relaxed);
+            cursor.next = static_cast<uint32_t>(start);
+            cursor.left = static_cast<uint32_t>(kIdBlock);
+        }
+        --cursor.left;
+        return static_cast<int32_t>(cursor.next++);
+    }
+
+private:
+    struct alignas(64) Cursor {
+        std::mutex mutex;  // over next and left
         uint32_t next = 0;
         uint32_t left = 0;
     };
-    constexpr std::size_t kTablesHeld = 4;
-    thread_local std::array<Block, kTablesHeld> held{};
-    Block& block = held[table % kTablesHeld];
-    if (block.table != table || block.left == 0) {
-        int32_t start = counter.fetch_add(kIdBlock, std::memory_order_relaxed);
-        if (start == 0) start = counter.fetch_add(kIdBlock, std::memory_order_relaxed);
-        block = {table, static_cast<uint32_t>(start), static_cast<uint32_t>(kIdBlock)};
-    }
-    --block.left;
-    return static_cast<int32_t>(block.next++);
-}
+
+    std::array<Cursor, kCursors> cursors_;
+    std::atomic<int32_t> counter_;
+};
 
 template <typename Connection, typename Session>
 class HandleTables {
@@ -192,12 +201,11 @@ private:
     static const Shard<Entry>& ShardOf(const Shards<Entry>& shards, int32_t id) {
         return shards[ShardIndex(id)];
     }
-    int32_t NextId() { return NextIdOfThisThread(nextId_, serial_); }
+    int32_t NextId() { return ids_.Next(); }
 
     Shards<Connection> connections_;
     Shards<Session> sessions_;
-    std::atomic<int32_t> nextId_{kIdBlock};  // the first block is the one without 0
-    const uint64_t serial_ = NewTableSerial();
+    IdBlocks ids_;
 };
 
 }  // namespace corvane::kit
