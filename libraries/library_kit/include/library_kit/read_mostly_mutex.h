@@ -24,7 +24,13 @@ class ReadMostlyMutex {
 public:
     static constexpr std::size_t kStripes = 64;
 
-    ReadMostlyMutex() = default;
+    // Every stripe is taken once here, before any other thread can: some
+    // threads libraries (winpthreads) set a lock up at its first use, and
+    // two threads first using a lock at once can each set up their own.
+    ReadMostlyMutex() {
+        lock();
+        unlock();
+    }
     ReadMostlyMutex(const ReadMostlyMutex&) = delete;
     ReadMostlyMutex& operator=(const ReadMostlyMutex&) = delete;
 
