@@ -22,7 +22,9 @@ namespace corvane::kit {
 
 class ReadMostlyMutex {
 public:
-    static constexpr std::size_t kStripes = 64;
+    // A writer holds every stripe at once: ThreadSanitizer follows at most 64
+    // locks held by one thread, and the writer may hold a few others.
+    static constexpr std::size_t kStripes = 32;
 
     // Every stripe is taken once here, before any other thread can: some
     // threads libraries (winpthreads) set a lock up at its first use, and
