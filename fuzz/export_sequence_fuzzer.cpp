@@ -14,7 +14,7 @@
 
 #include "checking_platform.h"
 #include "core/query_context.h"
-#include "core/result_codes.h"
+#include "core/result_mapping.h"
 #include "fuzz_check.h"
 #include "simulator_copy.h"
 #include "vezavodi.h"

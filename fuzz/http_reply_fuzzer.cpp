@@ -1,4 +1,4 @@
-// The bridge's HTTP client (libraries/ipp/net/http_client.h) reading any reply, cut
+// The network layer's HTTP client (net/http_client.h) reading any reply, cut
 // into reads of the fuzzer's choosing, twice on one client (so a kept
 // connection and the resend are tried too): every input ends with a result
 // code, bodies stay within the body cap, and bytes already parsed are never
@@ -12,20 +12,20 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "http_client.h"
-#include "ipp_transport.h"
+#include "net/http_client.h"
 #include "scripted_stream.h"
 
 using vezavodi::fuzz::Require;
-namespace net = ippbridge::net;
+namespace net = corvane::net;
+using net::Result;
 
 namespace {
 
 constexpr std::size_t kMostHeld = 3u * 64u * 1024u;
 
-bool IsTransportCode(int32_t code) {
-    return code == net::kOk || code == net::kConnectionFailed || code == net::kProtocolError ||
-           code == net::kTimeout;
+bool IsTransportCode(Result code) {
+    return code == Result::Ok || code == Result::ConnectionFailed || code == Result::ProtocolError ||
+           code == Result::Timeout;
 }
 
 }  // namespace
@@ -39,20 +39,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         reads.push_back(data[1 + i] == 255 ? std::size_t{1} << 20 : std::size_t{data[1 + i]} + 1);
     const std::string reply(reinterpret_cast<const char*>(data) + 1 + count, size - 1 - count);
 
-    net::detail::HttpClient client(
-        [&](net::Clock::time_point, std::unique_ptr<net::detail::Stream>& stream) {
-            stream = std::make_unique<net::testing::ScriptedStream>(reply, reads);
-            return net::kOk;
+    net::HttpClient client(
+        [&](net::Clock::time_point, std::unique_ptr<net::Stream>& stream) {
+            stream = std::make_unique<ippbridge::net::testing::ScriptedStream>(reply, reads);
+            return Result::Ok;
         },
         "printer:631", net::kDefaultTimeouts);
     for (int request = 0; request < 2; ++request) {
-        net::detail::HttpReply answer;
-        const int32_t code = client.Request("POST", "/ipp/print", "application/ipp", "request", answer,
-                                            net::Clock::now() + net::kDefaultTimeouts.call);
+        net::HttpReply answer;
+        const Result code = client.Request("POST", "/ipp/print", "application/ipp", "request", answer,
+                                           net::Clock::now() + net::kDefaultTimeouts.call);
         Require(IsTransportCode(code), "a reply gave a code the transport does not answer with");
-        Require(answer.body.size() <= net::detail::kMaxReplyBytes, "a body past the cap was kept");
+        Require(answer.body.size() <= net::kMaxReplyBytes, "a body past the cap was kept");
         Require(client.LargestBuffer() <= kMostHeld, "the reader kept bytes it had parsed");
-        if (code == net::kOk)
+        if (code == Result::Ok)
             Require(answer.status >= 200 && answer.status <= 999, "a final status out of range");
     }
     Require(client.ConnectionsMade() <= 4, "more than one resend per request");

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "printer_address.h"
+#include "ippbridge/printer_address.h"
 
 using vezavodi::fuzz::Require;
 namespace net = ippbridge::net;

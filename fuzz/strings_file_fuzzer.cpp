@@ -9,8 +9,8 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "ippbridge/printer_address.h"
 #include "library_kit/text_encoding.h"
-#include "printer_address.h"
 #include "strings_file.h"
 
 using vezavodi::fuzz::Require;

@@ -13,7 +13,7 @@
 #include "corvane/result_codes.h"
 #include "fuzz_check.h"
 #include "ipp_codec.h"
-#include "printer_address.h"
+#include "ippbridge/printer_address.h"
 #include "transport_factory.h"
 
 #define IPPBRIDGE_DECLARE(name, parameters) extern "C" int32_t CORVANE_CALL name parameters;
@@ -27,9 +27,9 @@ namespace code = ::corvane;
 namespace keys = ::corvane::keys;
 namespace ipp = ::ippbridge::ipp;
 namespace net = ::ippbridge::net;
+using ::ippbridge::MappingRows;
 using ::ippbridge::SetTransportFactory;
 using ::ippbridge::TransportFactory;
-using ::ippbridge::VocabularyKeys;
 
 constexpr std::string_view kHost = "printer.fuzz";
 // Indexed keys are asked for the first positions and the last ones: enough to
@@ -127,7 +127,8 @@ void Attributes(CorvaneServerHandle& server) {
     if (ATTR_openSession(&server, &attribute, nullptr) != code::kOk) return;
     const int32_t trays = CountOf(attribute, keys::kNumOfTrays);
     const int32_t colorants = CountOf(attribute, keys::kNumOfColorants);
-    for (const std::string& pattern : VocabularyKeys()) {
+    for (const auto& mapping : MappingRows()) {
+        const std::string& pattern = mapping.key;
         if (pattern.find("%d") == std::string::npos) {
             Ask(attribute, pattern);
             continue;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,18 @@ FileResult MakeFolder(const std::string& folder);
 // TooLarge (over `maxSize`), Failed.
 FileResult ReadRegularFile(const std::string& path, FileReaders readers, std::size_t maxSize,
                            std::string& text);
+
+// Reads into `into` at most `room` bytes of an open file: how many, 0 at its
+// end, negative on an error.
+using ReadSome = std::function<std::ptrdiff_t(char* into, std::size_t room)>;
+
+// Reads an open file whole through `readSome` into `text`, a file whose
+// status said `judgedSize` bytes: its buffer is that size and one byte more,
+// grown (the old one wiped) only for a file that grew since, and never past
+// `maxSize` + 1 bytes, so that a file grown over `maxSize` is TooLarge. A
+// read error is Failed. Shared by both platforms' ReadRegularFile.
+FileResult ReadBounded(const ReadSome& readSome, std::size_t judgedSize, std::size_t maxSize,
+                       std::string& text);
 
 // Writes `text` to the new file `path` (created exclusively, never through a
 // link) and forces it to the disk.

@@ -2,7 +2,7 @@
 // the localization session opened with it.
 #include "attribute/attribute_query.h"
 #include "core/query_context.h"
-#include "core/result_codes.h"
+#include "core/result_mapping.h"
 #include "core/session_locale.h"
 
 namespace vezavodi {

@@ -7,7 +7,7 @@
 #include "attribute/attribute_query.h"
 #include "attribute/decimal_value.h"
 #include "core/query_context.h"
-#include "core/result_codes.h"
+#include "core/result_mapping.h"
 #include "core/text.h"
 #include "corvane/attribute_keys.h"
 

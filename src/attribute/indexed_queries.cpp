@@ -8,7 +8,7 @@
 #include "attribute/decimal_value.h"
 #include "attribute/page_size_lookup.h"
 #include "core/query_context.h"
-#include "core/result_codes.h"
+#include "core/result_mapping.h"
 #include "core/text.h"
 #include "corvane/attribute_keys.h"
 

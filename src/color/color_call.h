@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/query_context.h"
-#include "core/result_codes.h"
+#include "core/result_mapping.h"
 #include "diag/traced_call.h"
 
 namespace vezavodi {

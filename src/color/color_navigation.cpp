@@ -6,7 +6,7 @@
 #include "color/color_call.h"
 #include "core/debug_line.h"
 #include "core/query_context.h"
-#include "core/result_codes.h"
+#include "core/result_mapping.h"
 #include "core/text.h"
 
 namespace vezavodi {

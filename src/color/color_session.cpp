@@ -3,7 +3,7 @@
 #include "color/color_call.h"
 #include "core/debug_line.h"
 #include "core/query_context.h"
-#include "core/result_codes.h"
+#include "core/result_mapping.h"
 #include "core/session_locale.h"
 #include "corvane/connect.h"
 

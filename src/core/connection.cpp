@@ -3,7 +3,7 @@
 
 #include "core/debug_line.h"
 #include "core/query_context.h"
-#include "core/result_codes.h"
+#include "core/result_mapping.h"
 #include "core/text.h"
 #include "corvane/connect.h"
 #include "library_kit/ascii_case.h"

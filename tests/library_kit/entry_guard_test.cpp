@@ -24,5 +24,22 @@ TEST(EntryGuard, EscapingExceptionsBecomeTheFamilysCodes) {
     EXPECT_EQ(Guarded([] { return -12; }), -12) << "a body's own result passes through";
 }
 
+int held = 0;
+struct CountedWhileHeld {
+    CountedWhileHeld() { ++held; }
+    ~CountedWhileHeld() { --held; }
+};
+struct FailingToHold {
+    FailingToHold() { throw std::bad_alloc(); }
+};
+
+TEST(EntryGuard, WhatTheLibraryHoldsLivesWhileTheBodyRunsAndFailsInsideTheGuard) {
+    EXPECT_EQ(Guarded<CountedWhileHeld>([] { return held; }), 1);
+    EXPECT_EQ(GuardedColor<CountedWhileHeld>([] { return held; }), 1);
+    EXPECT_EQ(held, 0);
+    EXPECT_EQ(Guarded<FailingToHold>([] { return 0; }), -31);
+    EXPECT_EQ(GuardedColor<FailingToHold>([] { return 0; }), 6);
+}
+
 }  // namespace
 }  // namespace corvane::kit

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "agent_address_text.h"
+#include "snmpbridge/agent_address_text.h"
 
 namespace net = snmpbridge::net;
 namespace snmp = snmpbridge::snmp;

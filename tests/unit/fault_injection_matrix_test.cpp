@@ -13,7 +13,7 @@
 
 #include "caller_storage.h"
 #include "context_fixture.h"
-#include "core/result_codes.h"
+#include "core/result_mapping.h"
 
 namespace vezavodi {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/result_codes.h"
+#include "core/result_mapping.h"
 
 #include <gtest/gtest.h>
 

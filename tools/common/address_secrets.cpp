@@ -1,6 +1,6 @@
 #include "common/address_secrets.h"
 
-#include "agent_address_text.h"
+#include "snmpbridge/agent_address_text.h"
 
 namespace vezavodi::tools {
 

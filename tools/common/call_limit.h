@@ -1,6 +1,6 @@
 // The call limit of our network libraries as the tools set it: --timeout
 // SECONDS becomes the environment variables the libraries read at every
-// connect (netbase/timeouts.h), for this process only.
+// connect (net/timeouts.h), for this process only.
 #pragma once
 
 #include <optional>

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include "agent_address_text.h"
 #include "common/bundled_samples.h"
 #include "common/result_text.h"
-#include "netbase/timeouts.h"
-#include "printer_address.h"
+#include "ippbridge/printer_address.h"
+#include "ippbridge/timeouts.h"
 #include "security/credential_entries.h"
+#include "snmpbridge/agent_address_text.h"
+#include "snmpbridge/timeouts.h"
 #include "vezavodi.h"
 
 namespace vezavodi::tools {
@@ -223,7 +224,7 @@ HintContext HintContextFor(const ConnectionOptions& options) {
         context.protocol = v3 ? Protocol::kSnmpV3 : Protocol::kSnmp;
         ReadAgentAuthority(options.server, context);
         context.limitVariable = "VEZAVODI_SNMP_CALL_MS";
-        context.callLimit = corvane::net::TimeoutsFromEnvironment("VEZAVODI_SNMP").call;
+        context.callLimit = snmpbridge::net::TimeoutsInForce().call;
     } else if (options.ipp || UsesBundled(options, kIppBridgePpd)) {
         context.protocol = Protocol::kIpp;
         if (const auto address = ippbridge::net::ParsePrinterAddress(options.server)) {
@@ -231,7 +232,7 @@ HintContext HintContextFor(const ConnectionOptions& options) {
             context.server = HostAndPort(address->host, address->port);
         }
         context.limitVariable = "VEZAVODI_IPP_CALL_MS";
-        context.callLimit = corvane::net::TimeoutsFromEnvironment("VEZAVODI_IPP").call;
+        context.callLimit = ippbridge::net::TimeoutsInForce().call;
     }
     return context;
 }

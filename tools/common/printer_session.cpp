@@ -1,7 +1,7 @@
 #include "common/printer_session.h"
 
 #include "common/query_failure.h"
-#include "printer_address.h"
+#include "ippbridge/printer_address.h"
 
 namespace vezavodi::tools {
 

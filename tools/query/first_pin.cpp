@@ -2,13 +2,13 @@
 
 #include <ostream>
 
-#include "pin_store.h"
-#include "printer_address.h"
+#include "ippbridge/printer_address.h"
+#include "net/tls/pin_store.h"
 
 namespace vezavodi::query {
 namespace {
 
-namespace tls = ippbridge::net::tls;
+namespace tls = corvane::net::tls;
 using corvane::security::FileResult;
 
 }  // namespace

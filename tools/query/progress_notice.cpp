@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "netbase/timeouts.h"
+#include "net/timeouts.h"
 
 #ifdef _WIN32
 #include <io.h>

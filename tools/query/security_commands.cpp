@@ -8,23 +8,24 @@
 
 #include "common/address_secrets.h"
 #include "common/result_text.h"
-#include "community_credentials.h"
 #include "corvane/result_codes.h"
+#include "ippbridge/printer_address.h"
+#include "ippbridge/timeouts.h"
+#include "library_kit/net_result_code.h"
+#include "net/tls/pin_store.h"
+#include "net/tls/tls_connector.h"
 #include "password_prompt.h"
-#include "pin_store.h"
-#include "printer_address.h"
 #include "query_error.h"
+#include "security/community.h"
 #include "security/credential_entries.h"
 #include "security/credential_store.h"
 #include "security/store_file.h"
-#include "timeouts.h"
-#include "tls_connector.h"
 
 namespace vezavodi::query {
 namespace {
 
 namespace security = corvane::security;
-namespace tls = ippbridge::net::tls;
+namespace tls = corvane::net::tls;
 using corvane::security::FileResult;
 
 int StoreFailure(security::StoreResult result) {
@@ -50,10 +51,10 @@ int PinStoreFailure(const tls::PinStore& pins, FileResult result) {
 
 // Connects to `address` over TLS; prints why not and gives the exit code.
 int Fetch(const ippbridge::net::PrinterAddress& address, tls::PeerCertificate& peer) {
-    std::unique_ptr<ippbridge::net::detail::Stream> secured;
-    const ippbridge::net::Timeouts limits = ippbridge::net::TimeoutsInForce();
-    const int32_t code =
-        tls::ConnectTls(address, ippbridge::net::Clock::now() + limits.connect, secured, peer);
+    std::unique_ptr<corvane::net::Stream> secured;
+    const corvane::net::Timeouts limits = ippbridge::net::TimeoutsInForce();
+    const int32_t code = corvane::kit::NetResultCode(tls::ConnectTls(
+        address.host, address.port, corvane::net::Clock::now() + limits.connect, secured, peer));
     if (code == corvane::kOk) return kExitOk;
     std::cerr << "vezavodi-query: no TLS connection to " << address.HostHeader() << ": " << ResultName(code)
               << "\n";
@@ -146,7 +147,7 @@ std::string EntryText(const security::EntryName& name) {
 security::StoreResult Store(const security::EntryName& name, security::Secret secret,
                             std::optional<std::string>& replaced) {
     if (name.kind == security::CredentialKind::SnmpCommunity) {
-        return snmpbridge::SaveCommunity(name.host, std::move(secret), &replaced);
+        return security::SaveCommunity(name.host, std::move(secret), &replaced);
     }
     return security::SaveEntry(name, {name.user, std::move(secret)}, &replaced);
 }
@@ -205,7 +206,7 @@ int RunCredentialsSet(const std::string& written, const std::optional<std::strin
         return kExitQueryFailed;
     }
     if (name->kind == security::CredentialKind::SnmpCommunity &&
-        !snmpbridge::ValidCommunity(secret->Reveal())) {
+        !security::ValidCommunity(secret->Reveal())) {
         std::cerr << "vezavodi-query: a community is 1 to 255 bytes long\n";
         return kExitQueryFailed;
     }

@@ -1,44 +1,77 @@
-// The attribute keys VEZAVODI asks through ATTR_getAttributeValues. Indexed
+// The attribute keys VEZAVODI asks through ATTR_getAttributeValues, one list
+// (CORVANE_ATTRIBUTE_KEYS): each row names a key and gives its text. Indexed
 // keys are formats with one "%d" for the tray or colorant number, counted
-// from 1; IndexedKey fills one in.
+// from 1; IndexedKey fills one in. The named constants (keys::kNumOfTrays,
+// ...), the enumeration keys::Key and the texts in list order are made from
+// the list; each library of ours fills a mapping table with one row per key
+// (library_kit/attribute_map.h), so a key added here is a key every library
+// must answer before it compiles.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+// clang-format off
+#define CORVANE_ATTRIBUTE_KEYS(X) \
+    /* Counts */ \
+    X(NumOfTrays,         "vidInputNumOfTrays") \
+    X(NumOfColorants,     "vidMarkerColorantNumOfColorants") \
+    /* Printer features */ \
+    X(Sorter,             "vidPrinterFeatureSorter") \
+    X(Duplex,             "vidPrinterFeatureDuplex") \
+    X(LowerTray,          "vidPrinterFeatureLowerTray") \
+    X(Fax,                "vidPrinterFeatureFax") \
+    X(Finisher,           "vidPrinterFeatureFinisher") \
+    X(FaceDownUnit,       "vidPrinterFeatureFaceDownUnit") \
+    X(FinisherType,       "vidFinisherType") \
+    X(FinisherOptions,    "vidFinisherOptions") \
+    /* E-mail notification: "YES" when the printer can send and sends mail */ \
+    X(MailCapable,        "MAIL_capable") \
+    X(MailEnable,         "MAIL_enable") \
+    /* Trays */ \
+    X(TrayName,           "vidInput%dName") \
+    X(TrayCurrentLevel,   "vidInput%dCurrentLevel") \
+    X(TrayMaxCapacity,    "vidInput%dMaxCapacity") \
+    X(MediaName,          "vidMedia%dName") \
+    X(OlderMediaName,     "vidInput%dMediaName") /* asked when MediaName is missing */ \
+    X(TrayMediaType,      "vidInput%dMediaType") \
+    /* Colorants and supplies */ \
+    X(ColorantValue,      "vidMarkerColorant%dValue") \
+    X(SupplyLevel,        "vidMarkerSupply%dLevel") \
+    X(SupplyMaxCapacity,  "vidMarkerSupply%dMaxCapacity")
+// clang-format on
+
 namespace corvane::keys {
 
-// Counts
-inline constexpr const char* kNumOfTrays = "vidInputNumOfTrays";
-inline constexpr const char* kNumOfColorants = "vidMarkerColorantNumOfColorants";
+// One enumerator per key, in list order.
+enum class Key : std::size_t {
+#define CORVANE_ATTRIBUTE_KEY_ENUMERATOR(name, text) name,
+    CORVANE_ATTRIBUTE_KEYS(CORVANE_ATTRIBUTE_KEY_ENUMERATOR)
+#undef CORVANE_ATTRIBUTE_KEY_ENUMERATOR
+};
 
-// Printer features
-inline constexpr const char* kSorter = "vidPrinterFeatureSorter";
-inline constexpr const char* kDuplex = "vidPrinterFeatureDuplex";
-inline constexpr const char* kLowerTray = "vidPrinterFeatureLowerTray";
-inline constexpr const char* kFax = "vidPrinterFeatureFax";
-inline constexpr const char* kFinisher = "vidPrinterFeatureFinisher";
-inline constexpr const char* kFaceDownUnit = "vidPrinterFeatureFaceDownUnit";
-inline constexpr const char* kFinisherType = "vidFinisherType";
-inline constexpr const char* kFinisherOptions = "vidFinisherOptions";
+// The key texts, in list order.
+inline constexpr std::array kKeyTexts = {
+#define CORVANE_ATTRIBUTE_KEY_TEXT(name, text) text,
+    CORVANE_ATTRIBUTE_KEYS(CORVANE_ATTRIBUTE_KEY_TEXT)
+#undef CORVANE_ATTRIBUTE_KEY_TEXT
+};
+inline constexpr std::size_t kKeyCount = kKeyTexts.size();
 
-// E-mail notification: "YES" when the printer can send and sends mail
-inline constexpr const char* kMailCapable = "MAIL_capable";
-inline constexpr const char* kMailEnable = "MAIL_enable";
+constexpr std::size_t PositionOf(Key key) {
+    return static_cast<std::size_t>(key);
+}
+constexpr const char* TextOf(Key key) {
+    return kKeyTexts[PositionOf(key)];
+}
 
-// Trays
-inline constexpr const char* kTrayName = "vidInput%dName";
-inline constexpr const char* kTrayCurrentLevel = "vidInput%dCurrentLevel";
-inline constexpr const char* kTrayMaxCapacity = "vidInput%dMaxCapacity";
-inline constexpr const char* kMediaName = "vidMedia%dName";
-inline constexpr const char* kOlderMediaName = "vidInput%dMediaName";  // asked when kMediaName is missing
-inline constexpr const char* kTrayMediaType = "vidInput%dMediaType";
-
-// Colorants and supplies
-inline constexpr const char* kColorantValue = "vidMarkerColorant%dValue";
-inline constexpr const char* kSupplyLevel = "vidMarkerSupply%dLevel";
-inline constexpr const char* kSupplyMaxCapacity = "vidMarkerSupply%dMaxCapacity";
+// Every key by name: kNumOfTrays, kTrayName, ...
+#define CORVANE_ATTRIBUTE_KEY_CONSTANT(name, text) inline constexpr const char* k##name = TextOf(Key::name);
+CORVANE_ATTRIBUTE_KEYS(CORVANE_ATTRIBUTE_KEY_CONSTANT)
+#undef CORVANE_ATTRIBUTE_KEY_CONSTANT
 
 // The key of an indexed format for `index`.
 inline std::string IndexedKey(std::string_view format, int index) {

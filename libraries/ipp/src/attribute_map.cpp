@@ -8,14 +8,14 @@
 // carries flag 0x1 (first choice), as the simulator's.
 #include "attribute_map.h"
 
-#include <array>
 #include <optional>
 
 #include "corvane/attribute_keys.h"
 #include "ipp_exchange.h"
+#include "library_kit/attribute_map.h"
 #include "printer_view.h"
 
-namespace keys = corvane::keys;
+using corvane::keys::Key;
 
 namespace ippbridge {
 namespace {
@@ -27,25 +27,12 @@ struct Query {
 };
 
 using Values = std::vector<std::string>;
-using Derive = int32_t (*)(Query&, Values&);
-
-struct MappingRow {
-    const char* key;      // "%d": the 1-based index
-    Derive derive;        // 0 with the values, or the failure (-18: not reported)
-    const char* sources;  // the IPP attributes read
-};
+using MappingRow = kit::MappingRow<Query>;
+using kit::OneValue;
+using kit::YesOrNo;
 
 const ipp::Message& Printer(const Query& query) {
     return query.session.printer;
-}
-
-int32_t One(Values& values, std::string value) {
-    values = {std::move(value)};
-    return code::kOk;
-}
-
-int32_t YesNo(Values& values, bool yes) {
-    return One(values, yes ? "Yes" : "No");
 }
 
 // The session's trays, their media and colorants, read from the reply once.
@@ -58,8 +45,7 @@ const PrinterReadings& Readings(const Query& query) {
 // The element of `list` at the query's 1-based index, or null.
 template <typename T>
 const T* At(const std::optional<std::vector<T>>& list, const Query& query) {
-    if (!list || query.index < 1 || static_cast<std::size_t>(query.index) > list->size()) return nullptr;
-    return &(*list)[static_cast<std::size_t>(query.index) - 1];
+    return list ? kit::AtPosition(*list, query.index) : nullptr;
 }
 
 // --- trays -------------------------------------------------------------------
@@ -72,37 +58,37 @@ const Media* MediaAt(const Query& query) {
     return At(Readings(query).media, query);  // one entry per tray
 }
 
-int32_t NumOfTrays(Query& query, Values& values) {
+int32_t NumOfTrays(const Query& query, Values& values) {
     const auto& trays = Readings(query).trays;
     if (!trays) return code::kKeyNotFound;
-    return One(values, std::to_string(trays->size()));
+    return OneValue(values, std::to_string(trays->size()));
 }
 
-int32_t TrayName(Query& query, Values& values) {
+int32_t TrayName(const Query& query, Values& values) {
     const Tray* tray = TrayAt(query);
-    return tray ? One(values, tray->name) : code::kKeyNotFound;
+    return tray ? OneValue(values, tray->name) : code::kKeyNotFound;
 }
 
-int32_t TrayLevel(Query& query, Values& values) {
+int32_t TrayLevel(const Query& query, Values& values) {
     const Tray* tray = TrayAt(query);
-    return tray ? One(values, std::to_string(tray->level)) : code::kKeyNotFound;
+    return tray ? OneValue(values, std::to_string(tray->level)) : code::kKeyNotFound;
 }
 
-int32_t TrayCapacity(Query& query, Values& values) {
+int32_t TrayCapacity(const Query& query, Values& values) {
     const Tray* tray = TrayAt(query);
-    return tray ? One(values, std::to_string(tray->maxCapacity)) : code::kKeyNotFound;
+    return tray ? OneValue(values, std::to_string(tray->maxCapacity)) : code::kKeyNotFound;
 }
 
 // An existing tray without ready media answers the empty text: a failure
 // here would end the DLL's whole tray query.
-int32_t MediaName(Query& query, Values& values) {
+int32_t MediaName(const Query& query, Values& values) {
     const Media* media = MediaAt(query);
-    return media ? One(values, media->name) : code::kKeyNotFound;
+    return media ? OneValue(values, media->name) : code::kKeyNotFound;
 }
 
-int32_t MediaType(Query& query, Values& values) {
+int32_t MediaType(const Query& query, Values& values) {
     const Media* media = MediaAt(query);
-    return media ? One(values, media->type) : code::kKeyNotFound;
+    return media ? OneValue(values, media->type) : code::kKeyNotFound;
 }
 
 // --- colorants -----------------------------------------------------------------
@@ -111,47 +97,48 @@ const Colorant* ColorantAt(const Query& query) {
     return At(Readings(query).colorants, query);
 }
 
-int32_t NumOfColorants(Query& query, Values& values) {
+int32_t NumOfColorants(const Query& query, Values& values) {
     const auto& colorants = Readings(query).colorants;
-    return colorants ? One(values, std::to_string(colorants->size())) : code::kKeyNotFound;
+    return colorants ? OneValue(values, std::to_string(colorants->size())) : code::kKeyNotFound;
 }
 
-int32_t ColorantValue(Query& query, Values& values) {
+int32_t ColorantValue(const Query& query, Values& values) {
     const Colorant* colorant = ColorantAt(query);
-    return colorant ? One(values, colorant->value) : code::kKeyNotFound;
+    return colorant ? OneValue(values, colorant->value) : code::kKeyNotFound;
 }
 
-int32_t SupplyLevel(Query& query, Values& values) {
+int32_t SupplyLevel(const Query& query, Values& values) {
     const Colorant* colorant = ColorantAt(query);
-    return colorant && colorant->level ? One(values, std::to_string(*colorant->level)) : code::kKeyNotFound;
+    return colorant && colorant->level ? OneValue(values, std::to_string(*colorant->level))
+                                       : code::kKeyNotFound;
 }
 
-int32_t SupplyCapacity(Query& query, Values& values) {
+int32_t SupplyCapacity(const Query& query, Values& values) {
     const Colorant* colorant = ColorantAt(query);
-    return colorant && colorant->maxCapacity ? One(values, std::to_string(*colorant->maxCapacity))
+    return colorant && colorant->maxCapacity ? OneValue(values, std::to_string(*colorant->maxCapacity))
                                              : code::kKeyNotFound;
 }
 
 // --- features ------------------------------------------------------------------
 
-int32_t Sorter(Query& query, Values& values) {
+int32_t Sorter(const Query& query, Values& values) {
     const ipp::Attribute* bins = PrinterAttribute(Printer(query), "output-bin-supported");
-    return bins ? YesNo(values, bins->values.size() >= 2) : code::kKeyNotFound;
+    return bins ? YesOrNo(values, bins->values.size() >= 2) : code::kKeyNotFound;
 }
 
-int32_t Duplex(Query& query, Values& values) {
+int32_t Duplex(const Query& query, Values& values) {
     const ipp::Attribute* sides = PrinterAttribute(Printer(query), "sides-supported");
     if (sides == nullptr) return code::kKeyNotFound;
-    return YesNo(values,
-                 HasKeyword(sides, "two-sided-long-edge") || HasKeyword(sides, "two-sided-short-edge"));
+    return YesOrNo(values,
+                   HasKeyword(sides, "two-sided-long-edge") || HasKeyword(sides, "two-sided-short-edge"));
 }
 
-int32_t LowerTray(Query& query, Values& values) {
+int32_t LowerTray(const Query& query, Values& values) {
     const auto& trays = Readings(query).trays;
-    return trays ? YesNo(values, trays->size() >= 2) : code::kKeyNotFound;
+    return trays ? YesOrNo(values, trays->size() >= 2) : code::kKeyNotFound;
 }
 
-int32_t Fax(Query& query, Values& values) {
+int32_t Fax(const Query& query, Values& values) {
     const ipp::Message& printer = Printer(query);
     const ipp::Attribute* features = PrinterAttribute(printer, "ipp-features-supported");
     const ipp::Attribute* service = PrinterAttribute(printer, "printer-service-type");
@@ -163,15 +150,15 @@ int32_t Fax(Query& query, Values& values) {
         HasKeyword(features, "faxout") || HasKeyword(service, "faxout") ||
         (cupsType && !cupsType->values.empty() && (cupsType->values.front().integer & kCupsFax) != 0) ||
         (modems && !modems->values.empty());
-    return YesNo(values, fax);
+    return YesOrNo(values, fax);
 }
 
-int32_t Finisher(Query& query, Values& values) {
+int32_t Finisher(const Query& query, Values& values) {
     const auto finishings = FinishingsOf(Printer(query));
-    return finishings ? YesNo(values, !finishings->empty()) : code::kKeyNotFound;
+    return finishings ? YesOrNo(values, !finishings->empty()) : code::kKeyNotFound;
 }
 
-int32_t FaceDownUnit(Query& query, Values& values) {
+int32_t FaceDownUnit(const Query& query, Values& values) {
     const ipp::Attribute* bins = PrinterAttribute(Printer(query), "output-bin-supported");
     const ipp::Attribute* trays = PrinterAttribute(Printer(query), "printer-output-tray");
     if (!bins && !trays) return code::kKeyNotFound;
@@ -181,18 +168,18 @@ int32_t FaceDownUnit(Query& query, Values& values) {
             if (TrayField(tray.text, "pagedelivery").value_or("") == "faceDown") faceDown = true;
         }
     }
-    return YesNo(values, faceDown);
+    return YesOrNo(values, faceDown);
 }
 
-int32_t FinisherType(Query& query, Values& values) {
+int32_t FinisherType(const Query& query, Values& values) {
     const auto finishings = FinishingsOf(Printer(query));
     if (!finishings || finishings->empty()) return code::kKeyNotFound;  // no finisher: no type
-    if (HasBookletMaker(Printer(query))) return One(values, "Booklet");
-    if (finishings->front() == "Staple") return One(values, "Stapler");
-    return One(values, "Finisher");
+    if (HasBookletMaker(Printer(query))) return OneValue(values, "Booklet");
+    if (finishings->front() == "Staple") return OneValue(values, "Stapler");
+    return OneValue(values, "Finisher");
 }
 
-int32_t FinisherOptions(Query& query, Values& values) {
+int32_t FinisherOptions(const Query& query, Values& values) {
     const auto finishings = FinishingsOf(Printer(query));
     if (!finishings || finishings->empty()) return code::kKeyNotFound;
     values = *finishings;
@@ -201,18 +188,18 @@ int32_t FinisherOptions(Query& query, Values& values) {
 
 // --- e-mail notification ---------------------------------------------------------
 
-int32_t MailCapable(Query& query, Values& values) {
+int32_t MailCapable(const Query& query, Values& values) {
     const ipp::Attribute* schemes = PrinterAttribute(Printer(query), "notify-schemes-supported");
     if (schemes == nullptr) return code::kKeyNotFound;
-    return One(values, HasKeyword(schemes, "mailto") ? "YES" : "NO");
+    return OneValue(values, HasKeyword(schemes, "mailto") ? "YES" : "NO");
 }
 
 // Whether a mailto: subscription exists: Get-Subscriptions, asked once per
 // session and only for a printer that offers mailto.
-int32_t MailEnable(Query& query, Values& values) {
+int32_t MailEnable(const Query& query, Values& values) {
     const ipp::Attribute* schemes = PrinterAttribute(Printer(query), "notify-schemes-supported");
     if (schemes == nullptr) return code::kKeyNotFound;
-    if (!HasKeyword(schemes, "mailto")) return One(values, "NO");
+    if (!HasKeyword(schemes, "mailto")) return OneValue(values, "NO");
     Session& session = query.session;
     if (!session.mailtoSubscription) {
         ipp::Message request =
@@ -235,33 +222,33 @@ int32_t MailEnable(Query& query, Values& values) {
             session.mailtoSubscription = mailto;
         }
     }
-    return One(values, *session.mailtoSubscription ? "YES" : "NO");
+    return OneValue(values, *session.mailtoSubscription ? "YES" : "NO");
 }
 
 // clang-format off
-constexpr std::array<MappingRow, 21> kAttributeMap = {{
-    {keys::kNumOfTrays,              NumOfTrays,      "printer-input-tray (else media-source-supported), without the auto-select entry"},
-    {keys::kTrayName,                  TrayName,        "printer-input-tray name= (else its media-source keyword)"},
-    {keys::kTrayCurrentLevel,          TrayLevel,       "printer-input-tray level="},
-    {keys::kTrayMaxCapacity,           TrayCapacity,    "printer-input-tray maxcapacity="},
-    {keys::kMediaName,                  MediaName,       "media-col-ready media-size-name / media-key / media-size (else media-ready)"},
-    {keys::kOlderMediaName,             MediaName,       "media-col-ready media-size-name / media-key / media-size (else media-ready)"},
-    {keys::kTrayMediaType,             MediaType,       "media-col-ready media-type"},
-    {keys::kNumOfColorants, NumOfColorants,  "marker-names, marker-colors, marker-types (IPP or Printer MIB spelling)"},
-    {keys::kColorantValue,        ColorantValue,   "marker-colors (else marker-names)"},
-    {keys::kSupplyLevel,          SupplyLevel,     "marker-levels"},
-    {keys::kSupplyMaxCapacity,    SupplyCapacity,  "marker-high-levels (else 100)"},
-    {keys::kSorter,         Sorter,          "output-bin-supported"},
-    {keys::kDuplex,         Duplex,          "sides-supported"},
-    {keys::kLowerTray,      LowerTray,       "printer-input-tray (tray count)"},
-    {keys::kFax,            Fax,             "ipp-features-supported, printer-service-type, printer-type, printer-fax-modem-names"},
-    {keys::kFinisher,       Finisher,        "finishings-supported"},
-    {keys::kFaceDownUnit,   FaceDownUnit,    "output-bin-supported, printer-output-tray"},
-    {keys::kFinisherType,                 FinisherType,    "finishings-supported"},
-    {keys::kFinisherOptions,              FinisherOptions, "finishings-supported"},
-    {keys::kMailCapable,                    MailCapable,     "notify-schemes-supported"},
-    {keys::kMailEnable,                     MailEnable,      "notify-schemes-supported, Get-Subscriptions notify-recipient-uri"},
-}};
+constexpr kit::AttributeMap<MappingRow> kAttributeMap({
+    {Key::NumOfTrays,              NumOfTrays,      "printer-input-tray (else media-source-supported), without the auto-select entry"},
+    {Key::TrayName,                  TrayName,        "printer-input-tray name= (else its media-source keyword)"},
+    {Key::TrayCurrentLevel,          TrayLevel,       "printer-input-tray level="},
+    {Key::TrayMaxCapacity,           TrayCapacity,    "printer-input-tray maxcapacity="},
+    {Key::MediaName,                  MediaName,       "media-col-ready media-size-name / media-key / media-size (else media-ready)"},
+    {Key::OlderMediaName,             MediaName,       "media-col-ready media-size-name / media-key / media-size (else media-ready)"},
+    {Key::TrayMediaType,             MediaType,       "media-col-ready media-type"},
+    {Key::NumOfColorants, NumOfColorants,  "marker-names, marker-colors, marker-types (IPP or Printer MIB spelling)"},
+    {Key::ColorantValue,        ColorantValue,   "marker-colors (else marker-names)"},
+    {Key::SupplyLevel,          SupplyLevel,     "marker-levels"},
+    {Key::SupplyMaxCapacity,    SupplyCapacity,  "marker-high-levels (else 100)"},
+    {Key::Sorter,         Sorter,          "output-bin-supported"},
+    {Key::Duplex,         Duplex,          "sides-supported"},
+    {Key::LowerTray,      LowerTray,       "printer-input-tray (tray count)"},
+    {Key::Fax,            Fax,             "ipp-features-supported, printer-service-type, printer-type, printer-fax-modem-names"},
+    {Key::Finisher,       Finisher,        "finishings-supported"},
+    {Key::FaceDownUnit,   FaceDownUnit,    "output-bin-supported, printer-output-tray"},
+    {Key::FinisherType,                 FinisherType,    "finishings-supported"},
+    {Key::FinisherOptions,              FinisherOptions, "finishings-supported"},
+    {Key::MailCapable,                    MailCapable,     "notify-schemes-supported"},
+    {Key::MailEnable,                     MailEnable,      "notify-schemes-supported, Get-Subscriptions notify-recipient-uri"},
+});
 // clang-format on
 
 }  // namespace
@@ -294,12 +281,9 @@ const std::vector<std::string>& SessionAttributes() {
 
 int32_t AnswerAttribute(Session& session, Connection& connection, std::string_view key, Values& values) {
     values.clear();
-    for (const MappingRow& row : kAttributeMap) {
-        int32_t index = 0;
-        if (!keys::MatchIndexedKey(row.key, key, index)) continue;
-        Query query{session, connection, index};
-        return row.derive(query, values);
-    }
+    int32_t index = 0;
+    if (const MappingRow* row = kAttributeMap.Find(key, index))
+        return row->derive({session, connection, index}, values);
     // Outside the vocabulary: a printer attribute by its IPP name.
     if (const ipp::Attribute* attribute = PrinterAttribute(session.printer, key)) {
         for (const auto& value : attribute->values) values.push_back(ValueText(value));
@@ -308,12 +292,8 @@ int32_t AnswerAttribute(Session& session, Connection& connection, std::string_vi
     return code::kKeyNotFound;
 }
 
-std::vector<std::string> VocabularyKeys() {
-    std::vector<std::string> keys;
-    for (const MappingRow& row : kAttributeMap) {
-        keys.emplace_back(row.key);
-    }
-    return keys;
+std::vector<kit::MappingRowText> MappingRows() {
+    return kit::TextsOf(kAttributeMap);
 }
 
 }  // namespace ippbridge

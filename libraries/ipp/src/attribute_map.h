@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "library_kit/attribute_map.h"
 #include "library_state.h"
 
 namespace ippbridge {
@@ -21,10 +22,11 @@ const std::vector<std::string>& SessionAttributes();
 // the cached reply is answered with that attribute's values as text. Only
 // MAIL_enable may make a request (Get-Subscriptions, once per session), and
 // then may answer its failure code.
-int32_t AnswerAttribute(Session& session, Connection& connection, std::string_view key,
-                        std::vector<std::string>& values);
+[[nodiscard]] int32_t AnswerAttribute(Session& session, Connection& connection, std::string_view key,
+                                      std::vector<std::string>& values);
 
-// The vocabulary's key patterns ("%d" for the 1-based index), in table order.
-std::vector<std::string> VocabularyKeys();
+// The table's rows: each key ("%d" for the 1-based index) and what it is
+// made from, in table order.
+std::vector<kit::MappingRowText> MappingRows();
 
 }  // namespace ippbridge

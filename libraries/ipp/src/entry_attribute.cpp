@@ -1,5 +1,6 @@
 // ATTR_* entry points. ATTR_openSession makes one Get-Printer-Attributes for
-// the connection's current device and keeps the reply for the session;
+// the connection's current device (none right after the connect, which asked
+// the same: TakeConnectReply) and keeps the reply for the session;
 // ATTR_getAttributeValues answers from it through the mapping table
 // (attribute_map.cpp). Value lists stay owned by the bridge: the session
 // keeps them (kit::ServedLists); the DLL never releases them. The other ATTR_*
@@ -11,12 +12,8 @@
 
 using namespace ippbridge;
 
-namespace {
-constexpr int32_t kServedFlag = 0x1;  // every value the bridge serves carries this flag
-}  // namespace
-
 CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* attribute, void* /*reserved*/) {
-    return Answer([&] {
+    return kit::Guarded<CallStart>([&] {
         if (attribute == nullptr) return code::kBadParam;
         const std::shared_ptr<Connection> connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;
@@ -30,10 +27,12 @@ CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* att
             const Device* device = CurrentDevice(*connection);
             if (device == nullptr) return code::kItemNotFound;
             session->device = *device;
-            if (const int32_t result =
-                    GetPrinterAttributes(*connection, session->device, SessionAttributes(), session->printer);
-                result != code::kOk) {
-                return result;
+            if (!TakeConnectReply(*connection, session->device, session->printer)) {
+                if (const int32_t result = GetPrinterAttributes(*connection, session->device,
+                                                                SessionAttributes(), session->printer);
+                    result != code::kOk) {
+                    return result;
+                }
             }
         }
         return KeepSession(*attribute, server, *connection, std::move(session));
@@ -41,7 +40,7 @@ CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* att
 }
 
 CORVANE_ENTRY ATTR_closeSession(AttributeHandle* attribute, void* /*reserved*/) {
-    return Answer([&] {
+    return kit::Guarded<CallStart>([&] {
         if (attribute == nullptr) return code::kBadParam;
         return RemoveSession(attribute->SecureHandle, SessionKind::Attribute) ? code::kOk
                                                                               : code::kInvalidHandle;
@@ -53,7 +52,7 @@ CORVANE_ENTRY ATTR_closeSession(AttributeHandle* attribute, void* /*reserved*/) 
 // takes the connection's line.
 CORVANE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* /*scope*/, const char* key,
                                       char*** values, int32_t** flags, int32_t* count, void* /*reserved*/) {
-    return Answer([&] {
+    return kit::Guarded<CallStart>([&] {
         if (key == nullptr || values == nullptr || flags == nullptr || count == nullptr)
             return code::kBadParam;
         const SessionInUse used =
@@ -65,10 +64,8 @@ CORVANE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* /*
             result != code::kOk) {
             return result;
         }
-        kit::ServedList& list = session.served.Keep(key, kit::ServedList(std::move(answer), kServedFlag));
-        *values = list.Values();
-        *flags = list.Flags();
-        *count = static_cast<int32_t>(list.Size());
+        session.served.Serve(key, kit::ServedList(std::move(answer), kit::kFirstChoice), values, flags,
+                             count);
         return code::kOk;
     });
 }

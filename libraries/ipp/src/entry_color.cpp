@@ -40,7 +40,7 @@ SessionInUse ColorSessionOf(const ColorHandle* color) {
 // Runs `call` with the session's keys and its place among them; the session
 // is kept alive while the navigator points into it.
 template <typename Call>
-int32_t WithNavigator(const ColorHandle* color, Call&& call) noexcept {
+[[nodiscard]] int32_t WithNavigator(const ColorHandle* color, Call&& call) noexcept {
     return kit::GuardedColor([&] {
         const SessionInUse used = ColorSessionOf(color);
         if (!used) return cldf::kInvalidHandle;
@@ -82,7 +82,7 @@ bool Refused(int32_t transportResult, uint16_t status) {
 }
 
 // Under the connection's line.
-int32_t Save(Connection& connection, Session& session) {
+[[nodiscard]] int32_t Save(Connection& connection, Session& session) {
     ipp::AttributeGroup printerGroup;
     printerGroup.tag = ipp::GroupTag::Printer;
     for (const ColorKey& key : session.colorKeys) {
@@ -118,7 +118,7 @@ int32_t Save(Connection& connection, Session& session) {
 CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceName, const char* /*argument1*/,
                                const char* /*argument2*/, const char* /*argument3*/, int32_t /*argument4*/,
                                int32_t /*mode*/, ColorHandle* color, void* /*reserved*/) {
-    return AnswerColor([&] {
+    return kit::GuardedColor<CallStart>([&] {
         const std::shared_ptr<Connection> connection = ConnectionOf(server);
         if (connection == nullptr || color == nullptr) return cldf::kInvalidHandle;
         const LineLock line(*connection);
@@ -167,7 +167,7 @@ CORVANE_ENTRY CLDF_closeSession(ColorHandle* color, void* /*reserved*/) {
 }
 
 CORVANE_ENTRY CLDF_saveSettings(ColorHandle* color, void* /*reserved*/) {
-    return AnswerColor([&] {
+    return kit::GuardedColor<CallStart>([&] {
         const SessionInUse used = ColorSessionOf(color);
         if (!used) return cldf::kInvalidHandle;
         const LineLock line(*used.connection);

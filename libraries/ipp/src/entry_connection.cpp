@@ -2,15 +2,14 @@
 //
 // The connect calls parse the address (host, host:port, [v6]:port or an
 // ipp:// URI), open a transport and find the devices behind it, so an
-// unreachable host fails here. The server handle receives the address as
-// HostName, the user name (or "anonymous"), the connection's call time-out in
-// whole seconds (rounded up; 15 by default, net/timeouts.h) and TRPCVersion 2
-// (IPP/2.0). A password is never kept: Password stays null.
-// The port, protocol and retries arguments of INIT_connectToNonStandardServer
-// are not used: the port comes from the address (default 631).
+// unreachable host fails here. A printer's session attributes come in the
+// same request (devices.h), for the calls that follow the connect at once. The server handle receives the
+// address as HostName, the user name (or "anonymous"), the connection's call time-out in whole seconds
+// (rounded up; 15 by default, net/timeouts.h) and TRPCVersion 2 (IPP/2.0). A password is never kept: Password
+// stays null. The port, protocol and retries arguments of INIT_connectToNonStandardServer are not used: the
+// port comes from the address (default 631).
 #include "devices.h"
 #include "library_kit/entry_guard.h"
-#include "library_kit/kit_entry_points.h"
 #include "transport_factory.h"
 
 using namespace ippbridge;
@@ -31,7 +30,7 @@ void Forget(CorvaneServerHandle& server) {
     server.HostName = server.UserName = server.Password = nullptr;
 }
 
-int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* server) {
+[[nodiscard]] int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* server) {
     if (address == nullptr || server == nullptr) return code::kBadParam;
     const TransportFactory factory = CurrentTransportFactory();
     if (!factory.parse || !factory.open) return code::kSystemError;
@@ -45,7 +44,8 @@ int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* 
     connection->timeouts = net::TimeoutsInForce();
     connection->transport = factory.open(*parsed, connection->timeouts);
     if (!connection->transport) return code::kSystemError;
-    if (const int32_t result = DiscoverDevices(*connection); result != code::kOk) return result;
+    if (const int32_t result = DiscoverDevices(*connection, Discovery::AtConnect); result != code::kOk)
+        return result;
 
     Forget(*server);
     // The handle's strings point into the kept connection.
@@ -64,26 +64,27 @@ CORVANE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* u
                                               const char* /*password*/, int32_t /*port*/,
                                               int32_t /*protocol*/, int32_t /*retries*/,
                                               CorvaneServerHandle* server, void* /*reserved*/) {
-    return Answer([&] { return Connect(address, userName, server); });
+    return kit::Guarded<CallStart>([&] { return Connect(address, userName, server); });
 }
 
 CORVANE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* server, void* /*reserved*/) {
-    return Answer([&] { return Connect(address, nullptr, server); });
+    return kit::Guarded<CallStart>([&] { return Connect(address, nullptr, server); });
 }
 
 CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* /*reserved*/) {
-    return Answer([&] {  // an exchange on the connection is not waited for
+    return kit::Guarded<CallStart>([&] {  // an exchange on the connection is not waited for
         if (ConnectionOf(server) == nullptr) return code::kInvalidHandle;
         Forget(*server);
         return code::kOk;
     });
 }
 
-// The device names, asked again at every call; the array and each name are
+// The device names, asked again at every call but the one that follows the
+// connect at once (TakeConnectListing); the array and each name are
 // released through corvane_free.
 CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** names, int32_t* count,
                                           void* /*reserved*/) {
-    return Answer([&] {
+    return kit::Guarded<CallStart>([&] {
         if (names == nullptr || count == nullptr) return code::kBadParam;
         const std::shared_ptr<Connection> connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;
@@ -91,7 +92,9 @@ CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** n
         {
             const LineLock line(*connection);
             if (!line.Held()) return code::kTimeout;
-            if (const int32_t result = DiscoverDevices(*connection); result != code::kOk) return result;
+            if (!TakeConnectListing(*connection)) {
+                if (const int32_t result = DiscoverDevices(*connection); result != code::kOk) return result;
+            }
             if (connection->currentDevice >= connection->devices.size()) connection->currentDevice = 0;
             for (const Device& device : connection->devices) deviceNames.push_back(device.name);
         }
@@ -101,10 +104,4 @@ CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** n
         *count = static_cast<int32_t>(deviceNames.size());
         return code::kOk;
     });
-}
-
-// The bridge has nothing to add to the kit's entry points.
-std::optional<int32_t> corvane::kit::BeforeKitAnswers(const char* /*entryPoint*/,
-                                                      std::initializer_list<CallArgument> /*arguments*/) {
-    return std::nullopt;
 }

@@ -41,7 +41,7 @@ std::string ItemsOf(const ipp::Value& preset) {
 }
 
 // Under the connection's line.
-int32_t List(Connection& connection, std::vector<JobTemplate>& records) {
+[[nodiscard]] int32_t List(Connection& connection, std::vector<JobTemplate>& records) {
     const Device* device = CurrentDevice(connection);
     if (device == nullptr) return code::kItemNotFound;
     ipp::Message reply;
@@ -75,7 +75,7 @@ int32_t List(Connection& connection, std::vector<JobTemplate>& records) {
 
 CORVANE_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate** templates, int32_t* count,
                                    void* /*reserved*/) {
-    return Answer([&] {
+    return kit::Guarded<CallStart>([&] {
         if (templates == nullptr || count == nullptr) return code::kBadParam;
         const std::shared_ptr<Connection> connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;
@@ -93,7 +93,7 @@ CORVANE_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate** te
 
 CORVANE_ENTRY RQMM_getJobTemplateItem(CorvaneServerHandle* server, int32_t index, char** text,
                                       int32_t* length, void* /*reserved*/) {
-    return Answer([&] {
+    return kit::Guarded<CallStart>([&] {
         if (text == nullptr || length == nullptr) return code::kBadParam;
         const std::shared_ptr<Connection> connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;

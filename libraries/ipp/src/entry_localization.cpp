@@ -22,8 +22,8 @@ namespace {
 
 // The strings URI of `device` for `language`; empty when there is none.
 // Returns the request's failure code, or 0.
-int32_t AskStringsUri(Connection& connection, const Device& device, const std::string& language,
-                      std::string& uri) {
+[[nodiscard]] int32_t AskStringsUri(Connection& connection, const Device& device, const std::string& language,
+                                    std::string& uri) {
     uri.clear();
     // An attribute session of the same device already holds the English one
     // (its request was made in "en").
@@ -78,7 +78,7 @@ bool LoadStrings(Connection& connection, Session& session, int32_t& failure) {
 
 CORVANE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIndex, const char* locale,
                                const char* encoding, LocalHandle* local, void* /*reserved*/) {
-    return Answer([&] {
+    return kit::Guarded<CallStart>([&] {
         const std::shared_ptr<Connection> connection = ConnectionOf(server);
         if (connection == nullptr) return code::kInvalidHandle;
         if (local == nullptr) return code::kBadParam;
@@ -106,7 +106,7 @@ CORVANE_ENTRY LOCL_openSession(CorvaneServerHandle* server, int32_t deviceIndex,
 }
 
 CORVANE_ENTRY LOCL_closeSession(LocalHandle* local, void* /*reserved*/) {
-    return Answer([&] {
+    return kit::Guarded<CallStart>([&] {
         if (local == nullptr) return code::kBadParam;
         return RemoveSession(local->SecureHandle, SessionKind::Localization) ? code::kOk
                                                                              : code::kInvalidHandle;
@@ -116,7 +116,7 @@ CORVANE_ENTRY LOCL_closeSession(LocalHandle* local, void* /*reserved*/) {
 // The display text of `key`, handed out (released through corvane_free); a
 // text without translation is its own display text.
 CORVANE_ENTRY LOCL_getString(LocalHandle* local, const char* key, char** text, void* /*reserved*/) {
-    return Answer([&] {
+    return kit::Guarded<CallStart>([&] {
         if (key == nullptr || text == nullptr) return code::kBadParam;
         const SessionInUse used =
             local ? SessionOf(local->SecureHandle, SessionKind::Localization) : SessionInUse{};

@@ -73,6 +73,7 @@ int32_t Exchange(Connection& connection, std::string_view resourcePath, const ip
     const LineLock line(connection);
     if (!line.Held()) return code::kTimeout;
     if (!connection.transport) return code::kInvalidHandle;
+    connection.fromConnect = ConnectAnswer{};  // the printer is asked anew
     const auto deadline = CallDeadline(connection);
     if (!connection.ipp11 || request.versionMajor < 2) {
         const int32_t result = connection.transport->Exchange(resourcePath, request, response, deadline);
@@ -91,6 +92,7 @@ int32_t Fetch(Connection& connection, std::string_view uri, std::string& body) {
     const LineLock line(connection);
     if (!line.Held()) return code::kTimeout;
     if (!connection.transport) return code::kInvalidHandle;
+    connection.fromConnect = ConnectAnswer{};
     return connection.transport->Fetch(uri, body, CallDeadline(connection));
 }
 

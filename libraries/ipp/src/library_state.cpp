@@ -16,10 +16,10 @@ State& GetState() {
     return state;
 }
 
-detail::CallStart::CallStart() {
+CallStart::CallStart() {
     callStart = net::Clock::now();
 }
-detail::CallStart::~CallStart() {
+CallStart::~CallStart() {
     callStart = {};
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -26,6 +27,8 @@
 #include "corvane/result_codes.h"
 #include "ipp_message.h"
 #include "ipp_transport.h"
+#include "ippbridge/printer_address.h"
+#include "ippbridge/timeouts.h"
 #include "library_kit/color_cursor.h"
 #include "library_kit/entry_guard.h"
 #include "library_kit/handed_out_memory.h"
@@ -33,9 +36,7 @@
 #include "library_kit/recursive_timed_mutex.h"
 #include "library_kit/served_list.h"
 #include "library_kit/template_listings.h"
-#include "printer_address.h"
 #include "printer_view.h"
-#include "timeouts.h"
 
 namespace ippbridge {
 
@@ -50,6 +51,15 @@ struct Device {
     std::string name;          // printer-name
     std::string resourcePath;  // where requests are POSTed
     std::string uri;           // printer-uri of the requests
+};
+
+// What the connect's discovery received, for the calls that follow it at
+// once (devices.h, TakeConnectListing and TakeConnectReply): kept only until
+// the connection's next request, and taken only while it is young.
+struct ConnectAnswer {
+    bool listing = false;                 // the devices were just asked
+    std::optional<ipp::Message> printer;  // the printer's session attributes, asked with its name
+    std::chrono::steady_clock::time_point receivedAt{};
 };
 
 struct JobPreset {
@@ -75,6 +85,7 @@ struct Connection {
     std::size_t currentDevice = 0;   // the device ATTR_* and RQMM_* ask
     std::vector<JobPreset> presets;  // the last listing's presets, for their items
     bool listed = false;
+    ConnectAnswer fromConnect;
 };
 
 struct ColorKey {
@@ -153,8 +164,8 @@ bool RemoveSession(int32_t secureHandle, SessionKind kind);
 // handle written into `handle`; kInvalidHandle when the connection was ended
 // meanwhile.
 template <typename Handle>
-int32_t KeepSession(Handle& handle, CorvaneServerHandle* server, const Connection& connection,
-                    std::shared_ptr<Session> session) {
+[[nodiscard]] int32_t KeepSession(Handle& handle, CorvaneServerHandle* server, const Connection& connection,
+                                  std::shared_ptr<Session> session) {
     HandleTables& tables = GetState().handles;
     return tables.ReadConnection(server, [&](const std::shared_ptr<Connection>* kept) {
         if (kept == nullptr || kept->get() != &connection) return code::kInvalidHandle;
@@ -163,8 +174,9 @@ int32_t KeepSession(Handle& handle, CorvaneServerHandle* server, const Connectio
     });
 }
 
-namespace detail {
-// Notes the start of the call running on this thread; cleared when it ends.
+// Notes the start of the call running on this thread, from which its
+// deadline counts; cleared when it ends. What every entry point holds under
+// the kit's guard (kit::Guarded<CallStart>, kit::GuardedColor<CallStart>).
 class CallStart {
 public:
     CallStart();
@@ -172,25 +184,5 @@ public:
     CallStart(const CallStart&) = delete;
     CallStart& operator=(const CallStart&) = delete;
 };
-}  // namespace detail
-
-// An entry point's body, run under the kit's guard; the call's deadline
-// starts now.
-template <typename Body>
-int32_t Answer(Body&& body) noexcept {
-    return kit::Guarded([&] {
-        detail::CallStart start;
-        return body();
-    });
-}
-
-// As Answer, for CLDF_* entry points.
-template <typename Body>
-int32_t AnswerColor(Body&& body) noexcept {
-    return kit::GuardedColor([&] {
-        detail::CallStart start;
-        return body();
-    });
-}
 
 }  // namespace ippbridge

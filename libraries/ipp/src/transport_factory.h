@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "ipp_transport.h"
-#include "printer_address.h"
+#include "ippbridge/printer_address.h"
 
 namespace ippbridge {
 

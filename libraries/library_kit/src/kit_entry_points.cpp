@@ -7,15 +7,17 @@ namespace kit = corvane::kit;
 
 namespace {
 
-int32_t NotServed(const char* entryPoint, std::initializer_list<kit::CallArgument> arguments) {
+[[nodiscard]] int32_t NotServed(const char* entryPoint, std::initializer_list<kit::CallArgument> arguments) {
     return kit::BeforeKitAnswers(entryPoint, arguments).value_or(corvane::kFunctionNotAvailable);
 }
 
-int32_t NotServedLibraryCall(const char* entryPoint, std::initializer_list<kit::CallArgument> arguments) {
+[[nodiscard]] int32_t NotServedLibraryCall(const char* entryPoint,
+                                           std::initializer_list<kit::CallArgument> arguments) {
     return kit::Guarded([&] { return NotServed(entryPoint, arguments); });
 }
 
-int32_t NotServedColorCall(const char* entryPoint, std::initializer_list<kit::CallArgument> arguments) {
+[[nodiscard]] int32_t NotServedColorCall(const char* entryPoint,
+                                         std::initializer_list<kit::CallArgument> arguments) {
     return kit::GuardedColor([&] { return NotServed(entryPoint, arguments); });
 }
 
@@ -23,7 +25,9 @@ int32_t NotServedColorCall(const char* entryPoint, std::initializer_list<kit::Ca
 
 CORVANE_ENTRY corvane_free(void* memory) {
     return kit::Guarded([&] {
-        kit::BeforeKitAnswers("corvane_free", {memory});
+        // Seen like every call, but nothing answers in the kit's place here:
+        // the memory is taken back whatever the hook returns.
+        static_cast<void>(kit::BeforeKitAnswers("corvane_free", {memory}));
         return kit::HandedOut().Release(memory);
     });
 }

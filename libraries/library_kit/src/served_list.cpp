@@ -31,4 +31,12 @@ ServedList& ServedLists::Keep(const std::string& key, ServedList list) {
     return lists_.insert_or_assign(key, std::move(list)).first->second;
 }
 
+void ServedLists::Serve(const std::string& key, ServedList list, char*** values, int32_t** flags,
+                        int32_t* count) {
+    ServedList& kept = Keep(key, std::move(list));
+    *values = kept.Values();
+    *flags = kept.Flags();
+    *count = static_cast<int32_t>(kept.Size());
+}
+
 }  // namespace corvane::kit

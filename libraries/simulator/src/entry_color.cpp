@@ -9,8 +9,8 @@
 #include <mutex>
 
 #include "library_kit/color_cursor.h"
-#include "settings_store.h"
 #include "library_state.h"
+#include "settings_store.h"
 
 using namespace corvanesim;
 
@@ -20,7 +20,7 @@ namespace cldf = ::corvane::cldf;
 using Navigator = kit::ColorNavigator<ColorKey>;
 
 // The printer of a color session with the session's place among its keys.
-// Used with the printers lock held alone (AnswerColorChanging): the keys'
+// Used with the printers lock held alone (kit::GuardedColor<ChangingPrinters>): the keys'
 // selected options are the printer's, shared by its sessions; the returned
 // session keeps the cursor alive.
 struct SessionNavigator {
@@ -35,7 +35,7 @@ std::optional<SessionNavigator> NavigatorOf(const ColorHandle* color) {
 }
 
 // Answers a string-handing call with its scripted output, if any.
-std::optional<int32_t> ScriptedString(const char* entryPoint, const char* match, char** value) {
+[[nodiscard]] std::optional<int32_t> ScriptedString(const char* entryPoint, const char* match, char** value) {
     if (value == nullptr) return std::nullopt;
     const auto output = TakeScriptedOutput(entryPoint, match);
     if (!output) return std::nullopt;
@@ -74,7 +74,7 @@ std::string WriteSave(const PendingSave& save) {
 CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceName, const char* argument1,
                                const char* argument2, const char* argument3, int32_t argument4, int32_t mode,
                                ColorHandle* color, void* reserved) {
-    return AnswerColor([&] {
+    return kit::GuardedColor<ReadingPrinters>([&] {
         if (auto scripted = Enter("CLDF_openSession", deviceName, server, deviceName, argument1, argument2,
                                   argument3, argument4, mode, color, reserved)) {
             return *scripted;
@@ -98,7 +98,7 @@ CORVANE_ENTRY CLDF_openSession(CorvaneServerHandle* server, const char* deviceNa
 }
 
 CORVANE_ENTRY CLDF_closeSession(ColorHandle* color, void* reserved) {
-    return AnswerColor([&] {
+    return kit::GuardedColor<ReadingPrinters>([&] {
         if (auto scripted = Enter("CLDF_closeSession", nullptr, color, reserved)) return *scripted;
         if (color == nullptr || !GetState().handles.RemoveSession(color->SecureHandle)) {
             return cldf::kInvalidHandle;
@@ -133,7 +133,7 @@ CORVANE_ENTRY CLDF_saveSettings(ColorHandle* color, void* reserved) {
 
 // Writes at most kCorvaneKeyBufferSize bytes, terminator included.
 CORVANE_ENTRY CLDF_getCurrentKey(ColorHandle* color, char* key, void* reserved) {
-    return AnswerColorChanging([&] {
+    return kit::GuardedColor<ChangingPrinters>([&] {
         if (auto scripted =
                 Enter("CLDF_getCurrentKey", nullptr, color, static_cast<const void*>(key), reserved)) {
             return *scripted;
@@ -148,7 +148,7 @@ CORVANE_ENTRY CLDF_getCurrentKey(ColorHandle* color, char* key, void* reserved) 
 }
 
 CORVANE_ENTRY CLDF_setCurrentKey(ColorHandle* color, const char* key, void* reserved) {
-    return AnswerColorChanging([&] {
+    return kit::GuardedColor<ChangingPrinters>([&] {
         if (auto scripted = Enter("CLDF_setCurrentKey", key, color, key, reserved)) return *scripted;
         auto navigator = NavigatorOf(color);
         return navigator ? navigator->navigator.SetCurrentKey(key) : cldf::kInvalidHandle;
@@ -156,7 +156,7 @@ CORVANE_ENTRY CLDF_setCurrentKey(ColorHandle* color, const char* key, void* rese
 }
 
 CORVANE_ENTRY CLDF_setNextKey(ColorHandle* color, void* reserved) {
-    return AnswerColorChanging([&] {
+    return kit::GuardedColor<ChangingPrinters>([&] {
         if (auto scripted = Enter("CLDF_setNextKey", nullptr, color, reserved)) return *scripted;
         auto navigator = NavigatorOf(color);
         return navigator ? navigator->navigator.SetNextKey() : cldf::kInvalidHandle;
@@ -164,7 +164,7 @@ CORVANE_ENTRY CLDF_setNextKey(ColorHandle* color, void* reserved) {
 }
 
 CORVANE_ENTRY CLDF_getNextValue(ColorHandle* color, char** value, void* reserved) {
-    return AnswerColorChanging([&] {
+    return kit::GuardedColor<ChangingPrinters>([&] {
         if (auto scripted = Enter("CLDF_getNextValue", nullptr, color, value, reserved)) return *scripted;
         if (auto scripted = ScriptedString("CLDF_getNextValue", nullptr, value)) return *scripted;
         auto navigator = NavigatorOf(color);
@@ -174,7 +174,7 @@ CORVANE_ENTRY CLDF_getNextValue(ColorHandle* color, char** value, void* reserved
 
 CORVANE_ENTRY CLDF_setCurrentKey_getDefaultValue(ColorHandle* color, const char* key, char** value,
                                                  void* reserved) {
-    return AnswerColorChanging([&] {
+    return kit::GuardedColor<ChangingPrinters>([&] {
         if (auto scripted = Enter("CLDF_setCurrentKey_getDefaultValue", key, color, key, value, reserved)) {
             return *scripted;
         }
@@ -187,7 +187,7 @@ CORVANE_ENTRY CLDF_setCurrentKey_getDefaultValue(ColorHandle* color, const char*
 
 CORVANE_ENTRY CLDF_setCurrentKey_setDefaultValue(ColorHandle* color, const char* key, const char* value,
                                                  void* reserved) {
-    return AnswerColorChanging([&] {
+    return kit::GuardedColor<ChangingPrinters>([&] {
         if (auto scripted = Enter("CLDF_setCurrentKey_setDefaultValue", key, color, key, value, reserved)) {
             return *scripted;
         }

@@ -1,6 +1,6 @@
 // INIT_* and DEV_* entry points.
-#include "shaped_lists.h"
 #include "library_state.h"
+#include "shaped_lists.h"
 
 using namespace corvanesim;
 
@@ -28,7 +28,7 @@ void Forget(CorvaneServerHandle& server) {
 CORVANE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* userName, const char* password,
                                               int32_t port, int32_t protocol, int32_t retries,
                                               CorvaneServerHandle* server, void* reserved) {
-    return Answer([&] {
+    return kit::Guarded<ReadingPrinters>([&] {
         if (auto scripted = Enter("INIT_connectToNonStandardServer", address, address, userName, password,
                                   port, protocol, retries, server, reserved)) {
             return *scripted;
@@ -50,7 +50,7 @@ CORVANE_ENTRY INIT_connectToNonStandardServer(const char* address, const char* u
 }
 
 CORVANE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* server, void* reserved) {
-    return Answer([&] {
+    return kit::Guarded<ReadingPrinters>([&] {
         if (auto scripted = Enter("INIT_connectToServer", address, address, server, reserved)) {
             return *scripted;
         }
@@ -59,7 +59,7 @@ CORVANE_ENTRY INIT_connectToServer(const char* address, CorvaneServerHandle* ser
 }
 
 CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* reserved) {
-    return Answer([&] {
+    return kit::Guarded<ReadingPrinters>([&] {
         if (auto scripted = Enter("INIT_disconnectFromServer", nullptr, server, reserved)) {
             return *scripted;
         }
@@ -71,7 +71,7 @@ CORVANE_ENTRY INIT_disconnectFromServer(CorvaneServerHandle* server, void* reser
 
 CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** names, int32_t* count,
                                           void* reserved) {
-    return Answer([&] {
+    return kit::Guarded<ReadingPrinters>([&] {
         if (auto scripted = Enter("DEV_getPrettyDeviceNameList", nullptr, server, names, count, reserved)) {
             return *scripted;
         }

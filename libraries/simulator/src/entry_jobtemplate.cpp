@@ -3,14 +3,14 @@
 // A template array stays owned by the simulator: it is kept per server handle
 // (kit::TemplateListings) until the next successful listing through the same
 // handle replaces it, so callers never release it.
-#include "shaped_lists.h"
 #include "library_state.h"
+#include "shaped_lists.h"
 
 using namespace corvanesim;
 
 CORVANE_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate** templates, int32_t* count,
                                    void* reserved) {
-    return Answer([&] {
+    return kit::Guarded<ReadingPrinters>([&] {
         if (auto scripted = Enter("RQMM_getJobTemplates", nullptr, server, templates, count, reserved)) {
             return *scripted;
         }
@@ -36,7 +36,7 @@ CORVANE_ENTRY RQMM_getJobTemplates(CorvaneServerHandle* server, JobTemplate** te
 // The length reported counts the terminator.
 CORVANE_ENTRY RQMM_getJobTemplateItem(CorvaneServerHandle* server, int32_t index, char** text,
                                       int32_t* length, void* reserved) {
-    return Answer([&] {
+    return kit::Guarded<ReadingPrinters>([&] {
         if (auto scripted =
                 Enter("RQMM_getJobTemplateItem", nullptr, server, index, text, length, reserved)) {
             return *scripted;

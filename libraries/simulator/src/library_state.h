@@ -4,7 +4,7 @@
 // Locking: calls on different handles run at once. The printers (the model
 // and what tests lay over it) sit behind a reader/writer lock kept in stripes
 // (kit::ReadMostlyMutex), so that readers on many threads share no cache
-// line: entry points read them under it shared (Answer), the control
+// line: entry points read them under it shared (ReadingPrinters), the control
 // interface and the color calls, which move a printer's selected options,
 // hold it alone. The handle
 // tables lock themselves, shard by shard, only for a look-up or an update
@@ -83,7 +83,10 @@ struct State {
 
 State& GetState();
 
-// Holds the printers lock shared (reading) or alone (changing) while it lives.
+// Holds the printers lock shared (reading) or alone (changing) while it lives:
+// what an entry point holds under the kit's guard (kit::Guarded<ReadingPrinters>;
+// CLDF_* entry points that walk or change a printer's color keys:
+// kit::GuardedColor<ChangingPrinters>).
 class ReadingPrinters {
 public:
     ReadingPrinters() : lock_(GetState().printersLock) {}
@@ -99,31 +102,6 @@ private:
     std::lock_guard<kit::ReadMostlyMutex> lock_;
 };
 
-// An entry point's body, under the kit's guard, reading the printers.
-template <typename Body>
-int32_t Answer(Body&& body) noexcept {
-    return kit::Guarded([&] {
-        const ReadingPrinters reading;
-        return body();
-    });
-}
-// As Answer, for CLDF_* entry points.
-template <typename Body>
-int32_t AnswerColor(Body&& body) noexcept {
-    return kit::GuardedColor([&] {
-        const ReadingPrinters reading;
-        return body();
-    });
-}
-// CLDF_* entry points that walk or change a printer's color keys.
-template <typename Body>
-int32_t AnswerColorChanging(Body&& body) noexcept {
-    return kit::GuardedColor([&] {
-        const ChangingPrinters changing;
-        return body();
-    });
-}
-
 // These read the printers: under the printers lock.
 // The server index of the connection behind a server handle; nullopt for none.
 std::optional<std::size_t> ServerIndexOf(const CorvaneServerHandle* server);
@@ -135,7 +113,7 @@ std::shared_ptr<Session> SessionOf(int32_t secureHandle);
 // Records the call (its arguments are formatted only while recording is on)
 // and tells whether a script answers it instead.
 template <typename... Args>
-std::optional<int32_t> Enter(const char* entryPoint, const char* match, Args... args) {
+[[nodiscard]] std::optional<int32_t> Enter(const char* entryPoint, const char* match, Args... args) {
     CallRecorder& recorder = GetState().recorder;
     if (!recorder.Recording()) return recorder.TakeScriptedResult(entryPoint, match);
     return recorder.RecordCall(entryPoint, match, {FormatArgument(args)...});

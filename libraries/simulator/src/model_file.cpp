@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "attribute_map.h"
 #include "corvane/attribute_keys.h"
 
 namespace keys = corvane::keys;
@@ -52,6 +53,9 @@ public:
     // Refuses members outside `known`, so that misspelt names do not pass
     // silently.
     void AllowOnly(std::initializer_list<const char*> known) const {
+        AllowOnly(std::vector<const char*>(known));
+    }
+    void AllowOnly(const std::vector<const char*>& known) const {
         RequireObject();
         for (const auto& member : value_.items()) {
             bool listed = false;
@@ -137,85 +141,86 @@ AttributeValues One(const std::string& value) {
     return attribute;
 }
 
-// The key of the tray or colorant at `index` (counted from 0).
-std::string Indexed(const char* format, std::size_t index) {
-    return keys::IndexedKey(format, static_cast<int>(index + 1));
+// A key's values from its member, read as the mapping table says.
+AttributeValues ReadMember(const Node& node, MemberReading reading) {
+    if (reading == MemberReading::Text) return One(node.Text());
+    if (reading == MemberReading::Number) return One(std::to_string(node.Int32()));
+    return ReadValues(node);
+}
+
+// The members the rows read, each once, in their order.
+std::vector<const char*> MemberNames(const std::vector<ModelMember>& rows) {
+    std::vector<const char*> names;
+    for (const ModelMember& row : rows) {
+        const auto same = [&](const char* name) { return std::string_view(name) == row.member; };
+        if (row.member != nullptr && std::none_of(names.begin(), names.end(), same))
+            names.push_back(row.member);
+    }
+    return names;
+}
+
+// A list of trays or colorants: its count, and each entry's members under its
+// position's keys. `unserved` is a key of the section this printer does not
+// serve.
+void ReadList(const Node& list, ModelSection section, std::optional<keys::Key> unserved, Printer& printer) {
+    const std::vector<ModelMember> rows = MembersOf(section);
+    const std::vector<const char*> members = MemberNames(rows);
+    const auto entries = list.Elements();
+    auto& a = printer.attributes;
+    for (const ModelMember& row : rows) {
+        if (row.reading == MemberReading::Count)
+            a[keys::TextOf(row.key)] = One(std::to_string(entries.size()));
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Node& entry = entries[i];
+        entry.AllowOnly(members);
+        for (const ModelMember& row : rows) {
+            if (row.member == nullptr || row.key == unserved) continue;
+            a[keys::IndexedKey(keys::TextOf(row.key), static_cast<int>(i + 1))] =
+                ReadMember(entry.Member(row.member), row.reading);
+        }
+    }
+}
+
+// The members of `section` that `object` gives.
+void ReadGivenMembers(const Node& object, ModelSection section, Printer& printer) {
+    for (const ModelMember& row : MembersOf(section)) {
+        if (const auto value = object.OptionalMember(row.member))
+            printer.attributes[keys::TextOf(row.key)] = ReadMember(*value, row.reading);
+    }
+}
+
+// An optional section of members: only those the mapping table names.
+void ReadObject(const Node& model, const char* name, ModelSection section, Printer& printer) {
+    const auto object = model.OptionalMember(name);
+    if (!object) return;
+    object->AllowOnly(MemberNames(MembersOf(section)));
+    ReadGivenMembers(*object, section, printer);
 }
 
 void ReadTrays(const Node& model, Printer& printer) {
-    std::string mediaKey = keys::kMediaName;
+    keys::Key unserved = keys::Key::OlderMediaName;
     if (const auto key = model.OptionalMember("mediaNameKey")) {
-        mediaKey = key->Text();
+        const std::string mediaKey = key->Text();
         if (mediaKey != keys::kMediaName && mediaKey != keys::kOlderMediaName) {
             key->Fail("must be \"vidMedia%dName\" or \"vidInput%dMediaName\"");
         }
+        if (mediaKey == keys::kOlderMediaName) unserved = keys::Key::MediaName;
     }
-    const bool olderMediaKey = mediaKey == keys::kOlderMediaName;
-    const auto trays = model.Member("trays").Elements();
-    auto& a = printer.attributes;
-    a[keys::kNumOfTrays] = One(std::to_string(trays.size()));
-    for (std::size_t i = 0; i < trays.size(); ++i) {
-        const Node& tray = trays[i];
-        tray.AllowOnly({"name", "currentLevel", "maxCapacity", "mediaName", "mediaType"});
-        a[Indexed(keys::kTrayName, i)] = One(tray.Member("name").Text());
-        a[Indexed(keys::kTrayCurrentLevel, i)] = One(std::to_string(tray.Member("currentLevel").Int32()));
-        a[Indexed(keys::kTrayMaxCapacity, i)] = One(std::to_string(tray.Member("maxCapacity").Int32()));
-        const std::string media = tray.Member("mediaName").Text();
-        a[Indexed(olderMediaKey ? keys::kOlderMediaName : keys::kMediaName, i)] = One(media);
-        a[Indexed(keys::kTrayMediaType, i)] = One(tray.Member("mediaType").Text());
-    }
+    ReadList(model.Member("trays"), ModelSection::Trays, unserved, printer);
 }
 
 void ReadColorants(const Node& model, Printer& printer) {
-    const auto colorants = model.Member("colorants").Elements();
-    auto& a = printer.attributes;
-    a[keys::kNumOfColorants] = One(std::to_string(colorants.size()));
-    for (std::size_t i = 0; i < colorants.size(); ++i) {
-        const Node& colorant = colorants[i];
-        colorant.AllowOnly({"value", "level", "maxCapacity"});
-        a[Indexed(keys::kColorantValue, i)] = One(colorant.Member("value").Text());
-        a[Indexed(keys::kSupplyLevel, i)] = One(std::to_string(colorant.Member("level").Int32()));
-        a[Indexed(keys::kSupplyMaxCapacity, i)] = One(std::to_string(colorant.Member("maxCapacity").Int32()));
-    }
+    ReadList(model.Member("colorants"), ModelSection::Colorants, std::nullopt, printer);
 }
 
-struct FeatureKey {
-    const char* member;
-    const char* key;
-};
-constexpr FeatureKey kFeatureKeys[] = {
-    {"sorter", keys::kSorter},
-    {"duplex", keys::kDuplex},
-    {"lowerTray", keys::kLowerTray},
-    {"fax", keys::kFax},
-    {"finisher", keys::kFinisher},
-    {"faceDownUnit", keys::kFaceDownUnit},
-    {"finisherType", keys::kFinisherType},
-};
-
 void ReadFeatures(const Node& model, Printer& printer) {
-    if (const auto features = model.OptionalMember("features")) {
-        features->AllowOnly(
-            {"sorter", "duplex", "lowerTray", "fax", "finisher", "faceDownUnit", "finisherType"});
-        for (const auto& feature : kFeatureKeys) {
-            if (const auto value = features->OptionalMember(feature.member)) {
-                printer.attributes[feature.key] = ReadValues(*value);
-            }
-        }
-    }
-    if (const auto options = model.OptionalMember("finisherOptions")) {
-        printer.attributes[keys::kFinisherOptions] = ReadValues(*options);
-    }
+    ReadObject(model, "features", ModelSection::Features, printer);
+    ReadGivenMembers(model, ModelSection::Model, printer);
 }
 
 void ReadEmail(const Node& model, Printer& printer) {
-    const auto email = model.OptionalMember("email");
-    if (!email) return;
-    email->AllowOnly({"capable", "enable"});
-    if (const auto capable = email->OptionalMember("capable"))
-        printer.attributes[keys::kMailCapable] = ReadValues(*capable);
-    if (const auto enable = email->OptionalMember("enable"))
-        printer.attributes[keys::kMailEnable] = ReadValues(*enable);
+    ReadObject(model, "email", ModelSection::Email, printer);
 }
 
 void ReadDisplayTexts(const Node& texts, const std::string& text, Printer& printer) {

@@ -34,8 +34,8 @@ void ForgetShapedLists();
 // (released through corvane_free); the template records are copied into the
 // listing through `server`, kept like any other listing, so a later shape
 // never touches what was handed out.
-std::optional<int32_t> ServeShapedDeviceList(char*** names, int32_t* count);
-std::optional<int32_t> ServeShapedJobTemplates(const CorvaneServerHandle* server, JobTemplate** templates,
-                                               int32_t* count);
+[[nodiscard]] std::optional<int32_t> ServeShapedDeviceList(char*** names, int32_t* count);
+[[nodiscard]] std::optional<int32_t> ServeShapedJobTemplates(const CorvaneServerHandle* server,
+                                                             JobTemplate** templates, int32_t* count);
 
 }  // namespace corvanesim

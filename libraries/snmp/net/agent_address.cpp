@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "agent_address_text.h"
+#include "snmpbridge/agent_address_text.h"
 #include "usm_message.h"
 
 namespace snmpbridge::net {

@@ -6,15 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include "agent_address_text.h"
+#include "security/community.h"
 #include "security/secret.h"
 #include "snmp_message.h"
+#include "snmpbridge/agent_address_text.h"
 #include "usm_session.h"
 
 namespace snmpbridge::net {
 
 inline constexpr uint16_t kSnmpPort = 161;
-inline constexpr std::size_t kMaxCommunity = 255;
+using corvane::security::kMaxCommunity;
 
 struct AgentAddress {
     std::string host;  // without brackets, e.g. "::1" or "printer.local"

@@ -1,4 +1,4 @@
-#include "agent_address_text.h"
+#include "snmpbridge/agent_address_text.h"
 
 #include <cctype>
 

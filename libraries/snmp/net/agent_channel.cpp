@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "library_kit/net_result_code.h"
+
 namespace snmpbridge::net {
 namespace {
 
@@ -16,8 +18,8 @@ int32_t RandomRequestId() {
 
 }  // namespace
 
-int32_t OpenAgentSocket(const AgentAddress& address, std::unique_ptr<DatagramSocket>& socket) {
-    return OpenDatagramSocket(address.host, address.port, socket);
+corvane::net::Result OpenAgentSocket(const AgentAddress& address, std::unique_ptr<DatagramSocket>& socket) {
+    return corvane::net::OpenDatagramSocket(address.host, address.port, socket);
 }
 
 AgentChannel::AgentChannel(AgentAddress address, SocketOpener open)
@@ -26,7 +28,7 @@ AgentChannel::AgentChannel(AgentAddress address, SocketOpener open)
 int32_t AgentChannel::Lease::Open() {
     if (channel_.socket_) return kOk;
     if (!channel_.open_) return kConnectionFailed;
-    return channel_.open_(channel_.address_, channel_.socket_);
+    return corvane::kit::NetResultCode(channel_.open_(channel_.address_, channel_.socket_));
 }
 
 int32_t AgentChannel::Lease::NextId() {

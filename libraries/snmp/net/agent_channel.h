@@ -12,13 +12,23 @@
 #include <mutex>
 
 #include "agent_address.h"
-#include "datagram_socket.h"
+#include "corvane/result_codes.h"
+#include "net/datagram_socket.h"
 
 namespace snmpbridge::net {
 
+using corvane::kConnectionFailed;
+using corvane::kHostNotFound;
+using corvane::kHostUnreachable;
+using corvane::kOk;
+using corvane::kTimeout;
+using corvane::net::Clock;
+using corvane::net::DatagramSocket;
+
 class AgentChannel {
 public:
-    using SocketOpener = std::function<int32_t(const AgentAddress&, std::unique_ptr<DatagramSocket>&)>;
+    using SocketOpener =
+        std::function<corvane::net::Result(const AgentAddress&, std::unique_ptr<DatagramSocket>&)>;
 
     AgentChannel(AgentAddress address, SocketOpener open);
     AgentChannel(const AgentChannel&) = delete;
@@ -31,7 +41,8 @@ public:
     public:
         explicit Lease(AgentChannel& channel) : channel_(channel), lock_(channel.mutex_) {}
 
-        // kOk once the socket is open, else why it could not be opened.
+        // kOk once the socket is open, else why it could not be opened (the
+        // socket's result as the library's code).
         int32_t Open();
         // The open socket.
         DatagramSocket& Socket() { return *channel_.socket_; }
@@ -54,6 +65,6 @@ private:
 };
 
 // The real sockets: OpenDatagramSocket for the address's host and port.
-int32_t OpenAgentSocket(const AgentAddress& address, std::unique_ptr<DatagramSocket>& socket);
+corvane::net::Result OpenAgentSocket(const AgentAddress& address, std::unique_ptr<DatagramSocket>& socket);
 
 }  // namespace snmpbridge::net

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "library_kit/net_result_code.h"
 #include "snmp_codec.h"
 
 namespace snmpbridge::net {
@@ -41,18 +42,18 @@ int32_t AgentRequester::Transact(AgentChannel::Lease& lease, const std::string& 
     auto wait = retries_.firstWait;
     while (Clock::now() < deadline) {
         ++sent_;
-        if (const int32_t sent = socket.Send(datagram); sent != kOk) {
+        if (const corvane::net::Result sent = socket.Send(datagram); sent != corvane::net::Result::Ok) {
             lease.Discard();
-            return sent;
+            return corvane::kit::NetResultCode(sent);
         }
         const Clock::time_point attemptEnd = std::min(deadline, Clock::now() + wait);
         for (;;) {
             std::string_view bytes;
-            const int32_t received = socket.Receive(bytes, attemptEnd);
-            if (received == kTimeout) break;  // sent again, while the deadline allows
-            if (received != kOk) {
+            const corvane::net::Result received = socket.Receive(bytes, attemptEnd);
+            if (received == corvane::net::Result::Timeout) break;  // sent again, while the deadline allows
+            if (received != corvane::net::Result::Ok) {
                 lease.Discard();
-                return received;
+                return corvane::kit::NetResultCode(received);
             }
             if (const std::optional<int32_t> result = judge(bytes)) return *result;
         }

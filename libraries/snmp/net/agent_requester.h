@@ -10,7 +10,6 @@
 
 #include "agent_address.h"
 #include "agent_channel.h"
-#include "datagram_socket.h"
 #include "snmp_message.h"
 #include "usm_session.h"
 
@@ -31,7 +30,8 @@ struct RetryPolicy {
 // The default waits, none longer than `replyLimit`.
 RetryPolicy RetriesWithin(std::chrono::milliseconds replyLimit);
 
-// Result codes of an exchange beyond the socket's (datagram_socket.h):
+// Result codes of an exchange beyond the socket's (net/datagram_socket.h,
+// mapped by library_kit/net_result_code.h):
 // a reply whose error-status is not noError for a Get: -11 (the walk ends
 // quietly at v1's noSuchName); a walk whose agent does not move forward
 // (an OID not after the previous one): -10; v3: an agent that reports an

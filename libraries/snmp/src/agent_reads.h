@@ -15,13 +15,13 @@ namespace snmpbridge {
 // The printers of hrDeviceTable (rows of type hrDevicePrinter, named by
 // hrDeviceDescr, else "Printer <index>"). An agent whose hrDeviceTable lists
 // no printer has one device: index 1, named after `fallbackName`.
-int32_t ReadDevices(net::AgentRequester& requester, const std::string& fallbackName,
-                    std::vector<Device>& devices, net::Clock::time_point deadline);
+[[nodiscard]] int32_t ReadDevices(net::AgentRequester& requester, const std::string& fallbackName,
+                                  std::vector<Device>& devices, net::Clock::time_point deadline);
 
 // The Printer MIB and Finisher MIB tables of `device`. A table whose walk
 // the agent answers with an error status stays empty (not reported).
-int32_t ReadPrinterTables(net::AgentRequester& requester, uint32_t hrDeviceIndex, PrinterTables& tables,
-                          net::Clock::time_point deadline);
+[[nodiscard]] int32_t ReadPrinterTables(net::AgentRequester& requester, uint32_t hrDeviceIndex,
+                                        PrinterTables& tables, net::Clock::time_point deadline);
 
 // A connection's channel to the agent at `address`, over the real sockets.
 std::shared_ptr<net::AgentChannel> ChannelTo(const net::AgentAddress& address);

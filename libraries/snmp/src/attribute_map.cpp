@@ -10,15 +10,16 @@
 #include "attribute_map.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 #include "corvane/attribute_keys.h"
 #include "corvane/result_codes.h"
+#include "library_kit/attribute_map.h"
 #include "printer_view.h"
 
-namespace keys = corvane::keys;
 namespace code = corvane;
+namespace kit = corvane::kit;
+using corvane::keys::Key;
 
 namespace snmpbridge {
 namespace {
@@ -29,42 +30,23 @@ struct Query {
 };
 
 using Values = std::vector<std::string>;
-using Derive = int32_t (*)(const Query&, Values&);
-
-struct MappingRow {
-    const char* key;      // "%d": the 1-based index
-    Derive derive;        // 0 with the values, or the failure (-18: not reported)
-    const char* sources;  // the MIB objects read
-};
-
-int32_t One(Values& values, std::string value) {
-    values = {std::move(value)};
-    return code::kOk;
-}
-
-int32_t YesNo(Values& values, bool yes) {
-    return One(values, yes ? "Yes" : "No");
-}
-
-template <typename Item>
-const Item* At(const std::vector<Item>& items, int32_t index) {
-    if (index < 1 || static_cast<std::size_t>(index) > items.size()) return nullptr;
-    return &items[static_cast<std::size_t>(index) - 1];
-}
+using MappingRow = kit::MappingRow<Query>;
+using kit::OneValue;
+using kit::YesOrNo;
 
 // The text `text` makes of the tray or colorant at the query's index (nullopt:
 // not reported), or -18 when there is none there.
 template <typename Item, typename Text>
 int32_t OfItem(const std::vector<Item>& items, const Query& query, Values& values, Text text) {
-    const Item* item = At(items, query.index);
+    const Item* item = kit::AtPosition(items, query.index);
     if (item == nullptr) return code::kKeyNotFound;
     std::optional<std::string> answer = text(*item);
-    return answer ? One(values, std::move(*answer)) : code::kKeyNotFound;
+    return answer ? OneValue(values, std::move(*answer)) : code::kKeyNotFound;
 }
 
 template <typename Item>
 int32_t CountOf(const std::vector<Item>& items, Values& values) {
-    return items.empty() ? code::kKeyNotFound : One(values, std::to_string(items.size()));
+    return items.empty() ? code::kKeyNotFound : OneValue(values, std::to_string(items.size()));
 }
 
 std::optional<std::string> NumberText(std::optional<int32_t> number) {
@@ -127,33 +109,33 @@ int32_t SupplyCapacity(const Query& query, Values& values) {
 
 int32_t Sorter(const Query& query, Values& values) {
     const TableRows& outputs = query.printer.tables.outputs;
-    return outputs.Empty() ? code::kKeyNotFound : YesNo(values, outputs.Size() >= 2);
+    return outputs.Empty() ? code::kKeyNotFound : YesOrNo(values, outputs.Size() >= 2);
 }
 
 int32_t Duplex(const Query& query, Values& values) {
     if (query.printer.tables.mediaPaths.Empty()) return code::kKeyNotFound;
-    return YesNo(values, HasDuplexPath(query.printer.tables));
+    return YesOrNo(values, HasDuplexPath(query.printer.tables));
 }
 
 int32_t LowerTray(const Query& query, Values& values) {
     const auto& trays = query.printer.trays;
     const auto cassettes =
         std::count_if(trays.begin(), trays.end(), [](const Tray& tray) { return tray.cassette; });
-    return trays.empty() ? code::kKeyNotFound : YesNo(values, cassettes >= 2);
+    return trays.empty() ? code::kKeyNotFound : YesOrNo(values, cassettes >= 2);
 }
 
 int32_t FaceDownUnit(const Query& query, Values& values) {
     if (query.printer.tables.outputs.Empty()) return code::kKeyNotFound;
-    return YesNo(values, HasFaceDownOutput(query.printer.tables));
+    return YesOrNo(values, HasFaceDownOutput(query.printer.tables));
 }
 
 int32_t Finisher(const Query& query, Values& values) {
-    return query.printer.tables.finishers.Empty() ? code::kKeyNotFound : YesNo(values, true);
+    return query.printer.tables.finishers.Empty() ? code::kKeyNotFound : YesOrNo(values, true);
 }
 
 int32_t FinisherType(const Query& query, Values& values) {
     if (query.printer.tables.finishers.Empty()) return code::kKeyNotFound;
-    return One(values, FinisherTypeOf(query.printer.tables));
+    return OneValue(values, FinisherTypeOf(query.printer.tables));
 }
 
 int32_t FinisherOptions(const Query& query, Values& values) {
@@ -169,47 +151,42 @@ int32_t NotReported(const Query& /*query*/, Values& /*values*/) {
 }
 
 // clang-format off
-constexpr std::array<MappingRow, 21> kAttributeMap = {{
-    {keys::kNumOfTrays,        NumOfTrays,      "prtInputTable (rows)"},
-    {keys::kTrayName,          TrayName,        "prtInputName (else prtInputDescription, else \"Tray <n>\")"},
-    {keys::kTrayCurrentLevel,  TrayLevel,       "prtInputCurrentLevel (-2 unknown, -3 some remaining: as given)"},
-    {keys::kTrayMaxCapacity,   TrayCapacity,    "prtInputMaxCapacity (same unit: prtInputCapacityUnit)"},
-    {keys::kMediaName,         MediaName,       "prtInputMediaName"},
-    {keys::kOlderMediaName,    MediaName,       "prtInputMediaName"},
-    {keys::kTrayMediaType,     MediaType,       "prtInputMediaType"},
-    {keys::kNumOfColorants,    NumOfColorants,  "prtMarkerColorantTable (rows), else prtMarkerSuppliesTable (one per colour of the supplies holding colorant)"},
-    {keys::kColorantValue,     ColorantValue,   "prtMarkerColorantValue, else the colour prtMarkerSuppliesDescription names (else the description)"},
-    {keys::kSupplyLevel,       SupplyLevel,     "prtMarkerSuppliesLevel of the colorant's supplies (several: summed)"},
-    {keys::kSupplyMaxCapacity, SupplyCapacity,  "prtMarkerSuppliesMaxCapacity (100 for a supply in percent; several: summed)"},
-    {keys::kSorter,            Sorter,          "prtOutputTable (two rows or more)"},
-    {keys::kDuplex,            Duplex,          "prtMediaPathType longEdgeBindingDuplex / shortEdgeBindingDuplex"},
-    {keys::kLowerTray,         LowerTray,       "prtInputTable (two cassettes or more: manual feed and auto-select not counted)"},
-    {keys::kFax,               NotReported,     "none (not in the MIBs read): -18"},
-    {keys::kFinisher,          Finisher,        "finDeviceTable (rows)"},
-    {keys::kFaceDownUnit,      FaceDownUnit,    "prtOutputPageDeliveryOrientation faceDown"},
-    {keys::kFinisherType,      FinisherType,    "finDeviceType of the first finisher (stitcher: Stapler)"},
-    {keys::kFinisherOptions,   FinisherOptions, "finDeviceType of every finisher"},
-    {keys::kMailCapable,       NotReported,     "none (not in the MIBs read): -18"},
-    {keys::kMailEnable,        NotReported,     "none (not in the MIBs read): -18"},
-}};
+constexpr kit::AttributeMap<MappingRow> kAttributeMap({
+    {Key::NumOfTrays,        NumOfTrays,      "prtInputTable (rows)"},
+    {Key::TrayName,          TrayName,        "prtInputName (else prtInputDescription, else \"Tray <n>\")"},
+    {Key::TrayCurrentLevel,  TrayLevel,       "prtInputCurrentLevel (-2 unknown, -3 some remaining: as given)"},
+    {Key::TrayMaxCapacity,   TrayCapacity,    "prtInputMaxCapacity (same unit: prtInputCapacityUnit)"},
+    {Key::MediaName,         MediaName,       "prtInputMediaName"},
+    {Key::OlderMediaName,    MediaName,       "prtInputMediaName"},
+    {Key::TrayMediaType,     MediaType,       "prtInputMediaType"},
+    {Key::NumOfColorants,    NumOfColorants,  "prtMarkerColorantTable (rows), else prtMarkerSuppliesTable (one per colour of the supplies holding colorant)"},
+    {Key::ColorantValue,     ColorantValue,   "prtMarkerColorantValue, else the colour prtMarkerSuppliesDescription names (else the description)"},
+    {Key::SupplyLevel,       SupplyLevel,     "prtMarkerSuppliesLevel of the colorant's supplies (several: summed)"},
+    {Key::SupplyMaxCapacity, SupplyCapacity,  "prtMarkerSuppliesMaxCapacity (100 for a supply in percent; several: summed)"},
+    {Key::Sorter,            Sorter,          "prtOutputTable (two rows or more)"},
+    {Key::Duplex,            Duplex,          "prtMediaPathType longEdgeBindingDuplex / shortEdgeBindingDuplex"},
+    {Key::LowerTray,         LowerTray,       "prtInputTable (two cassettes or more: manual feed and auto-select not counted)"},
+    {Key::Fax,               NotReported,     "none (not in the MIBs read): -18"},
+    {Key::Finisher,          Finisher,        "finDeviceTable (rows)"},
+    {Key::FaceDownUnit,      FaceDownUnit,    "prtOutputPageDeliveryOrientation faceDown"},
+    {Key::FinisherType,      FinisherType,    "finDeviceType of the first finisher (stitcher: Stapler)"},
+    {Key::FinisherOptions,   FinisherOptions, "finDeviceType of every finisher"},
+    {Key::MailCapable,       NotReported,     "none (not in the MIBs read): -18"},
+    {Key::MailEnable,        NotReported,     "none (not in the MIBs read): -18"},
+});
 // clang-format on
 
 }  // namespace
 
 int32_t AnswerAttribute(const PrinterReadings& printer, std::string_view key, Values& values) {
     values.clear();
-    for (const MappingRow& row : kAttributeMap) {
-        int32_t index = 0;
-        if (!keys::MatchIndexedKey(row.key, key, index)) continue;
-        return row.derive(Query{printer, index}, values);
-    }
-    return code::kKeyNotFound;
+    int32_t index = 0;
+    const MappingRow* row = kAttributeMap.Find(key, index);
+    return row ? row->derive({printer, index}, values) : code::kKeyNotFound;
 }
 
-std::vector<MappingRowText> MappingRows() {
-    std::vector<MappingRowText> rows;
-    for (const MappingRow& row : kAttributeMap) rows.push_back({row.key, row.sources});
-    return rows;
+std::vector<kit::MappingRowText> MappingRows() {
+    return kit::TextsOf(kAttributeMap);
 }
 
 }  // namespace snmpbridge

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "library_kit/attribute_map.h"
 #include "printer_view.h"
 
 namespace snmpbridge {
@@ -14,14 +15,10 @@ namespace snmpbridge {
 // Answers `key` from what an attribute session read: 0 with the
 // values (each carries flag 0x1), or -18 when the printer does not report
 // what the key is made from, or SNMP cannot carry it.
-int32_t AnswerAttribute(const PrinterReadings& printer, std::string_view key,
-                        std::vector<std::string>& values);
+[[nodiscard]] int32_t AnswerAttribute(const PrinterReadings& printer, std::string_view key,
+                                      std::vector<std::string>& values);
 
-struct MappingRowText {
-    std::string key;
-    std::string sources;
-};
 // The table as the documentation shows it, in table order.
-std::vector<MappingRowText> MappingRows();
+std::vector<corvane::kit::MappingRowText> MappingRows();
 
 }  // namespace snmpbridge

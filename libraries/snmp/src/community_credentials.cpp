@@ -1,39 +1,19 @@
 #include "community_credentials.h"
 
+#include <utility>
+
 #include "corvane/result_codes.h"
 
 namespace snmpbridge {
-namespace {
-
-namespace security = corvane::security;
-
-security::EntryName CommunityEntry(std::string_view host) {
-    return {security::CredentialKind::SnmpCommunity, std::string(host), {}};
-}
-
-}  // namespace
-
-bool ValidCommunity(std::string_view community) {
-    return !community.empty() && community.size() <= net::kMaxCommunity;
-}
-
-security::StoreResult SaveCommunity(std::string_view host, security::Secret community,
-                                    std::optional<std::string>* replacedUser) {
-    if (!ValidCommunity(community.Reveal())) return security::StoreResult::BadArgument;
-    return security::SaveEntry(CommunityEntry(host),
-                               {std::string(security::kCommunityUser), std::move(community)}, replacedUser);
-}
 
 int32_t LoadCommunity(net::AgentAddress& address) {
+    namespace security = corvane::security;
     if (address.version == snmp::Version::V3 || address.communityWritten) return corvane::kOk;
-    security::Credentials stored;
-    const security::StoreResult result = security::LoadEntry(CommunityEntry(address.host), stored);
+    security::Secret community;
+    const security::StoreResult result = security::LoadCommunity(address.host, community);
     if (result == security::StoreResult::NotFound) return corvane::kOk;
-    if (result != security::StoreResult::Ok || stored.user != security::kCommunityUser ||
-        !ValidCommunity(stored.password.Reveal())) {
-        return corvane::kAccessDenied;
-    }
-    address.community = std::move(stored.password);
+    if (result != security::StoreResult::Ok) return corvane::kAccessDenied;
+    address.community = std::move(community);
     return corvane::kOk;
 }
 

@@ -11,10 +11,6 @@
 
 using namespace snmpbridge;
 
-namespace {
-constexpr int32_t kServedFlag = 0x1;  // every value the library serves carries this flag
-}  // namespace
-
 CORVANE_ENTRY ATTR_openSession(CorvaneServerHandle* server, AttributeHandle* attribute, void* /*reserved*/) {
     return kit::Guarded([&] {
         if (attribute == nullptr) return code::kBadParam;
@@ -63,10 +59,8 @@ CORVANE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* /*
         if (const int32_t result = AnswerAttribute(session->printer, key, answer); result != code::kOk) {
             return result;
         }
-        kit::ServedList& list = session->served.Keep(key, kit::ServedList(std::move(answer), kServedFlag));
-        *values = list.Values();
-        *flags = list.Flags();
-        *count = static_cast<int32_t>(list.Size());
+        session->served.Serve(key, kit::ServedList(std::move(answer), kit::kFirstChoice), values, flags,
+                              count);
         return code::kOk;
     });
 }

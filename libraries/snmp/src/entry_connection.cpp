@@ -15,7 +15,6 @@
 #include "agent_reads.h"
 #include "community_credentials.h"
 #include "library_kit/entry_guard.h"
-#include "library_kit/kit_entry_points.h"
 #include "usm_credentials.h"
 
 using namespace snmpbridge;
@@ -46,7 +45,7 @@ int32_t ProtocolVersion(snmp::Version version) {
     return 3;
 }
 
-int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* server) {
+[[nodiscard]] int32_t Connect(const char* address, const char* userName, CorvaneServerHandle* server) {
     if (address == nullptr || server == nullptr) return code::kBadParam;
     auto parsed = net::ParseAgentAddress(address);
     if (!parsed) return code::kBadParam;
@@ -134,10 +133,4 @@ CORVANE_ENTRY DEV_getPrettyDeviceNameList(CorvaneServerHandle* server, char*** n
         *count = static_cast<int32_t>(deviceNames.size());
         return code::kOk;
     });
-}
-
-// The library has nothing to add to the kit's entry points.
-std::optional<int32_t> corvane::kit::BeforeKitAnswers(const char* /*entryPoint*/,
-                                                      std::initializer_list<CallArgument> /*arguments*/) {
-    return std::nullopt;
 }

@@ -27,7 +27,7 @@
 #include "library_kit/served_list.h"
 #include "library_kit/template_listings.h"
 #include "printer_view.h"
-#include "timeouts.h"
+#include "snmpbridge/timeouts.h"
 
 namespace snmpbridge {
 

@@ -17,6 +17,6 @@ namespace snmpbridge {
 // Fills address.user's keys. Nothing stored for the host and user, or a
 // store that cannot be read: kAccessDenied; keys the system cannot make:
 // kSystemError.
-int32_t LoadUsmKeys(net::AgentAddress& address);
+[[nodiscard]] int32_t LoadUsmKeys(net::AgentAddress& address);
 
 }  // namespace snmpbridge

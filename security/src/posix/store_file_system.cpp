@@ -53,22 +53,15 @@ FileResult OpenFailure(int error) {
     return error == ELOOP ? FileResult::Unprotected : FileResult::Failed;
 }
 
-// Reads up to `maxSize` + 1 bytes, so that a file grown since its fstat is seen as too large.
-FileResult ReadUpTo(int fd, std::size_t maxSize, std::string& text) {
-    text.resize(maxSize + 1);
-    std::size_t filled = 0;
-    while (filled < text.size()) {
-        const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            text.clear();
-            return FileResult::Failed;
+// Reads the open file, judged `judgedSize` bytes long (ReadBounded).
+FileResult ReadUpTo(int fd, std::size_t judgedSize, std::size_t maxSize, std::string& text) {
+    const ReadSome readSome = [fd](char* into, std::size_t room) -> std::ptrdiff_t {
+        for (;;) {
+            const ssize_t got = ::read(fd, into, room);
+            if (got >= 0 || errno != EINTR) return got;
         }
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-    }
-    text.resize(filled);
-    return filled > maxSize ? FileResult::TooLarge : FileResult::Ok;
+    };
+    return ReadBounded(readSome, judgedSize, maxSize, text);
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -121,7 +114,7 @@ FileResult ReadRegularFile(const std::string& path, FileReaders readers, std::si
         return FileResult::Unprotected;
     }
     if (static_cast<std::uintmax_t>(status.st_size) > maxSize) return FileResult::TooLarge;
-    return ReadUpTo(fd.get(), maxSize, text);
+    return ReadUpTo(fd.get(), static_cast<std::size_t>(status.st_size), maxSize, text);
 }
 
 FileResult WriteNewFile(const std::string& path, std::string_view text, FileReaders readers) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -49,22 +50,15 @@ bool RegularFile(HANDLE file, ULONGLONG& size) {
     return (information.dwFileAttributes & kNotPlain) == 0;
 }
 
-// Reads up to `maxSize` + 1 bytes, so that a file grown since it was judged is seen as too large.
-FileResult ReadUpTo(HANDLE file, std::size_t maxSize, std::string& text) {
-    text.resize(maxSize + 1);
-    std::size_t filled = 0;
-    while (filled < text.size()) {
+// Reads the open file, judged `judgedSize` bytes long (ReadBounded).
+FileResult ReadUpTo(HANDLE file, std::size_t judgedSize, std::size_t maxSize, std::string& text) {
+    const ReadSome readSome = [file](char* into, std::size_t room) -> std::ptrdiff_t {
         DWORD got = 0;
-        const DWORD want = static_cast<DWORD>(text.size() - filled);
-        if (!ReadFile(file, text.data() + filled, want, &got, nullptr)) {
-            text.clear();
-            return FileResult::Failed;
-        }
-        if (got == 0) break;
-        filled += got;
-    }
-    text.resize(filled);
-    return filled > maxSize ? FileResult::TooLarge : FileResult::Ok;
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(room, 1u << 30));
+        if (!ReadFile(file, into, want, &got, nullptr)) return -1;
+        return static_cast<std::ptrdiff_t>(got);
+    };
+    return ReadBounded(readSome, judgedSize, maxSize, text);
 }
 
 bool WriteAll(HANDLE file, std::string_view text) {
@@ -102,7 +96,7 @@ FileResult ReadRegularFile(const std::string& path, FileReaders, std::size_t max
     ULONGLONG size = 0;
     if (!RegularFile(file.get(), size)) return FileResult::Unprotected;
     if (size > maxSize) return FileResult::TooLarge;
-    return ReadUpTo(file.get(), maxSize, text);
+    return ReadUpTo(file.get(), static_cast<std::size_t>(size), maxSize, text);
 }
 
 FileResult WriteNewFile(const std::string& path, std::string_view text, FileReaders) {

@@ -1,5 +1,7 @@
 // ATTR_* against the canned printer: the mapping table key by key, missing
 // attributes, request counts and value ownership.
+#include <algorithm>
+
 #include "attribute_map.h"
 #include "bridge_fixture.h"
 #include "corvane/attribute_keys.h"
@@ -13,9 +15,19 @@ namespace keys = corvane::keys;
 
 class AttributeTest : public BridgeTest {
 protected:
+    // The session opened right after the connect answers from the connect's
+    // Get-Printer-Attributes, which Requests() then counts as the session's
+    // (the connect's CUPS-Get-Printers probe is left out).
     void Open() {
-        ASSERT_EQ(Connect(), 0);
         ClearRequests();
+        ASSERT_EQ(Connect(), 0);
+        auto& requests = server.requests;
+        requests.erase(std::remove_if(requests.begin(), requests.end(),
+                                      [](const RecordedRequest& request) {
+                                          return request.operation() ==
+                                                 static_cast<uint16_t>(Operation::CupsGetPrinters);
+                                      }),
+                       requests.end());
         ASSERT_EQ(ATTR_openSession(&handle, &attribute, nullptr), 0);
     }
     void TearDown() override {
@@ -92,7 +104,8 @@ TEST_F(AttributeTest, MappingTableAnswersTheCannedPrinter) {
 }
 
 TEST_F(AttributeTest, EveryVocabularyKeyIsCoveredByTheCannedRows) {
-    for (const std::string& pattern : VocabularyKeys()) {
+    for (const auto& mapping : MappingRows()) {
+        const std::string& pattern = mapping.key;
         std::string key = pattern;
         if (const auto mark = key.find("%d"); mark != std::string::npos) key.replace(mark, 2, "1");
         const bool covered = std::any_of(kCannedPrinter.begin(), kCannedPrinter.end(),
@@ -201,7 +214,6 @@ TEST_F(AttributeTest, LevelsAreAnsweredAsThePrinterReportsThem) {
         {"maxcapacity=-2;level=-2;", "-2", "-2", -1, "-1"},
         {"level=abc;", "0", "0", 100, "100"},  // unreadable and missing fields: 0
     };
-    ASSERT_EQ(Connect(), 0);
     for (const Case& c : cases) {
         Replace(printer, Keywords("printer-input-tray", {std::string(c.trayField) + "name=main;"},
                                   ipp::ValueTag::OctetString));
@@ -209,6 +221,7 @@ TEST_F(AttributeTest, LevelsAreAnsweredAsThePrinterReportsThem) {
         Replace(printer, Keywords("marker-colors", {"#000000"}, ipp::ValueTag::NameWithoutLanguage));
         Replace(printer, Keywords("marker-types", {"toner"}));
         Replace(printer, Integers("marker-levels", {c.markerLevel}));
+        ASSERT_EQ(Connect(), 0);
         ASSERT_EQ(ATTR_openSession(&handle, &attribute, nullptr), 0);
         EXPECT_EQ(Values(attribute, "vidInput1CurrentLevel"), Expected{c.trayLevel}) << c.trayField;
         EXPECT_EQ(Values(attribute, "vidInput1MaxCapacity"), Expected{c.trayCapacity}) << c.trayField;
@@ -292,6 +305,9 @@ TEST_F(AttributeTest, SessionFailuresAndBadArguments) {
     ASSERT_EQ(Connect(), 0);
     EXPECT_EQ(ATTR_openSession(&handle, nullptr, nullptr), -1);
     EXPECT_EQ(ATTR_openSession(nullptr, &attribute, nullptr), -12);
+    // The first session takes the connect's reply; the next one asks.
+    ASSERT_EQ(ATTR_openSession(&handle, &attribute, nullptr), 0);
+    ASSERT_EQ(ATTR_closeSession(&attribute, nullptr), 0);
     server.failExchanges = net::kConnectionFailed;
     EXPECT_EQ(ATTR_openSession(&handle, &attribute, nullptr), net::kConnectionFailed);
     server.failExchanges = 0;

@@ -1,4 +1,5 @@
 // INIT_*, DEV_* and corvane_free against the scripted transport.
+#include <algorithm>
 #include <cstring>
 
 #include "bridge_fixture.h"
@@ -118,26 +119,101 @@ TEST_F(BridgeTest, DisconnectEndsTheConnection) {
     EXPECT_EQ(ATTR_openSession(&copy, &attribute, nullptr), -12);
 }
 
+// The listing right after the connect answers from the connect's request;
+// every later one asks again.
 TEST_F(BridgeTest, DeviceListOfAPrinterIsItsName) {
     ASSERT_EQ(Connect(), 0);
     ClearRequests();
+    for (std::size_t requests : {0u, 1u}) {
+        char** names = nullptr;
+        int32_t count = 0;
+        ASSERT_EQ(DEV_getPrettyDeviceNameList(&handle, &names, &count, nullptr), 0);
+        ASSERT_EQ(count, 1);
+        EXPECT_EQ(Take(names[0]), "Office Color 5000");
+        EXPECT_EQ(corvane_free(names), 0);
+        EXPECT_EQ(Requests(), requests);  // known to be a printer: not asked as a CUPS server again
+        EXPECT_EQ(server.Count(Operation::GetPrinterAttributes), requests);
+    }
+}
+
+// A printer's connect asks its session attributes with its name: the session
+// opened right after it asks nothing more; any request between them, or a
+// second session, asks anew.
+TEST_F(BridgeTest, TheConnectsReplyServesOnlyTheCallRightAfterIt) {
+    ASSERT_EQ(Connect("ipp://printer.test/ipp/print"), 0);
+    ASSERT_EQ(Requests(), 1u);
+    const auto requested = server.requests.front().requested();
+    for (const char* name : {"all", "printer-name", "printer-input-tray"}) {
+        EXPECT_NE(std::find(requested.begin(), requested.end(), name), requested.end()) << name;
+    }
+    auto openAndRead = [&] {
+        AttributeHandle attribute{};
+        ASSERT_EQ(ATTR_openSession(&handle, &attribute, nullptr), 0);
+        char** values = nullptr;
+        int32_t* flags = nullptr;
+        int32_t count = 0;
+        ASSERT_EQ(ATTR_getAttributeValues(&attribute, nullptr, "vidInputNumOfTrays", &values, &flags, &count,
+                                          nullptr),
+                  0);
+        EXPECT_STREQ(values[0], "3");
+        EXPECT_EQ(ATTR_closeSession(&attribute, nullptr), 0);
+    };
+    openAndRead();
+    EXPECT_EQ(Requests(), 1u);  // the connect's reply
+    openAndRead();
+    EXPECT_EQ(Requests(), 2u);
+
+    ASSERT_EQ(Connect("ipp://printer.test/ipp/print"), 0);
+    ClearRequests();
+    for (int listing = 0; listing < 2; ++listing) {  // the first from the connect, the second asked
+        char** names = nullptr;
+        int32_t count = 0;
+        ASSERT_EQ(DEV_getPrettyDeviceNameList(&handle, &names, &count, nullptr), 0);
+        ASSERT_EQ(count, 1);
+        Take(names[0]);
+        EXPECT_EQ(corvane_free(names), 0);
+    }
+    openAndRead();
+    EXPECT_EQ(Requests(), 2u);  // the second listing's, the session's
+}
+
+// A printer that refuses the connect's larger request for what it asks is
+// asked its name alone, as before; its sessions then fail as they did.
+TEST_F(BridgeTest, APrinterRefusingTheConnectsRequestIsAskedItsNameAlone) {
+    const FakeServer::Handler answer = server.handler;
+    server.handler = [&](const std::string& path, const ipp::Message& request, ipp::Message& reply) {
+        const auto requested = RecordedRequest{path, request}.requested();
+        if (std::find(requested.begin(), requested.end(), "all") != requested.end()) {
+            reply.code = 0x040B;  // client-error-attributes-or-values-not-supported
+            return;
+        }
+        answer(path, request, reply);
+    };
+    ASSERT_EQ(Connect("ipp://printer.test/ipp/print"), 0);
+    EXPECT_EQ(server.Count(Operation::GetPrinterAttributes), 2u);
     char** names = nullptr;
     int32_t count = 0;
     ASSERT_EQ(DEV_getPrettyDeviceNameList(&handle, &names, &count, nullptr), 0);
     ASSERT_EQ(count, 1);
     EXPECT_EQ(Take(names[0]), "Office Color 5000");
     EXPECT_EQ(corvane_free(names), 0);
-    EXPECT_EQ(Requests(), 1u);  // known to be a printer: not asked as a CUPS server again
-    EXPECT_EQ(server.Count(Operation::GetPrinterAttributes), 1u);
+    AttributeHandle attribute{};
+    EXPECT_EQ(ATTR_openSession(&handle, &attribute, nullptr), -11);
 }
 
 TEST_F(BridgeTest, DeviceListOfACupsServerIsItsQueues) {
     cups = true;
     ASSERT_EQ(Connect("cups.test"), 0);
     EXPECT_EQ(server.requests.size(), 1u);  // CUPS-Get-Printers answered
-    queues.push_back("added-later");
     char** names = nullptr;
     int32_t count = 0;
+    ASSERT_EQ(DEV_getPrettyDeviceNameList(&handle, &names, &count, nullptr), 0);
+    ASSERT_EQ(count, 2);  // the connect's answer
+    Take(names[0]);
+    Take(names[1]);
+    EXPECT_EQ(corvane_free(names), 0);
+    EXPECT_EQ(server.requests.size(), 1u);
+    queues.push_back("added-later");
     ASSERT_EQ(DEV_getPrettyDeviceNameList(&handle, &names, &count, nullptr), 0);
     ASSERT_EQ(count, 3);
     EXPECT_EQ(Take(names[0]), "office");
@@ -176,6 +252,10 @@ TEST_F(BridgeTest, DeviceListFailuresAndBadArguments) {
     EXPECT_EQ(DEV_getPrettyDeviceNameList(&handle, nullptr, &count, nullptr), -1);
     EXPECT_EQ(DEV_getPrettyDeviceNameList(&handle, &names, nullptr, nullptr), -1);
     EXPECT_EQ(DEV_getPrettyDeviceNameList(nullptr, &names, &count, nullptr), -12);
+    // The first listing takes the connect's answer; the next one asks.
+    ASSERT_EQ(DEV_getPrettyDeviceNameList(&handle, &names, &count, nullptr), 0);
+    Take(names[0]);
+    EXPECT_EQ(corvane_free(names), 0);
     server.failExchanges = net::kConnectionFailed;
     EXPECT_EQ(DEV_getPrettyDeviceNameList(&handle, &names, &count, nullptr), net::kConnectionFailed);
 }
@@ -227,7 +307,7 @@ TEST_F(BridgeTest, PrinterOfIpp11IsAskedInIpp11) {
         ATTR_getAttributeValues(&attribute, nullptr, "vidInputNumOfTrays", &values, &flags, &count, nullptr),
         0);
     EXPECT_STREQ(values[0], "3");
-    EXPECT_EQ(Versions(server.requests), "2.0 1.1 1.1");  // connect, once more, the session's
+    EXPECT_EQ(Versions(server.requests), "2.0 1.1");  // connect, once more (the session's too)
     EXPECT_EQ(ATTR_closeSession(&attribute, nullptr), 0);
     ASSERT_EQ(INIT_disconnectFromServer(&handle, nullptr), 0);
 

@@ -132,7 +132,8 @@ TEST_F(BridgeTest, ThreadsShareTheLibrary) {
     }
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(failures.load(), 0);
-    EXPECT_EQ(server.requests.size(), 4u * 20u * 3u);
+    // Each connect probes for a CUPS server and asks the printer; the session takes the connect's reply.
+    EXPECT_EQ(server.requests.size(), 4u * 20u * 2u);
 }
 
 }  // namespace

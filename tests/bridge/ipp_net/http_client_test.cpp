@@ -1,6 +1,6 @@
 // The HTTP client's framing against hostile replies: what a reply can make it
 // hold, how long it can keep it, and lengths that do not fit 32 bits.
-#include "http_client.h"
+#include "net/http_client.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "http_replies.h"
-#include "ipp_transport.h"
+#include "ippbridge/timeouts.h"
 #include "loopback_server.h"
 #include "scripted_stream.h"
 
 namespace ippbridge::net {
 namespace {
 
-using detail::HttpClient;
-using detail::HttpReply;
+using corvane::net::HttpClient;
+using corvane::net::HttpReply;
+using corvane::net::Result;
 using testing::LoopbackServer;
 using testing::ScriptedReply;
 using testing::ScriptedStream;
@@ -27,14 +28,14 @@ constexpr auto kPatient = std::chrono::seconds(20);  // limits a healthy reply n
 HttpClient ScriptedClient(const std::string& bytes, std::vector<std::size_t> reads,
                           const Timeouts& timeouts = UniformTimeouts(kPatient)) {
     return HttpClient(
-        [bytes, reads](Clock::time_point, std::unique_ptr<detail::Stream>& stream) {
+        [bytes, reads](Clock::time_point, std::unique_ptr<corvane::net::Stream>& stream) {
             stream = std::make_unique<ScriptedStream>(bytes, reads);
-            return kOk;
+            return Result::Ok;
         },
         "printer:631", timeouts);
 }
 
-int32_t Get(HttpClient& client, HttpReply& reply, Clock::time_point deadline = Clock::now() + kPatient) {
+Result Get(HttpClient& client, HttpReply& reply, Clock::time_point deadline = Clock::now() + kPatient) {
     return client.Request("GET", "/", {}, {}, reply, deadline);
 }
 
@@ -46,7 +47,7 @@ TEST(HttpClient, ChunkedReplyReadInsideItsSizeLinesKeepsOnlyWhatIsUnparsed) {
     // Reads of 2, 3 and 5 bytes end inside the size lines of 7-byte chunks again and again.
     HttpClient client = ScriptedClient(testing::ChunkedReply(body, 7), {2, 3, 5});
     HttpReply reply;
-    ASSERT_EQ(Get(client, reply), kOk);
+    ASSERT_EQ(Get(client, reply), Result::Ok);
     EXPECT_EQ(reply.body, body);
     EXPECT_LE(client.LargestBuffer(), 64u) << "parsed bytes are dropped as the reply is read";
 }
@@ -55,7 +56,7 @@ TEST(HttpClient, LargeReadsHoldAtMostOneReadBesidesTheBody) {
     const std::string body(3 * 1024 * 1024, 'b');
     HttpClient client = ScriptedClient(testing::ChunkedReply(body, 1000), {});
     HttpReply reply;
-    ASSERT_EQ(Get(client, reply), kOk);
+    ASSERT_EQ(Get(client, reply), Result::Ok);
     EXPECT_EQ(reply.body.size(), body.size());
     EXPECT_LE(client.LargestBuffer(), 2u * 64u * 1024u);
 }
@@ -63,32 +64,35 @@ TEST(HttpClient, LargeReadsHoldAtMostOneReadBesidesTheBody) {
 struct FramingCase {
     const char* name;
     std::string reply;
-    int32_t expected;
+    Result expected;
 };
 
 TEST(HttpClient, RefusesLengthsAndFramingThatDoNotFit) {
     std::string extensions;  // chunk extensions: 32 MiB on the wire for a 32 KiB body
     const std::string oneChunk = "1;" + std::string(1000, 'e') + "\r\nx\r\n";
-    while (extensions.size() <= detail::kMaxWireBytes) extensions += oneChunk;
+    while (extensions.size() <= corvane::net::kMaxWireBytes) extensions += oneChunk;
     std::string interim;
     for (int i = 0; i < 20; ++i) interim += "HTTP/1.1 100 Continue\r\n\r\n";
     const std::vector<FramingCase> cases = {
         {"Content-Length of 2^32 + 1 (1 where size_t has 32 bits)",
-         "HTTP/1.1 200 OK\r\nContent-Length: 4294967297\r\n\r\nx", kProtocolError},
+         "HTTP/1.1 200 OK\r\nContent-Length: 4294967297\r\n\r\nx", Result::ProtocolError},
         {"Content-Length of 15 digits", "HTTP/1.1 200 OK\r\nContent-Length: 999999999999999\r\n\r\n",
-         kProtocolError},
+         Result::ProtocolError},
         {"Content-Length of 16 digits", "HTTP/1.1 200 OK\r\nContent-Length: 1000000000000000\r\n\r\n",
-         kProtocolError},
-        {"chunk size of 2^32 + 1", std::string(kChunkedHead) + "100000001\r\nx\r\n0\r\n\r\n", kProtocolError},
-        {"chunk size of 15 hex digits", std::string(kChunkedHead) + "fffffffffffffff\r\n", kProtocolError},
+         Result::ProtocolError},
+        {"chunk size of 2^32 + 1", std::string(kChunkedHead) + "100000001\r\nx\r\n0\r\n\r\n",
+         Result::ProtocolError},
+        {"chunk size of 15 hex digits", std::string(kChunkedHead) + "fffffffffffffff\r\n",
+         Result::ProtocolError},
         {"chunk sizes adding up past the body cap",
          std::string(kChunkedHead) + "800000\r\n" + std::string(0x800000, 'x') + "\r\n800001\r\n",
-         kProtocolError},
-        {"chunk size line without end", std::string(kChunkedHead) + std::string(2000, '1'), kProtocolError},
-        {"framing past the wire cap", kChunkedHead + extensions, kProtocolError},
-        {"endless interim replies", interim, kProtocolError},
-        {"reply cut inside a chunk", std::string(kChunkedHead) + "10\r\nabc", kConnectionFailed},
-        {"length within bounds", "HTTP/1.1 200 OK\r\nContent-Length: 000000000000003\r\n\r\nabc", kOk},
+         Result::ProtocolError},
+        {"chunk size line without end", std::string(kChunkedHead) + std::string(2000, '1'),
+         Result::ProtocolError},
+        {"framing past the wire cap", kChunkedHead + extensions, Result::ProtocolError},
+        {"endless interim replies", interim, Result::ProtocolError},
+        {"reply cut inside a chunk", std::string(kChunkedHead) + "10\r\nabc", Result::ConnectionFailed},
+        {"length within bounds", "HTTP/1.1 200 OK\r\nContent-Length: 000000000000003\r\n\r\nabc", Result::Ok},
     };
     for (const FramingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,10 +115,10 @@ TEST(HttpClient, TricklingReplyIsCutAtTheDeadline) {
         return reply;
     });
     ASSERT_TRUE(server);
-    HttpClient client(detail::TcpConnector("127.0.0.1", server->Port()), "127.0.0.1",
+    HttpClient client(corvane::net::TcpConnector("127.0.0.1", server->Port()), "127.0.0.1",
                       UniformTimeouts(kPatient));
     HttpReply reply;
-    EXPECT_EQ(Get(client, reply, Clock::now() + std::chrono::milliseconds(300)), kTimeout);
+    EXPECT_EQ(Get(client, reply, Clock::now() + std::chrono::milliseconds(300)), Result::Timeout);
 }
 
 TEST(HttpClient, ReplyTimeOutEndsATrickleWithinTheCallsDeadline) {
@@ -126,10 +130,10 @@ TEST(HttpClient, ReplyTimeOutEndsATrickleWithinTheCallsDeadline) {
         return reply;
     });
     ASSERT_TRUE(server);
-    HttpClient client(detail::TcpConnector("127.0.0.1", server->Port()), "127.0.0.1",
+    HttpClient client(corvane::net::TcpConnector("127.0.0.1", server->Port()), "127.0.0.1",
                       Timeouts{kPatient, std::chrono::milliseconds(300), kPatient});
     HttpReply reply;
-    EXPECT_EQ(Get(client, reply), kTimeout);
+    EXPECT_EQ(Get(client, reply), Result::Timeout);
 }
 
 }  // namespace

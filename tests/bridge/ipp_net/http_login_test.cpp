@@ -13,11 +13,11 @@
 
 #include "corvane/comm_library.h"
 #include "corvane/result_codes.h"
-#include "http_client.h"
 #include "http_replies.h"
 #include "ipp_transport.h"
 #include "loopback_server.h"
-#include "origin.h"
+#include "net/http_client.h"
+#include "net/origin.h"
 #include "own_test_folder.h"
 #include "security/credential_store.h"
 
@@ -30,9 +30,10 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace security = corvane::security;
-using detail::ClientSecurity;
-using detail::HttpClient;
-using detail::HttpReply;
+using corvane::net::ClientSecurity;
+using corvane::net::HttpClient;
+using corvane::net::HttpReply;
+using corvane::net::Origin;
 using testing::LoopbackServer;
 using testing::ScriptedReply;
 using testing::SeenRequest;
@@ -113,18 +114,18 @@ protected:
 
     // A client of `server` with the stored credentials (counting each time
     // they are taken) and the RFC's client nonce.
-    HttpClient Client(const LoopbackServer& server, bool encrypted, detail::Connector upgrade = {}) {
+    HttpClient Client(const LoopbackServer& server, bool encrypted, corvane::net::Connector upgrade = {}) {
         ClientSecurity options;
         options.encrypted = encrypted;
         options.upgrade = std::move(upgrade);
         const PrinterAddress named = Address(server.Port(), encrypted);
-        options.credentials =
-            [this, stored = Origin(named).CredentialsFor(named)](security::Credentials& credentials) {
-                ++credentialsTaken_;
-                return stored(credentials);
-            };
+        options.credentials = [this, stored = Origin(named.Server()).CredentialsFor(named.Server())](
+                                  security::Credentials& credentials) {
+            ++credentialsTaken_;
+            return stored(credentials);
+        };
         options.clientNonce = [] { return std::optional<std::string>(kRfcCnonce); };
-        return HttpClient(detail::TcpConnector(kHost, server.Port()),
+        return HttpClient(corvane::net::TcpConnector(kHost, server.Port()),
                           "127.0.0.1:" + std::to_string(server.Port()), UniformTimeouts(kPatient),
                           std::move(options));
     }
@@ -133,7 +134,7 @@ protected:
     int credentialsTaken_ = 0;
 };
 
-int32_t Get(HttpClient& client, HttpReply& reply, const char* target = kRfcPath) {
+corvane::net::Result Get(HttpClient& client, HttpReply& reply, const char* target = kRfcPath) {
     return client.Request("GET", target, {}, {}, reply, Clock::now() + kPatient);
 }
 
@@ -156,7 +157,7 @@ TEST_F(HttpLogin, DigestAnswersTheStrongestChallengeByteForByteAndReusesItsNonce
         ASSERT_TRUE(server);
         HttpClient client = Client(*server, false);
         HttpReply reply;
-        ASSERT_EQ(Get(client, reply), kOk);
+        ASSERT_EQ(Get(client, reply), corvane::net::Result::Ok);
         EXPECT_EQ(reply.status, 200);
         EXPECT_EQ(reply.body, "welcome");
 
@@ -173,7 +174,7 @@ TEST_F(HttpLogin, DigestAnswersTheStrongestChallengeByteForByteAndReusesItsNonce
         EXPECT_EQ(seen[1].connection, 1) << "the answer goes on the kept connection";
 
         // The next request answers the same nonce with the next count at once.
-        ASSERT_EQ(Get(client, reply, "/next"), kOk);
+        ASSERT_EQ(Get(client, reply, "/next"), corvane::net::Result::Ok);
         EXPECT_EQ(reply.status, 200);
         const auto after = server->Requests();
         ASSERT_EQ(after.size(), 3u);
@@ -191,7 +192,7 @@ TEST_F(HttpLogin, BasicGoesOnlyOverTls) {
     ASSERT_TRUE(clear);
     HttpClient plain = Client(*clear, false);
     HttpReply reply;
-    ASSERT_EQ(Get(plain, reply), kOk);
+    ASSERT_EQ(Get(plain, reply), corvane::net::Result::Ok);
     EXPECT_EQ(reply.status, 401);
     EXPECT_EQ(credentialsTaken_, 0);
     ASSERT_EQ(clear->Requests().size(), 1u);
@@ -201,9 +202,9 @@ TEST_F(HttpLogin, BasicGoesOnlyOverTls) {
     auto secured = LoopbackServer::Start(false, LoginServer(basicOnly));
     ASSERT_TRUE(secured);
     HttpClient encrypted = Client(*secured, true);
-    ASSERT_EQ(Get(encrypted, reply), kOk);
+    ASSERT_EQ(Get(encrypted, reply), corvane::net::Result::Ok);
     EXPECT_EQ(reply.status, 200);
-    ASSERT_EQ(Get(encrypted, reply, "/next"), kOk);
+    ASSERT_EQ(Get(encrypted, reply, "/next"), corvane::net::Result::Ok);
     const auto seen = secured->Requests();
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[1].head, Head(kRfcPath, secured->Port(), "Basic TXVmYXNhOkNpcmNsZSBvZiBMaWZl"));
@@ -219,12 +220,12 @@ TEST_F(HttpLogin, UpgradeRequiredSendsTheRequestAgainOverTlsAndStaysThere) {
     auto secured =
         LoopbackServer::Start(false, LoginServer("WWW-Authenticate: Basic realm=\"printers\"\r\n"));
     ASSERT_TRUE(clear && secured);
-    HttpClient client = Client(*clear, false, detail::TcpConnector(kHost, secured->Port()));
+    HttpClient client = Client(*clear, false, corvane::net::TcpConnector(kHost, secured->Port()));
     HttpReply reply;
-    ASSERT_EQ(Get(client, reply), kOk);
+    ASSERT_EQ(Get(client, reply), corvane::net::Result::Ok);
     EXPECT_EQ(reply.status, 200);
     EXPECT_TRUE(client.Encrypted());
-    ASSERT_EQ(Get(client, reply, "/next"), kOk);
+    ASSERT_EQ(Get(client, reply, "/next"), corvane::net::Result::Ok);
     EXPECT_EQ(reply.status, 200);
 
     ASSERT_EQ(clear->Requests().size(), 1u) << "after the 426 nothing more goes in the clear";
@@ -242,12 +243,12 @@ TEST_F(HttpLogin, UpgradeIsFollowedOnceAndOnlyWhenTlsIsOffered) {
     HttpReply reply;
     {
         HttpClient withoutTls = Client(*server, false);
-        ASSERT_EQ(Get(withoutTls, reply), kOk);
+        ASSERT_EQ(Get(withoutTls, reply), corvane::net::Result::Ok);
         EXPECT_EQ(reply.status, 426);
     }  // its connection closed: the server serves one at a time
     // A TLS side that answers 426 again ends the request there.
-    HttpClient upgraded = Client(*server, false, detail::TcpConnector(kHost, server->Port()));
-    ASSERT_EQ(Get(upgraded, reply), kOk);
+    HttpClient upgraded = Client(*server, false, corvane::net::TcpConnector(kHost, server->Port()));
+    ASSERT_EQ(Get(upgraded, reply), corvane::net::Result::Ok);
     EXPECT_EQ(reply.status, 426);
     EXPECT_EQ(server->Requests().size(), 3u);
 }
@@ -301,9 +302,9 @@ TEST(OriginRule, CredentialsGoOnlyToTheNamedHostAndPortAndItsTlsUpgrade) {
         const auto named = ParsePrinterAddress(c.named);
         const auto target = ParsePrinterAddress(c.target);
         ASSERT_TRUE(named && target);
-        const Origin origin(*named);
-        EXPECT_EQ(origin.Covers(*target), c.covered);
-        EXPECT_EQ(static_cast<bool>(origin.CredentialsFor(*target)), c.covered)
+        const Origin origin(named->Server());
+        EXPECT_EQ(origin.Covers(target->Server()), c.covered);
+        EXPECT_EQ(static_cast<bool>(origin.CredentialsFor(target->Server())), c.covered)
             << "no source for another server";
     }
 }

@@ -11,7 +11,7 @@
 #include "http_replies.h"
 #include "ipp_codec.h"
 #include "loopback_server.h"
-#include "tcp_stream.h"
+#include "net/tcp_stream.h"
 
 namespace ippbridge::net {
 namespace {
@@ -272,18 +272,18 @@ TEST(IppTransport, ConnectionNobodyAcceptsTimesOut) {
     // itself goes unanswered, and the connect times out.
     testing::SilentListener listener;
     ASSERT_NE(listener.Port(), 0);
-    std::vector<std::unique_ptr<detail::Stream>> queued;
+    std::vector<std::unique_ptr<corvane::net::Stream>> queued;
     bool connectTimedOut = false;
     for (int i = 0; i < 32 && !connectTimedOut; ++i) {
-        std::unique_ptr<detail::Stream> stream;
+        std::unique_ptr<corvane::net::Stream> stream;
         const auto start = std::chrono::steady_clock::now();
-        const int32_t code = detail::Connect("127.0.0.1", listener.Port(),
-                                             Clock::now() + std::chrono::milliseconds(200), stream);
-        if (code == kOk) {
+        const corvane::net::Result code = corvane::net::Connect(
+            "127.0.0.1", listener.Port(), Clock::now() + std::chrono::milliseconds(200), stream);
+        if (code == corvane::net::Result::Ok) {
             queued.push_back(std::move(stream));
             continue;
         }
-        EXPECT_EQ(code, kTimeout);
+        EXPECT_EQ(code, corvane::net::Result::Timeout);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
         connectTimedOut = true;
     }

@@ -94,6 +94,11 @@ TEST_F(Isolation, HealthyPrinterIsAnsweredWhileAnotherStaysSilent) {
 
     CorvaneServerHandle fadingHandle{};
     ASSERT_EQ(INIT_connectToServer(Address(*fading).c_str(), &fadingHandle, nullptr), 0);
+    {  // the first session answers from the connect's reply: the next one asks
+        AttributeHandle first{};
+        ASSERT_EQ(ATTR_openSession(&fadingHandle, &first, nullptr), 0);
+        ASSERT_EQ(ATTR_closeSession(&first, nullptr), 0);
+    }
     silent = true;
 
     std::atomic<bool> silentCallsReturned{false};

@@ -1,5 +1,5 @@
 // What an address given to INIT_connectToServer means.
-#include "printer_address.h"
+#include "ippbridge/printer_address.h"
 
 #include <gtest/gtest.h>
 

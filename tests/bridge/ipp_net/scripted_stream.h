@@ -8,30 +8,32 @@
 #include <utility>
 #include <vector>
 
-#include "ipp_transport.h"
-#include "tcp_stream.h"
+#include "net/tcp_stream.h"
 
 namespace ippbridge::net::testing {
 
-class ScriptedStream final : public detail::Stream {
+using corvane::net::Clock;
+using corvane::net::Result;
+
+class ScriptedStream final : public corvane::net::Stream {
 public:
     // `reads`: the size of each read in turn, used again from the first when
     // they run out (a size 0 counts as 1). After the last byte the peer closes.
     ScriptedStream(std::string bytes, std::vector<std::size_t> reads)
         : bytes_(std::move(bytes)), reads_(std::move(reads)) {}
 
-    int32_t Send(const char* data, std::size_t size, Clock::time_point) override {
+    Result Send(const char* data, std::size_t size, Clock::time_point) override {
         sent_.append(data, size);
-        return kOk;
+        return Result::Ok;
     }
 
-    int32_t Receive(char* buffer, std::size_t capacity, std::size_t& received, Clock::time_point) override {
+    Result Receive(char* buffer, std::size_t capacity, std::size_t& received, Clock::time_point) override {
         std::size_t want = reads_.empty() ? capacity : reads_[next_++ % reads_.size()];
         if (want == 0) want = 1;
         received = std::min({want, capacity, bytes_.size() - at_});
         bytes_.copy(buffer, received, at_);
         at_ += received;
-        return kOk;
+        return Result::Ok;
     }
 
     bool Stale() override { return at_ == bytes_.size(); }

@@ -16,11 +16,12 @@
 #include <string>
 
 #include "corvane/result_codes.h"
-#include "pin_store.h"
+#include "net/endpoint.h"
+#include "net/tls/pin_store.h"
+#include "net/tls/tls_connector.h"
 #include "tcp_relay.h"
-#include "tls_connector.h"
 
-namespace ippbridge::net::tls {
+namespace corvane::net::tls {
 namespace {
 
 namespace fs = std::filesystem;
@@ -86,23 +87,17 @@ protected:
     static uint16_t PortOf(const std::string& server) {
         return static_cast<uint16_t>(std::stoi(fixture_.at("PORT_" + server)));
     }
-    static PrinterAddress At(uint16_t port) {
-        PrinterAddress address;
-        address.host = "localhost";
-        address.port = port;
-        address.tls = true;
-        return address;
-    }
+    static std::string At(uint16_t port) { return HostPort("localhost", port); }
     // A connection as the bridge's transport makes it: the handshake and the
     // certificate judged (the HTTP over it is the transport tests' own).
-    static int32_t Get(uint16_t port) {
-        std::unique_ptr<detail::Stream> stream;
-        return TlsConnector(At(port))(Clock::now() + kPatient, stream);
+    static Result Get(uint16_t port) {
+        std::unique_ptr<Stream> stream;
+        return TlsConnector("localhost", port)(Clock::now() + kPatient, stream);
     }
     static PeerCertificate Handshake(uint16_t port) {
-        std::unique_ptr<detail::Stream> secured;
+        std::unique_ptr<Stream> secured;
         PeerCertificate peer;
-        EXPECT_EQ(ConnectTls(At(port), Clock::now() + kPatient, secured, peer), corvane::kOk) << port;
+        EXPECT_EQ(ConnectTls("localhost", port, Clock::now() + kPatient, secured, peer), Result::Ok) << port;
         return peer;
     }
     PinStore Pins() const { return PinStore(state_.u8string()); }
@@ -143,39 +138,39 @@ TEST_F(CertificateTrust, RefusedCertificatesAreNotPinnedUntilTheUserTrustsThem) 
     for (const char* server : {"expired", "wrong_name", "foreign"}) {
         SCOPED_TRACE(server);
         const uint16_t port = PortOf(server);
-        const std::string key = At(port).HostHeader();
-        EXPECT_EQ(Get(port), corvane::kCertificateUntrusted);
+        const std::string key = At(port);
+        EXPECT_EQ(Get(port), Result::CertificateUntrusted);
         EXPECT_FALSE(Pins().Pinned(key));
-        EXPECT_EQ(Get(port), corvane::kCertificateUntrusted) << "a second try is no first use either";
+        EXPECT_EQ(Get(port), Result::CertificateUntrusted) << "a second try is no first use either";
         ASSERT_TRUE(Pins().Pin(key, Handshake(port).fingerprint));
-        EXPECT_EQ(Get(port), corvane::kOk);
+        EXPECT_EQ(Get(port), Result::Ok);
     }
-    EXPECT_EQ(Get(PortOf("self_signed")), corvane::kOk) << "a self-signed certificate is a first use";
-    EXPECT_TRUE(Pins().Pinned(At(PortOf("self_signed")).HostHeader()));
+    EXPECT_EQ(Get(PortOf("self_signed")), Result::Ok) << "a self-signed certificate is a first use";
+    EXPECT_TRUE(Pins().Pinned(At(PortOf("self_signed"))));
 }
 
 // One host:port (a relay) that presents the trusted certificate, then a
 // self-signed one: the second is a change, refused until the user trusts it.
 TEST_F(CertificateTrust, SelfSignedCertificateAfterATrustedOneIsAChange) {
     if (!noTrustedCa_.empty()) GTEST_SKIP() << noTrustedCa_;
-    testing::TcpRelay relay(PortOf("trusted"));
+    ippbridge::net::testing::TcpRelay relay(PortOf("trusted"));
     ASSERT_NE(relay.Port(), 0);
-    const std::string key = At(relay.Port()).HostHeader();
-    EXPECT_EQ(Get(relay.Port()), corvane::kOk);
+    const std::string key = At(relay.Port());
+    EXPECT_EQ(Get(relay.Port()), Result::Ok);
     const PeerCertificate trusted = Handshake(PortOf("trusted"));
     EXPECT_EQ(Pins().Pinned(key), trusted.fingerprint) << "the trusted certificate is remembered";
 
     relay.PointAt(PortOf("self_signed"));
-    EXPECT_EQ(Get(relay.Port()), corvane::kCertificateChanged);
+    EXPECT_EQ(Get(relay.Port()), Result::CertificateChanged);
     EXPECT_EQ(Pins().Pinned(key), trusted.fingerprint);
     ASSERT_TRUE(Pins().Pin(key, Handshake(PortOf("self_signed")).fingerprint));
-    EXPECT_EQ(Get(relay.Port()), corvane::kOk);
+    EXPECT_EQ(Get(relay.Port()), Result::Ok);
 
     // Back to the trusted one: the system vouches for it, and it is the pin again.
     relay.PointAt(PortOf("trusted"));
-    EXPECT_EQ(Get(relay.Port()), corvane::kOk);
+    EXPECT_EQ(Get(relay.Port()), Result::Ok);
     EXPECT_EQ(Pins().Pinned(key), trusted.fingerprint);
 }
 
 }  // namespace
-}  // namespace ippbridge::net::tls
+}  // namespace corvane::net::tls

@@ -1,4 +1,4 @@
-#include "pin_store.h"
+#include "net/tls/pin_store.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "corvane/result_codes.h"
 #include "own_test_folder.h"
 #include "program_copies.h"
 
-namespace ippbridge::net::tls {
+namespace corvane::net::tls {
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,7 +38,7 @@ TEST_F(PinStoreTest, TrustsOnFirstUseAndRefusesAChangeUntilAccepted) {
     EXPECT_EQ(store.Judge("printer.local:631", kFirst), Trust::FirstUse);
     EXPECT_EQ(store.Judge("PRINTER.local:631", kFirst), Trust::Pinned);
     EXPECT_EQ(store.Judge("printer.local:631", kSecond), Trust::Changed);
-    EXPECT_EQ(TrustResult(Trust::Changed), corvane::kCertificateChanged);
+    EXPECT_EQ(TrustResult(Trust::Changed), Result::CertificateChanged);
     EXPECT_EQ(store.Pinned("printer.local:631"), "AA:01") << "a refused certificate is not pinned";
 
     // Another port of the same host is another server.
@@ -69,7 +68,7 @@ TEST_F(PinStoreTest, SystemTrustedCertificatesArePinnedSoThatAnUntrustedOneLater
     EXPECT_EQ(store.Judge("cups.example:631", Certificate("DD:04", SystemCheck::Trusted)),
               Trust::SystemTrusted);
     EXPECT_EQ(store.Pinned("cups.example:631"), "DD:04");
-    EXPECT_EQ(TrustResult(Trust::SystemTrusted), corvane::kOk);
+    EXPECT_EQ(TrustResult(Trust::SystemTrusted), Result::Ok);
 }
 
 // Refused for more than being self-signed: not pinned as a first use, until the user trusts it.
@@ -77,7 +76,7 @@ TEST_F(PinStoreTest, CertificatesTheSystemRefusesAreNotPinnedUntilTheUserTrustsT
     PinStore store(folder_.u8string());
     const PeerCertificate expired = Certificate("FF:06", SystemCheck::Failed);
     EXPECT_EQ(store.Judge("printer.local:631", expired), Trust::Untrusted);
-    EXPECT_EQ(TrustResult(Trust::Untrusted), corvane::kCertificateUntrusted);
+    EXPECT_EQ(TrustResult(Trust::Untrusted), Result::CertificateUntrusted);
     EXPECT_FALSE(store.Pinned("printer.local:631"));
     EXPECT_EQ(store.Judge("printer.local:631", expired), Trust::Untrusted) << "still no first use";
     ASSERT_TRUE(store.Pin("printer.local:631", expired.fingerprint));
@@ -87,7 +86,7 @@ TEST_F(PinStoreTest, CertificatesTheSystemRefusesAreNotPinnedUntilTheUserTrustsT
 TEST_F(PinStoreTest, WithoutAPlaceForPinsNothingIsTrustedSilently) {
     PinStore nowhere("");
     EXPECT_EQ(nowhere.Judge("printer.local:631", kFirst), Trust::NotRecorded);
-    EXPECT_NE(TrustResult(Trust::NotRecorded), corvane::kOk);
+    EXPECT_NE(TrustResult(Trust::NotRecorded), Result::Ok);
 
     // A file in the folder's place: the pin cannot be written.
     fs::create_directories(folder_.parent_path());
@@ -99,7 +98,7 @@ TEST_F(PinStoreTest, WithoutAPlaceForPinsNothingIsTrustedSilently) {
     // A folder in the file's place: the pins can be neither read nor replaced (-3).
     fs::create_directories(folder_ / "pinned-certificates" / "inside");
     EXPECT_EQ(PinStore(folder_.u8string()).Judge("printer.local:631", kFirst), Trust::NotRecorded);
-    EXPECT_EQ(TrustResult(Trust::NotRecorded), corvane::kSystemError);
+    EXPECT_EQ(TrustResult(Trust::NotRecorded), Result::SystemError);
     EXPECT_TRUE(fs::is_directory(folder_ / "pinned-certificates" / "inside"));
 }
 
@@ -207,11 +206,11 @@ TEST_F(PinStoreTest, ManyProcessesPinningAtOnceLoseNothing) {
 }
 
 }  // namespace
-}  // namespace ippbridge::net::tls
+}  // namespace corvane::net::tls
 
 // A copy pins its servers, half as the user's trust, half as first uses.
 int vezavodi::test::RunCopy(const CopyArguments& copy) {
-    using namespace ippbridge::net::tls;
+    using namespace corvane::net::tls;
     if (copy.role != "pin" || copy.extra.size() != 1) return 2;
     PinStore store(copy.extra[0]);
     int failed = 0;

@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-namespace ippbridge::net::tls {
+namespace corvane::net::tls {
 namespace {
 
 namespace fs = std::filesystem;
@@ -172,4 +172,4 @@ TEST_F(SystemTrustTest, UnhashedOrMissingPlacesTrustNothingOfTheirs) {
 }
 
 }  // namespace
-}  // namespace ippbridge::net::tls
+}  // namespace corvane::net::tls

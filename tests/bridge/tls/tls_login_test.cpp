@@ -22,7 +22,7 @@
 #include "http_replies.h"
 #include "ipp_transport.h"
 #include "loopback_socket.h"
-#include "pin_store.h"
+#include "net/tls/pin_store.h"
 #include "security/credential_store.h"
 
 namespace ippbridge::net {
@@ -34,6 +34,7 @@ namespace security = corvane::security;
 struct Seen {
     bool tls = false;
     std::string head;
+    int group = 0;  // the key-exchange group of a TLS connection
 };
 
 // A self-signed certificate for "localhost" and its key, made for the test.
@@ -52,6 +53,9 @@ struct ServerIdentity {
         X509_set_issuer_name(certificate, name);
         X509_sign(certificate, key, EVP_sha256());
         context = SSL_CTX_new(TLS_server_method());
+        // The slow groups first, as some machines' configurations have them: a
+        // client's key share for a group of the list is taken as it comes.
+        SSL_CTX_set1_groups_list(context, "P-384:P-521:P-256:X25519");
         SSL_CTX_use_certificate(context, certificate);
         SSL_CTX_use_PrivateKey(context, key);
     }
@@ -107,8 +111,9 @@ private:
                 return;
             }
         }
+        const int group = ssl != nullptr ? SSL_get_negotiated_group(ssl) : 0;
         for (std::string head; ReadHead(client, ssl, head);) {
-            const std::string reply = Answer(ssl != nullptr, head);
+            const std::string reply = Answer(ssl != nullptr, head, group);
             if (ssl != nullptr)
                 SSL_write(ssl, reply.data(), static_cast<int>(reply.size()));
             else
@@ -139,10 +144,10 @@ private:
         return true;
     }
 
-    std::string Answer(bool tls, const std::string& head) {
+    std::string Answer(bool tls, const std::string& head, int group) {
         {
             const std::lock_guard<std::mutex> hold(mutex_);
-            seen_.push_back({tls, head});
+            seen_.push_back({tls, head, group});
         }
         if (!tls)
             return "HTTP/1.1 426 Upgrade Required\r\nUpgrade: TLS/1.2, HTTP/1.1\r\nContent-Length: 0\r\n\r\n";
@@ -190,9 +195,10 @@ TEST(TlsLogin, UpgradeRequiredMovesToTlsWhereBasicIsAnswered) {
     EXPECT_FALSE(seen[0].tls);
     EXPECT_EQ(seen[0].head.find("Authorization"), std::string::npos);
     EXPECT_TRUE(seen[1].tls && seen[2].tls);
+    EXPECT_EQ(seen[1].group, NID_X25519) << "the client's own first group, whatever the server lists first";
     EXPECT_EQ(seen[1].head.find("Authorization"), std::string::npos);
     EXPECT_EQ(seen[1].head.rfind("POST /ipp/print HTTP/1.1\r\n", 0), 0u);
-    const tls::PinStore pins((folder / "state").u8string());
+    const corvane::net::tls::PinStore pins((folder / "state").u8string());
     EXPECT_TRUE(pins.Pinned(address.HostHeader()).has_value()) << "the self-signed certificate, pinned";
     fs::remove_all(folder);
 }

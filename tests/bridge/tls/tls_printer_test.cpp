@@ -22,14 +22,16 @@
 #include "corvane/result_codes.h"
 #include "ipp_transport.h"
 #include "loopback_socket.h"
-#include "pin_store.h"
-#include "tls_stream.h"
+#include "net/tls/pin_store.h"
+#include "net/tls/tls_stream.h"
 
-namespace ippbridge::net::tls {
+namespace corvane::net::tls {
 namespace {
 
 namespace fs = std::filesystem;
-using detail::Clock;
+namespace ipp = ippbridge::ipp;
+using ippbridge::net::OpenTransport;
+using ippbridge::net::ParsePrinterAddress;
 
 // Printed when the servers are not there (the CTest skip pattern).
 constexpr char kSkipped[] = "IPP servers skipped";
@@ -46,7 +48,7 @@ std::string ServersVariable(const std::string& name) {
 
 uint16_t FreePort() {
     uint16_t port = 0;
-    const int fd = testing::BindLoopback(0, port);
+    const int fd = ippbridge::net::testing::BindLoopback(0, port);
     if (fd >= 0) ::close(fd);
     return port;
 }
@@ -85,9 +87,9 @@ public:
     // Waits (at most 15 s) until the printer accepts connections.
     bool Ready() const {
         for (int i = 0; i < 150; ++i) {
-            std::unique_ptr<detail::Stream> probe;
-            if (detail::Connect("127.0.0.1", port_, detail::Clock::now() + std::chrono::milliseconds(1000),
-                                probe) == corvane::kOk)
+            std::unique_ptr<Stream> probe;
+            if (Connect("127.0.0.1", port_, Clock::now() + std::chrono::milliseconds(1000), probe) ==
+                Result::Ok)
                 return true;
             if (::waitpid(pid_, nullptr, WNOHANG) != 0) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -116,12 +118,11 @@ std::string FingerprintOfFile(const fs::path& pem) {
     return text;
 }
 
-int32_t Handshake(uint16_t port, const std::string& host, std::unique_ptr<detail::Stream>& secured,
-                  PeerCertificate& peer, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    std::unique_ptr<detail::Stream> plain;
-    if (const int32_t code =
-            detail::Connect(host, port, detail::Clock::now() + std::chrono::milliseconds(5000), plain);
-        code != corvane::kOk)
+Result Handshake(uint16_t port, const std::string& host, std::unique_ptr<Stream>& secured,
+                 PeerCertificate& peer, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    std::unique_ptr<Stream> plain;
+    if (const Result code = Connect(host, port, Clock::now() + std::chrono::milliseconds(5000), plain);
+        code != Result::Ok)
         return code;
     return StartTls(std::move(plain), host, Clock::now() + limit, secured, peer);
 }
@@ -153,9 +154,9 @@ protected:
 
 TEST_F(TlsPrinter, HandshakeGivesTheCertificatesFingerprintAndCarriesHttp) {
     const auto printer = StartPrinter("keys-a");
-    std::unique_ptr<detail::Stream> secured;
+    std::unique_ptr<Stream> secured;
     PeerCertificate peer;
-    ASSERT_EQ(Handshake(port_, "localhost", secured, peer), corvane::kOk);
+    ASSERT_EQ(Handshake(port_, "localhost", secured, peer), Result::Ok);
     EXPECT_EQ(peer.fingerprint, FingerprintOfFile(folder_ / "keys-a" / "localhost.crt"));
     EXPECT_EQ(peer.fingerprint.size(), 95u);
     EXPECT_EQ(peer.check, SystemCheck::SelfSigned);
@@ -163,17 +164,17 @@ TEST_F(TlsPrinter, HandshakeGivesTheCertificatesFingerprintAndCarriesHttp) {
 
     const std::string request = "GET / HTTP/1.1\r\nHost: localhost\r\n\r\n";
     ASSERT_EQ(secured->Send(request.data(), request.size(), Clock::now() + std::chrono::seconds(10)),
-              corvane::kOk);
+              Result::Ok);
     char reply[64] = {};
     std::size_t got = 0;
     ASSERT_EQ(secured->Receive(reply, sizeof reply - 1, got, Clock::now() + std::chrono::seconds(10)),
-              corvane::kOk);
+              Result::Ok);
     EXPECT_EQ(std::string(reply, got).rfind("HTTP/1.1 ", 0), 0u) << std::string(reply, got);
 
     // By address, the same certificate.
     PeerCertificate byAddress;
-    std::unique_ptr<detail::Stream> second;
-    ASSERT_EQ(Handshake(port_, "127.0.0.1", second, byAddress), corvane::kOk);
+    std::unique_ptr<Stream> second;
+    ASSERT_EQ(Handshake(port_, "127.0.0.1", second, byAddress), Result::Ok);
     EXPECT_EQ(byAddress.fingerprint, peer.fingerprint);
 }
 
@@ -182,27 +183,27 @@ TEST_F(TlsPrinter, FirstUsePinnedSameAcceptedChangedRefusedAndTrustedAgain) {
     PeerCertificate first;
     {
         const auto printer = StartPrinter("keys-a");
-        std::unique_ptr<detail::Stream> secured;
-        ASSERT_EQ(Handshake(port_, "localhost", secured, first), corvane::kOk);
+        std::unique_ptr<Stream> secured;
+        ASSERT_EQ(Handshake(port_, "localhost", secured, first), Result::Ok);
         EXPECT_EQ(pins.Judge(Server(), first), Trust::FirstUse);
         PeerCertificate again;
-        ASSERT_EQ(Handshake(port_, "localhost", secured, again), corvane::kOk);
+        ASSERT_EQ(Handshake(port_, "localhost", secured, again), Result::Ok);
         EXPECT_EQ(pins.Judge(Server(), again), Trust::Pinned);
     }
     // The printer comes back with another key: refused until the user accepts it.
     const auto printer = StartPrinter("keys-b");
-    std::unique_ptr<detail::Stream> secured;
+    std::unique_ptr<Stream> secured;
     PeerCertificate changed;
-    ASSERT_EQ(Handshake(port_, "localhost", secured, changed), corvane::kOk);
+    ASSERT_EQ(Handshake(port_, "localhost", secured, changed), Result::Ok);
     EXPECT_NE(changed.fingerprint, first.fingerprint);
     const Trust verdict = pins.Judge(Server(), changed);
     EXPECT_EQ(verdict, Trust::Changed);
-    EXPECT_EQ(TrustResult(verdict), corvane::kCertificateChanged);
+    EXPECT_EQ(TrustResult(verdict), Result::CertificateChanged);
     EXPECT_EQ(pins.Pinned(Server()), first.fingerprint);
 
     ASSERT_TRUE(pins.Pin(Server(), changed.fingerprint));
     PeerCertificate accepted;
-    ASSERT_EQ(Handshake(port_, "localhost", secured, accepted), corvane::kOk);
+    ASSERT_EQ(Handshake(port_, "localhost", secured, accepted), Result::Ok);
     EXPECT_EQ(pins.Judge(Server(), accepted), Trust::Pinned);
 }
 
@@ -256,7 +257,7 @@ public:
     enum class Behaviour { SpeakHttp, Close, Silent };
 
     explicit Peer(Behaviour behaviour) {
-        listener_ = testing::BindLoopback(1, port_);
+        listener_ = ippbridge::net::testing::BindLoopback(1, port_);
         thread_ = std::thread([this, behaviour] {
             const int client = ::accept(listener_, nullptr, nullptr);
             if (client < 0) return;
@@ -287,13 +288,13 @@ private:
 TEST(TlsPeer, PeersThatDoNotSpeakTlsGetClearResults) {
     struct Case {
         Peer::Behaviour behaviour;
-        int32_t expected;
+        Result expected;
     };
-    for (const Case test : {Case{Peer::Behaviour::SpeakHttp, corvane::kProtocolError},
-                            Case{Peer::Behaviour::Close, corvane::kConnectionFailed},
-                            Case{Peer::Behaviour::Silent, corvane::kTimeout}}) {
+    for (const Case test : {Case{Peer::Behaviour::SpeakHttp, Result::ProtocolError},
+                            Case{Peer::Behaviour::Close, Result::ConnectionFailed},
+                            Case{Peer::Behaviour::Silent, Result::Timeout}}) {
         Peer peer(test.behaviour);
-        std::unique_ptr<detail::Stream> secured;
+        std::unique_ptr<Stream> secured;
         PeerCertificate certificate;
         EXPECT_EQ(Handshake(peer.Port(), "127.0.0.1", secured, certificate, std::chrono::milliseconds(500)),
                   test.expected)
@@ -303,4 +304,4 @@ TEST(TlsPeer, PeersThatDoNotSpeakTlsGetClearResults) {
 }
 
 }  // namespace
-}  // namespace ippbridge::net::tls
+}  // namespace corvane::net::tls

@@ -42,7 +42,7 @@ public:
     Key* Current() const { return cursor_.key < keys_.size() ? &keys_[cursor_.key] : nullptr; }
 
     // CLDF_setCurrentKey: makes `key` current, its options read from the first.
-    int32_t SetCurrentKey(const char* key) {
+    [[nodiscard]] int32_t SetCurrentKey(const char* key) {
         if (key == nullptr) return cldf::kNullKey;
         const auto found =
             std::find_if(keys_.begin(), keys_.end(), [&](const Key& known) { return known.name == key; });
@@ -52,14 +52,14 @@ public:
     }
 
     // CLDF_setNextKey.
-    int32_t SetNextKey() {
+    [[nodiscard]] int32_t SetNextKey() {
         if (cursor_.key + 1 >= keys_.size()) return cldf::kInvalidKey;
         MoveTo(cursor_.key + 1);
         return kOk;
     }
 
     // CLDF_getCurrentKey, into a buffer of kCorvaneKeyBufferSize bytes.
-    int32_t GetCurrentKey(char* buffer) const {
+    [[nodiscard]] int32_t GetCurrentKey(char* buffer) const {
         if (buffer == nullptr) return cldf::kNullKey;
         const Key* current = Current();
         if (current == nullptr) return cldf::kInvalidKey;
@@ -68,7 +68,7 @@ public:
     }
 
     // CLDF_getNextValue: hands out the current key's next option.
-    int32_t GetNextValue(char** value) {
+    [[nodiscard]] int32_t GetNextValue(char** value) {
         if (value == nullptr) return cldf::kNullValue;
         const Key* current = Current();
         if (current == nullptr) return cldf::kInvalidKey;
@@ -80,7 +80,7 @@ public:
 
     // CLDF_setCurrentKey_getDefaultValue: makes `key` current and hands out
     // its selected option.
-    int32_t GetDefaultValue(const char* key, char** value) {
+    [[nodiscard]] int32_t GetDefaultValue(const char* key, char** value) {
         if (value == nullptr) return cldf::kNullValue;
         if (const int32_t result = SetCurrentKey(key); result != kOk) return result;
         return HandOut(Current()->selected, value);
@@ -89,7 +89,7 @@ public:
     // CLDF_setCurrentKey_setDefaultValue: makes `key` current and selects
     // `value`, one of its options. `changed` (when given) tells whether the
     // selection differs from before.
-    int32_t SetDefaultValue(const char* key, const char* value, bool* changed = nullptr) {
+    [[nodiscard]] int32_t SetDefaultValue(const char* key, const char* value, bool* changed = nullptr) {
         if (const int32_t result = SetCurrentKey(key); result != kOk) return result;
         if (value == nullptr) return cldf::kNullValue;
         Key& current = *Current();
@@ -108,7 +108,7 @@ private:
         cursor_.nextOption = 0;
     }
 
-    static int32_t HandOut(std::string_view text, char** value) {
+    [[nodiscard]] static int32_t HandOut(std::string_view text, char** value) {
         char* handed = HandedOut().String(text);
         if (handed == nullptr) return cldf::kOutOfMemory;
         *value = handed;

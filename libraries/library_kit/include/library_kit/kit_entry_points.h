@@ -25,7 +25,7 @@ using CallArgument = std::variant<const void*, const char*, int32_t>;
 // simulator records calls and lets its scripts answer here); nullopt leaves
 // the answer to the kit. corvane_free takes the memory back whatever this
 // returns.
-std::optional<int32_t> BeforeKitAnswers(const char* entryPoint,
-                                        std::initializer_list<CallArgument> arguments);
+[[nodiscard]] std::optional<int32_t> BeforeKitAnswers(const char* entryPoint,
+                                                      std::initializer_list<CallArgument> arguments);
 
 }  // namespace corvane::kit

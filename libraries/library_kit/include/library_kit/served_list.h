@@ -12,6 +12,10 @@
 
 namespace corvane::kit {
 
+// The flag of a value that is the printer's first choice: what every value a
+// bridge serves carries.
+inline constexpr int32_t kFirstChoice = 0x1;
+
 // One list: its texts, the pointers handed out into them and the flags.
 class ServedList {
 public:
@@ -43,6 +47,9 @@ class ServedLists {
 public:
     // Keeps `list` as what `key` served, releasing what it served before.
     ServedList& Keep(const std::string& key, ServedList list);
+    // Keeps `list` so and hands it out through ATTR_getAttributeValues'
+    // outputs: its values and flags (null when it is empty) and its count.
+    void Serve(const std::string& key, ServedList list, char*** values, int32_t** flags, int32_t* count);
 
 private:
     std::map<std::string, ServedList> lists_;

@@ -1,0 +1,236 @@
+// TLS through OpenSSL: the connection's bytes go through memory buffers that
+// this stream moves to and from the underlying stream, so every wait is the
+// underlying stream's, bounded by the caller's deadline.
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <memory>
+
+#include "net/tls/tls_stream.h"
+#include "system_trust.h"
+
+namespace corvane::net::tls {
+namespace {
+
+constexpr std::size_t kChunk = 16 * 1024;
+// Handshake messages (TLS 1.3 tickets, key updates) read by Stale() before
+// it decides that the connection carries something unasked.
+constexpr int kMaxStaleDrains = 8;
+
+// The key-exchange groups the client offers, in its order of preference. Its
+// key share goes with the first, so the fast ones lead rather than whatever
+// the machine's configuration puts first (OpenSSL 3.0 computes P-384 and
+// P-521 with generic code). All are of 128 bits of security or more, the
+// groups of OpenSSL's own default list but its finite-field ones and X448.
+constexpr const char* kGroups = "X25519:P-256:P-384:P-521";
+
+// One context for every connection (OpenSSL contexts are thread-safe once set
+// up), freed with the library: a library using it is loaded and unloaded at run time,
+// and each load would otherwise leave the system's trust store behind. The
+// trust store reads the system's certificates only as chains need them, so
+// making the context costs a new load of such a library little.
+SSL_CTX* ClientContext() {
+    static const std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(
+        [] {
+            SSL_CTX* made = SSL_CTX_new(TLS_client_method());
+            if (made != nullptr) {
+                SSL_CTX_set_min_proto_version(made, TLS1_2_VERSION);
+                SSL_CTX_set1_groups_list(made, kGroups);  // on failure, the configuration's stand
+                AddSystemTrust(made);
+                // The chain is judged after the handshake (PeerCertificate), not by aborting it.
+                SSL_CTX_set_verify(made, SSL_VERIFY_NONE, nullptr);
+            }
+            return made;
+        }(),
+        &SSL_CTX_free);
+    return context.get();
+}
+
+bool IsAddress(const std::string& host) {
+    X509_VERIFY_PARAM* probe = X509_VERIFY_PARAM_new();
+    const bool address = probe != nullptr && X509_VERIFY_PARAM_set1_ip_asc(probe, host.c_str()) == 1;
+    X509_VERIFY_PARAM_free(probe);
+    return address;
+}
+
+class OpenSslStream final : public Stream {
+public:
+    OpenSslStream(std::unique_ptr<Stream> transport, SSL* ssl)
+        : transport_(std::move(transport)), ssl_(ssl) {}
+    ~OpenSslStream() override { SSL_free(ssl_); }
+    OpenSslStream(const OpenSslStream&) = delete;
+    OpenSslStream& operator=(const OpenSslStream&) = delete;
+
+    Result Handshake(Clock::time_point deadline) {
+        for (;;) {
+            ERR_clear_error();
+            const int done = SSL_do_handshake(ssl_);
+            if (done == 1) return Flush(deadline);
+            const Result code = Continue(SSL_get_error(ssl_, done), deadline);
+            if (code != Result::Ok) return code;
+        }
+    }
+
+    Result Send(const char* data, std::size_t size, Clock::time_point deadline) override {
+        std::size_t sent = 0;
+        while (sent < size) {
+            ERR_clear_error();
+            const std::size_t piece = std::min(size - sent, kChunk);
+            const int written = SSL_write(ssl_, data + sent, static_cast<int>(piece));
+            if (written > 0) {
+                sent += static_cast<std::size_t>(written);
+                continue;
+            }
+            const Result code = Continue(SSL_get_error(ssl_, written), deadline);
+            if (code != Result::Ok) return code;
+        }
+        return Flush(deadline);
+    }
+
+    Result Receive(char* buffer, std::size_t capacity, std::size_t& received,
+                   Clock::time_point deadline) override {
+        received = 0;
+        for (;;) {
+            ERR_clear_error();
+            const int got = SSL_read(ssl_, buffer, static_cast<int>(std::min(capacity, kChunk)));
+            if (got > 0) {
+                received = static_cast<std::size_t>(got);
+                return Result::Ok;
+            }
+            const int error = SSL_get_error(ssl_, got);
+            if (error == SSL_ERROR_ZERO_RETURN) return Result::Ok;  // close_notify: the end
+            const Result code = Continue(error, deadline);
+            // Closed between records without close_notify: the end as well
+            // (the HTTP layer tells a whole reply from a cut one).
+            if (code == Result::ConnectionFailed && closedBetweenRecords_) return Result::Ok;
+            if (code != Result::Ok) return code;
+        }
+    }
+
+    // Stale when the peer closed or sent application data unasked; handshake
+    // messages that arrived (session tickets) are read and leave it usable.
+    bool Stale() override {
+        if (SSL_pending(ssl_) > 0) return true;
+        for (int drains = 0; drains < kMaxStaleDrains; ++drains) {
+            if (!transport_->Stale()) return false;
+            char bytes[kChunk];
+            std::size_t got = 0;
+            if (transport_->Receive(bytes, sizeof bytes, got, Clock::now()) != Result::Ok || got == 0)
+                return true;
+            BIO_write(SSL_get_rbio(ssl_), bytes, static_cast<int>(got));
+            ERR_clear_error();
+            char probe = 0;
+            const int read = SSL_read(ssl_, &probe, 1);
+            if (read > 0 || SSL_get_error(ssl_, read) != SSL_ERROR_WANT_READ) return true;
+        }
+        return true;
+    }
+
+private:
+    // Writes what OpenSSL has queued to the underlying stream.
+    Result Flush(Clock::time_point deadline) {
+        BIO* out = SSL_get_wbio(ssl_);
+        char bytes[kChunk];
+        int pending = 0;
+        while ((pending = BIO_read(out, bytes, sizeof bytes)) > 0) {
+            const Result code = transport_->Send(bytes, static_cast<std::size_t>(pending), deadline);
+            if (code != Result::Ok) return code;
+        }
+        return Result::Ok;
+    }
+
+    // Moves bytes as OpenSSL's `error` asks: queued output out, and for
+    // WANT_READ the next bytes from the peer in.
+    Result Continue(int error, Clock::time_point deadline) {
+        if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) {
+            static_cast<void>(Flush(deadline));  // an alert, when there is one, tells the peer why
+            return error == SSL_ERROR_SSL ? Result::ProtocolError : Result::ConnectionFailed;
+        }
+        if (const Result code = Flush(deadline); code != Result::Ok) return code;
+        if (error == SSL_ERROR_WANT_WRITE) return Result::Ok;
+        char bytes[kChunk];
+        std::size_t got = 0;
+        if (const Result code = transport_->Receive(bytes, sizeof bytes, got, deadline); code != Result::Ok) {
+            return code;
+        }
+        if (got == 0) {
+            closedBetweenRecords_ = SSL_is_init_finished(ssl_) && BIO_ctrl_pending(SSL_get_rbio(ssl_)) == 0;
+            return Result::ConnectionFailed;
+        }
+        BIO_write(SSL_get_rbio(ssl_), bytes, static_cast<int>(got));
+        return Result::Ok;
+    }
+
+    std::unique_ptr<Stream> transport_;
+    SSL* ssl_;
+    bool closedBetweenRecords_ = false;
+};
+
+std::string CertificateDer(X509* certificate) {
+    const int size = i2d_X509(certificate, nullptr);
+    if (size <= 0) return "";
+    std::string der(static_cast<std::size_t>(size), '\0');
+    auto* out = reinterpret_cast<unsigned char*>(der.data());
+    i2d_X509(certificate, &out);
+    return der;
+}
+
+// Whether `certificate` names itself as its issuer and is signed by its own key.
+bool IsSelfSigned(X509* certificate) {
+    EVP_PKEY* key = X509_get0_pubkey(certificate);
+    return key != nullptr &&
+           X509_NAME_cmp(X509_get_subject_name(certificate), X509_get_issuer_name(certificate)) == 0 &&
+           X509_verify(certificate, key) == 1;
+}
+
+// The system's verdict on the chain checked in the handshake.
+void CheckBySystem(SSL* ssl, X509* certificate, PeerCertificate& peer) {
+    const long result = SSL_get_verify_result(ssl);
+    if (result == X509_V_OK) {
+        peer.check = SystemCheck::Trusted;
+        return;
+    }
+    peer.check = IsSelfSigned(certificate) ? SystemCheck::SelfSigned : SystemCheck::Failed;
+    peer.problem = X509_verify_cert_error_string(result);
+}
+
+}  // namespace
+
+Result StartTls(std::unique_ptr<Stream> transport, const std::string& host, Clock::time_point deadline,
+                std::unique_ptr<Stream>& secured, PeerCertificate& peer) {
+    SSL_CTX* context = ClientContext();
+    SSL* ssl = context != nullptr ? SSL_new(context) : nullptr;
+    BIO* in = BIO_new(BIO_s_mem());
+    BIO* out = BIO_new(BIO_s_mem());
+    if (ssl == nullptr || in == nullptr || out == nullptr) {
+        SSL_free(ssl);
+        BIO_free(in);
+        BIO_free(out);
+        return Result::SystemError;
+    }
+    SSL_set_bio(ssl, in, out);
+    SSL_set_connect_state(ssl);
+    const bool address = IsAddress(host);
+    if (!address) SSL_set_tlsext_host_name(ssl, host.c_str());
+    X509_VERIFY_PARAM* verify = SSL_get0_param(ssl);
+    X509_VERIFY_PARAM_set_hostflags(verify, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+    if (address ? X509_VERIFY_PARAM_set1_ip_asc(verify, host.c_str()) != 1
+                : SSL_set1_host(ssl, host.c_str()) != 1) {
+        SSL_free(ssl);
+        return Result::SystemError;
+    }
+    auto stream = std::make_unique<OpenSslStream>(std::move(transport), ssl);
+    if (const Result code = stream->Handshake(deadline); code != Result::Ok) return code;
+
+    X509* certificate = SSL_get_peer_certificate(ssl);
+    if (certificate == nullptr) return Result::ProtocolError;
+    peer.fingerprint = FingerprintText(CertificateDer(certificate));
+    CheckBySystem(ssl, certificate, peer);
+    X509_free(certificate);
+    secured = std::move(stream);
+    return Result::Ok;
+}
+
+}  // namespace corvane::net::tls
