@@ -7,6 +7,7 @@
 #include <openssl/x509v3.h>
 
 #include <memory>
+#include <mutex>
 
 #include "net/tls/tls_stream.h"
 #include "system_trust.h"
@@ -32,29 +33,44 @@ int LeaveChainForLater(X509_STORE_CTX* /*chain*/, void* /*unused*/) {
 }
 
 // One context for every connection (OpenSSL contexts are thread-safe once set
-// up; a function-local static is made once, whichever thread comes first),
-// freed with the library: a library using it is loaded and unloaded at run
-// time, and each load would otherwise leave the system's trust store behind.
-// The trust store reads the system's certificates only as chains need them,
-// so making the context costs a new load of such a library little.
-SSL_CTX* ClientContext() {
-    static const std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(
-        [] {
-            SSL_CTX* made = SSL_CTX_new(TLS_client_method());
-            if (made != nullptr) {
-                SSL_CTX_set_min_proto_version(made, TLS1_2_VERSION);
-                SSL_CTX_set1_groups_list(made, kGroups);  // on failure, the configuration's stand
-                AddSystemTrust(made);
-                // The chain is judged after the handshake, and only when asked for
-                // (VerifyChain), not while it runs nor by aborting it.
-                SSL_CTX_set_verify(made, SSL_VERIFY_NONE, nullptr);
-                SSL_CTX_set_cert_verify_callback(made, LeaveChainForLater, nullptr);
-            }
-            return made;
-        }(),
-        &SSL_CTX_free);
-    return context.get();
-}
+// up; made once, by whichever thread comes first), freed with the library: a
+// library using it is loaded and unloaded at run time, and each load would
+// otherwise leave the system's trust store behind. The system's trust store
+// is added when a chain is first judged, not when the context is made: a load
+// whose servers all match their pins never looks for it.
+class ClientContext {
+public:
+    static ClientContext& Get() {
+        static ClientContext context;
+        return context;
+    }
+
+    SSL_CTX* Ssl() const { return context_.get(); }
+
+    // The trust store chains are judged with, holding the system's certificates.
+    X509_STORE* TrustStore() {
+        std::call_once(systemTrustAdded_, [this] { AddSystemTrust(context_.get()); });
+        return SSL_CTX_get_cert_store(context_.get());
+    }
+
+private:
+    ClientContext() : context_(Make(), &SSL_CTX_free) {}
+
+    static SSL_CTX* Make() {
+        SSL_CTX* made = SSL_CTX_new(TLS_client_method());
+        if (made == nullptr) return nullptr;
+        SSL_CTX_set_min_proto_version(made, TLS1_2_VERSION);
+        SSL_CTX_set1_groups_list(made, kGroups);  // on failure, the configuration's stand
+        // The chain is judged after the handshake, and only when asked for
+        // (VerifyChain), not while it runs nor by aborting it.
+        SSL_CTX_set_verify(made, SSL_VERIFY_NONE, nullptr);
+        SSL_CTX_set_cert_verify_callback(made, LeaveChainForLater, nullptr);
+        return made;
+    }
+
+    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context_;
+    std::once_flag systemTrustAdded_;
+};
 
 bool IsAddress(const std::string& host) {
     X509_VERIFY_PARAM* probe = X509_VERIFY_PARAM_new();
@@ -81,7 +97,7 @@ bool IsSelfSigned(X509* certificate) {
 }
 
 // The system's verdict on the chain the server of `ssl` sent, reached as the
-// handshake itself reaches it: the context's trust store, the "ssl_server"
+// handshake itself would: the context's trust store, the "ssl_server"
 // purpose, the connection's security level and verification settings (the
 // host name or address).
 long VerifyChain(SSL* ssl) {
@@ -90,7 +106,7 @@ long VerifyChain(SSL* ssl) {
     X509_STORE_CTX* verify = X509_STORE_CTX_new();
     long result = X509_V_ERR_UNSPECIFIED;
     if (verify != nullptr && leaf != nullptr &&
-        X509_STORE_CTX_init(verify, SSL_CTX_get_cert_store(SSL_get_SSL_CTX(ssl)), leaf, chain) == 1 &&
+        X509_STORE_CTX_init(verify, ClientContext::Get().TrustStore(), leaf, chain) == 1 &&
         X509_STORE_CTX_set_ex_data(verify, SSL_get_ex_data_X509_STORE_CTX_idx(), ssl) == 1) {
         X509_VERIFY_PARAM* settings = X509_STORE_CTX_get0_param(verify);
         X509_VERIFY_PARAM_set_auth_level(settings, SSL_get_security_level(ssl));
@@ -255,7 +271,7 @@ private:
 
 Result StartTls(std::unique_ptr<Stream> transport, const std::string& host, Clock::time_point deadline,
                 std::unique_ptr<SecureStream>& secured) {
-    SSL_CTX* context = ClientContext();
+    SSL_CTX* context = ClientContext::Get().Ssl();
     SSL* ssl = context != nullptr ? SSL_new(context) : nullptr;
     BIO* in = BIO_new(BIO_s_mem());
     BIO* out = BIO_new(BIO_s_mem());
