@@ -6,6 +6,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -25,7 +26,7 @@ constexpr int kMaxStaleDrains = 8;
 // the machine's configuration puts first (OpenSSL 3.0 computes P-384 and
 // P-521 with generic code). All are of 128 bits of security or more, the
 // groups of OpenSSL's own default list but its finite-field ones and X448.
-constexpr const char* kGroups = "X25519:P-256:P-384:P-521";
+constexpr char kGroups[] = "X25519:P-256:P-384:P-521";
 
 // Lets the handshake go on without building and judging the server's chain.
 int LeaveChainForLater(X509_STORE_CTX* /*chain*/, void* /*unused*/) {
@@ -60,7 +61,10 @@ private:
         SSL_CTX* made = SSL_CTX_new(TLS_client_method());
         if (made == nullptr) return nullptr;
         SSL_CTX_set_min_proto_version(made, TLS1_2_VERSION);
-        SSL_CTX_set1_groups_list(made, kGroups);  // on failure, the configuration's stand
+        // A writable copy: OpenSSL's macro casts its argument to char*.
+        char groups[sizeof kGroups];
+        std::memcpy(groups, kGroups, sizeof kGroups);
+        SSL_CTX_set1_groups_list(made, groups);  // on failure, the configuration's stand
         // The chain is judged after the handshake, and only when asked for
         // (VerifyChain), not while it runs nor by aborting it.
         SSL_CTX_set_verify(made, SSL_VERIFY_NONE, nullptr);
