@@ -154,20 +154,25 @@ bool PinStore::Forget(std::string_view server) {
     return Remove(server) == FileResult::Ok;
 }
 
+Trust PinStore::Judge(std::string_view server, const PeerCertificate& peer) {
+    return Judge(server, peer.fingerprint, [&peer] { return peer.check; });
+}
+
 // The decision and the pin it records in one change under the store's lock:
 // two connections, in this process or another, seeing different certificates
 // first cannot both be accepted.
-Trust PinStore::Judge(std::string_view server, const PeerCertificate& peer) {
-    if (!ValidField(server) || !ValidField(peer.fingerprint)) return Trust::NotRecorded;
+Trust PinStore::Judge(std::string_view server, std::string_view fingerprint,
+                      const SystemCheckOnDemand& check) {
+    if (!ValidField(server) || !ValidField(fingerprint)) return Trust::NotRecorded;
     Trust trust = Trust::NotRecorded;
     const FileResult changed = File().Change([&](std::string& text) {
         Pins pins;
         if (const FileResult parsed = ParsePins(text, pins); parsed != FileResult::Ok) return parsed;
         const auto pin = pins.find(Key(server));
-        const Decision decision = Decide(pin == pins.end() ? nullptr : &pin->second, peer);
+        const Decision decision = Decide(pin == pins.end() ? nullptr : &pin->second, fingerprint, check);
         trust = decision.trust;
         if (decision.record) {
-            pins[Key(server)] = peer.fingerprint;
+            pins[Key(server)] = std::string(fingerprint);
             text = PinsText(pins);
         }
         return FileResult::Ok;

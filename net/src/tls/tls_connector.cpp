@@ -14,16 +14,22 @@ Result ConnectTls(const std::string& host, uint16_t port, Clock::time_point dead
     return StartTls(std::move(plain), host, deadline, secured, peer);
 }
 
+Result ConnectTls(const std::string& host, uint16_t port, Clock::time_point deadline,
+                  std::unique_ptr<SecureStream>& secured) {
+    std::unique_ptr<Stream> plain;
+    if (const Result code = Connect(host, port, deadline, plain); code != Result::Ok) return code;
+    return StartTls(std::move(plain), host, deadline, secured);
+}
+
 Connector TlsConnector(std::string host, uint16_t port) {
     return [host = std::move(host), port](Clock::time_point deadline, std::unique_ptr<Stream>& stream) {
-        std::unique_ptr<Stream> secured;
-        PeerCertificate peer;
-        if (const Result code = ConnectTls(host, port, deadline, secured, peer); code != Result::Ok)
-            return code;
+        std::unique_ptr<SecureStream> secured;
+        if (const Result code = ConnectTls(host, port, deadline, secured); code != Result::Ok) return code;
         // The folder is looked up at each connection, so that it follows the environment.
         PinStore pins(PinStore::DefaultFolder());
-        if (const Result code = TrustResult(pins.Judge(HostPort(host, port), peer)); code != Result::Ok)
-            return code;
+        const Trust trust = pins.Judge(HostPort(host, port), secured->Fingerprint(),
+                                       [&secured] { return secured->Peer().check; });
+        if (const Result code = TrustResult(trust); code != Result::Ok) return code;
         stream = std::move(secured);
         return Result::Ok;
     };

@@ -58,7 +58,7 @@ std::string TrustTestCa(const fs::path& pem) {
     // the host's certificate folders and keeps no root added at run time.
     return "no CA of the test's own can be made trusted by Schannel here (Wine's roots are the host's)";
 #else
-    SetEnvironment("SSL_CERT_FILE", pem.u8string());  // read when the first TLS context is made
+    SetEnvironment("SSL_CERT_FILE", pem.u8string());  // read when the first chain is judged
     return "";
 #endif
 }

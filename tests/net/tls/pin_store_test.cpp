@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "net/tls/trust_decision.h"
 #include "own_test_folder.h"
 #include "program_copies.h"
 
@@ -203,6 +204,62 @@ TEST_F(PinStoreTest, ManyProcessesPinningAtOnceLoseNothing) {
         }
     }
     EXPECT_EQ(missing, 0) << "of " << kCopies * kPinsPerCopy;
+}
+
+// The pin decides first: the system's check is asked for only when there is
+// no pin or another one, and every case comes out as when the check is given
+// at once.
+TEST(TrustDecision, SystemCheckIsAskedForOnlyWhenThePinDoesNotDecide) {
+    const std::string same = "AA:01";
+    const std::string other = "BB:02";
+    struct Case {
+        const std::string* pinned;
+        SystemCheck check;
+        Trust trust;
+        bool record;
+        bool asked;
+    };
+    const Case cases[] = {
+        {nullptr, SystemCheck::Trusted, Trust::SystemTrusted, true, true},
+        {nullptr, SystemCheck::SelfSigned, Trust::FirstUse, true, true},
+        {nullptr, SystemCheck::Failed, Trust::Untrusted, false, true},
+        {&same, SystemCheck::Trusted, Trust::Pinned, false, false},
+        {&same, SystemCheck::SelfSigned, Trust::Pinned, false, false},
+        {&same, SystemCheck::Failed, Trust::Pinned, false, false},
+        {&other, SystemCheck::Trusted, Trust::SystemTrusted, true, true},
+        {&other, SystemCheck::SelfSigned, Trust::Changed, false, true},
+        {&other, SystemCheck::Failed, Trust::Changed, false, true},
+    };
+    for (const Case& c : cases) {
+        int asked = 0;
+        const Decision lazy = Decide(c.pinned, same, [&] {
+            ++asked;
+            return c.check;
+        });
+        const Decision eager = Decide(c.pinned, PeerCertificate{same, c.check, {}});
+        const std::string label =
+            (c.pinned == nullptr ? "none" : *c.pinned) + " " + std::to_string(static_cast<int>(c.check));
+        EXPECT_EQ(lazy.trust, c.trust) << label;
+        EXPECT_EQ(lazy.record, c.record) << label;
+        EXPECT_EQ(eager.trust, lazy.trust) << label;
+        EXPECT_EQ(eager.record, lazy.record) << label;
+        EXPECT_EQ(asked, c.asked ? 1 : 0) << label;
+    }
+}
+
+TEST_F(PinStoreTest, PinnedCertificateIsAcceptedWithoutTheSystemsCheck) {
+    PinStore store(folder_.u8string());
+    int asked = 0;
+    const auto selfSigned = [&asked] {
+        ++asked;
+        return SystemCheck::SelfSigned;
+    };
+    EXPECT_EQ(store.Judge("printer.local:631", "AA:01", selfSigned), Trust::FirstUse);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(store.Judge("printer.local:631", "AA:01", selfSigned), Trust::Pinned);
+    EXPECT_EQ(asked, 1) << "a certificate that matches its pin needs no check";
+    EXPECT_EQ(store.Judge("printer.local:631", "BB:02", selfSigned), Trust::Changed);
+    EXPECT_EQ(asked, 2);
 }
 
 }  // namespace

@@ -61,6 +61,9 @@ public:
     // Judges `peer` as presented by `server` (Decide), pinning it when the
     // decision records it.
     Trust Judge(std::string_view server, const PeerCertificate& peer);
+    // The same for the certificate of `fingerprint`, whose system check
+    // `check` is made only when the pin does not decide.
+    Trust Judge(std::string_view server, std::string_view fingerprint, const SystemCheckOnDemand& check);
 
     std::string FilePath() const;
 

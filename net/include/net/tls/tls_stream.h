@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,10 +31,28 @@ struct PeerCertificate {
     std::string problem;  // why the system does not trust it, as the system says (empty when Trusted)
 };
 
+// The system's check of a server's certificate, made when it is called.
+using SystemCheckOnDemand = std::function<SystemCheck()>;
+
+// A connection StartTls secured. The server's certificate is checked by the
+// system only when asked for (Peer): one that matches the server's pin needs
+// no check (trust_decision.h), so the trust store is not searched for it.
+class SecureStream : public Stream {
+public:
+    // "AB:CD:..." of the server's certificate (FingerprintText).
+    virtual const std::string& Fingerprint() const = 0;
+    // The server's certificate with the system's check of it, made at the first call.
+    virtual const PeerCertificate& Peer() = 0;
+};
+
 // Performs the TLS handshake over `transport` with `host` (a name or an IP
 // address), bounded by `deadline`; on Result::Ok `secured` carries the connection.
 // A server that does not speak TLS (1.2 or later): Result::ProtocolError; one that
 // closes or resets: Result::ConnectionFailed; time up: Result::Timeout.
+Result StartTls(std::unique_ptr<Stream> transport, const std::string& host, Clock::time_point deadline,
+                std::unique_ptr<SecureStream>& secured);
+
+// The same with the certificate checked at once, into `peer`.
 Result StartTls(std::unique_ptr<Stream> transport, const std::string& host, Clock::time_point deadline,
                 std::unique_ptr<Stream>& secured, PeerCertificate& peer);
 

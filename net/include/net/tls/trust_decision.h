@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "net/tls/pin_store.h"
 #include "net/tls/tls_stream.h"
@@ -27,7 +28,10 @@ struct Decision {
     bool record;  // the certificate becomes the server's pin
 };
 
-// `pinned`: the server's pinned fingerprint, null when there is none.
+// `pinned`: the server's pinned fingerprint, null when there is none. The
+// pin is looked at first: `check` is called only when it does not decide (no
+// pin, or another certificate's).
+Decision Decide(const std::string* pinned, std::string_view fingerprint, const SystemCheckOnDemand& check);
 Decision Decide(const std::string* pinned, const PeerCertificate& peer);
 
 }  // namespace corvane::net::tls

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "net/tls/tls_stream.h"
 #include "system_trust.h"
@@ -27,30 +28,53 @@ constexpr int kMaxStaleDrains = 8;
 // groups of OpenSSL's own default list but its finite-field ones and X448.
 constexpr char kGroups[] = "X25519:P-256:P-384:P-521";
 
-// One context for every connection (OpenSSL contexts are thread-safe once set
-// up), freed with the library: a library using it is loaded and unloaded at run time,
-// and each load would otherwise leave the system's trust store behind. The
-// trust store reads the system's certificates only as chains need them, so
-// making the context costs a new load of such a library little.
-SSL_CTX* ClientContext() {
-    static const std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(
-        [] {
-            SSL_CTX* made = SSL_CTX_new(TLS_client_method());
-            if (made != nullptr) {
-                SSL_CTX_set_min_proto_version(made, TLS1_2_VERSION);
-                // A writable copy: OpenSSL's macro casts its argument to char*.
-                char groups[sizeof kGroups];
-                std::memcpy(groups, kGroups, sizeof kGroups);
-                SSL_CTX_set1_groups_list(made, groups);  // on failure, the configuration's stand
-                AddSystemTrust(made);
-                // The chain is judged after the handshake (PeerCertificate), not by aborting it.
-                SSL_CTX_set_verify(made, SSL_VERIFY_NONE, nullptr);
-            }
-            return made;
-        }(),
-        &SSL_CTX_free);
-    return context.get();
+// Lets the handshake go on without building and judging the server's chain.
+int LeaveChainForLater(X509_STORE_CTX* /*chain*/, void* /*unused*/) {
+    return 1;
 }
+
+// One context for every connection (OpenSSL contexts are thread-safe once set
+// up; made once, by whichever thread comes first), freed with the library: a
+// library using it is loaded and unloaded at run time, and each load would
+// otherwise leave the system's trust store behind. The system's trust store
+// is added when a chain is first judged, not when the context is made: a load
+// whose servers all match their pins never looks for it.
+class ClientContext {
+public:
+    static ClientContext& Get() {
+        static ClientContext context;
+        return context;
+    }
+
+    SSL_CTX* Ssl() const { return context_.get(); }
+
+    // The trust store chains are judged with, holding the system's certificates.
+    X509_STORE* TrustStore() {
+        std::call_once(systemTrustAdded_, [this] { AddSystemTrust(context_.get()); });
+        return SSL_CTX_get_cert_store(context_.get());
+    }
+
+private:
+    ClientContext() : context_(Make(), &SSL_CTX_free) {}
+
+    static SSL_CTX* Make() {
+        SSL_CTX* made = SSL_CTX_new(TLS_client_method());
+        if (made == nullptr) return nullptr;
+        SSL_CTX_set_min_proto_version(made, TLS1_2_VERSION);
+        // A writable copy: OpenSSL's macro casts its argument to char*.
+        char groups[sizeof kGroups];
+        std::memcpy(groups, kGroups, sizeof kGroups);
+        SSL_CTX_set1_groups_list(made, groups);  // on failure, the configuration's stand
+        // The chain is judged after the handshake, and only when asked for
+        // (VerifyChain), not while it runs nor by aborting it.
+        SSL_CTX_set_verify(made, SSL_VERIFY_NONE, nullptr);
+        SSL_CTX_set_cert_verify_callback(made, LeaveChainForLater, nullptr);
+        return made;
+    }
+
+    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context_;
+    std::once_flag systemTrustAdded_;
+};
 
 bool IsAddress(const std::string& host) {
     X509_VERIFY_PARAM* probe = X509_VERIFY_PARAM_new();
@@ -59,7 +83,50 @@ bool IsAddress(const std::string& host) {
     return address;
 }
 
-class OpenSslStream final : public Stream {
+std::string CertificateDer(X509* certificate) {
+    const int size = i2d_X509(certificate, nullptr);
+    if (size <= 0) return "";
+    std::string der(static_cast<std::size_t>(size), '\0');
+    auto* out = reinterpret_cast<unsigned char*>(der.data());
+    i2d_X509(certificate, &out);
+    return der;
+}
+
+// Whether `certificate` names itself as its issuer and is signed by its own key.
+bool IsSelfSigned(X509* certificate) {
+    EVP_PKEY* key = X509_get0_pubkey(certificate);
+    return key != nullptr &&
+           X509_NAME_cmp(X509_get_subject_name(certificate), X509_get_issuer_name(certificate)) == 0 &&
+           X509_verify(certificate, key) == 1;
+}
+
+// The system's verdict on the chain the server of `ssl` sent, reached as the
+// handshake itself would: the context's trust store, the "ssl_server"
+// purpose, the connection's security level and verification settings (the
+// host name or address).
+long VerifyChain(SSL* ssl) {
+    STACK_OF(X509)* chain = SSL_get_peer_cert_chain(ssl);
+    X509* leaf = chain != nullptr && sk_X509_num(chain) > 0 ? sk_X509_value(chain, 0) : nullptr;
+    X509_STORE_CTX* verify = X509_STORE_CTX_new();
+    long result = X509_V_ERR_UNSPECIFIED;
+    if (verify != nullptr && leaf != nullptr &&
+        X509_STORE_CTX_init(verify, ClientContext::Get().TrustStore(), leaf, chain) == 1 &&
+        X509_STORE_CTX_set_ex_data(verify, SSL_get_ex_data_X509_STORE_CTX_idx(), ssl) == 1) {
+        X509_VERIFY_PARAM* settings = X509_STORE_CTX_get0_param(verify);
+        X509_VERIFY_PARAM_set_auth_level(settings, SSL_get_security_level(ssl));
+        X509_STORE_CTX_set_default(verify, "ssl_server");
+        X509_VERIFY_PARAM_set1(settings, SSL_get0_param(ssl));
+        const bool verified = X509_verify_cert(verify) == 1;
+        result = X509_STORE_CTX_get_error(verify);
+        // A failure that names no reason is a failure still.
+        if (!verified && result == X509_V_OK) result = X509_V_ERR_UNSPECIFIED;
+    }
+    X509_STORE_CTX_free(verify);
+    ERR_clear_error();
+    return result;
+}
+
+class OpenSslStream final : public SecureStream {
 public:
     OpenSslStream(std::unique_ptr<Stream> transport, SSL* ssl)
         : transport_(std::move(transport)), ssl_(ssl) {}
@@ -67,14 +134,31 @@ public:
     OpenSslStream(const OpenSslStream&) = delete;
     OpenSslStream& operator=(const OpenSslStream&) = delete;
 
+    // The handshake, and the fingerprint of the certificate the server sent.
     Result Handshake(Clock::time_point deadline) {
         for (;;) {
             ERR_clear_error();
             const int done = SSL_do_handshake(ssl_);
-            if (done == 1) return Flush(deadline);
+            if (done == 1) break;
             const Result code = Continue(SSL_get_error(ssl_, done), deadline);
             if (code != Result::Ok) return code;
         }
+        if (const Result code = Flush(deadline); code != Result::Ok) return code;
+        X509* certificate = SSL_get_peer_certificate(ssl_);
+        if (certificate == nullptr) return Result::ProtocolError;
+        peer_.fingerprint = FingerprintText(CertificateDer(certificate));
+        X509_free(certificate);
+        return peer_.fingerprint.empty() ? Result::SystemError : Result::Ok;
+    }
+
+    const std::string& Fingerprint() const override { return peer_.fingerprint; }
+
+    const PeerCertificate& Peer() override {
+        if (!checked_) {
+            CheckBySystem();
+            checked_ = true;
+        }
+        return peer_;
     }
 
     Result Send(const char* data, std::size_t size, Clock::time_point deadline) override {
@@ -133,6 +217,19 @@ public:
     }
 
 private:
+    void CheckBySystem() {
+        const long result = VerifyChain(ssl_);
+        if (result == X509_V_OK) {
+            peer_.check = SystemCheck::Trusted;
+            return;
+        }
+        X509* certificate = SSL_get_peer_certificate(ssl_);
+        peer_.check = certificate != nullptr && IsSelfSigned(certificate) ? SystemCheck::SelfSigned
+                                                                          : SystemCheck::Failed;
+        peer_.problem = X509_verify_cert_error_string(result);
+        X509_free(certificate);
+    }
+
     // Writes what OpenSSL has queued to the underlying stream.
     Result Flush(Clock::time_point deadline) {
         BIO* out = SSL_get_wbio(ssl_);
@@ -170,41 +267,15 @@ private:
     std::unique_ptr<Stream> transport_;
     SSL* ssl_;
     bool closedBetweenRecords_ = false;
+    PeerCertificate peer_;
+    bool checked_ = false;
 };
-
-std::string CertificateDer(X509* certificate) {
-    const int size = i2d_X509(certificate, nullptr);
-    if (size <= 0) return "";
-    std::string der(static_cast<std::size_t>(size), '\0');
-    auto* out = reinterpret_cast<unsigned char*>(der.data());
-    i2d_X509(certificate, &out);
-    return der;
-}
-
-// Whether `certificate` names itself as its issuer and is signed by its own key.
-bool IsSelfSigned(X509* certificate) {
-    EVP_PKEY* key = X509_get0_pubkey(certificate);
-    return key != nullptr &&
-           X509_NAME_cmp(X509_get_subject_name(certificate), X509_get_issuer_name(certificate)) == 0 &&
-           X509_verify(certificate, key) == 1;
-}
-
-// The system's verdict on the chain checked in the handshake.
-void CheckBySystem(SSL* ssl, X509* certificate, PeerCertificate& peer) {
-    const long result = SSL_get_verify_result(ssl);
-    if (result == X509_V_OK) {
-        peer.check = SystemCheck::Trusted;
-        return;
-    }
-    peer.check = IsSelfSigned(certificate) ? SystemCheck::SelfSigned : SystemCheck::Failed;
-    peer.problem = X509_verify_cert_error_string(result);
-}
 
 }  // namespace
 
 Result StartTls(std::unique_ptr<Stream> transport, const std::string& host, Clock::time_point deadline,
-                std::unique_ptr<Stream>& secured, PeerCertificate& peer) {
-    SSL_CTX* context = ClientContext();
+                std::unique_ptr<SecureStream>& secured) {
+    SSL_CTX* context = ClientContext::Get().Ssl();
     SSL* ssl = context != nullptr ? SSL_new(context) : nullptr;
     BIO* in = BIO_new(BIO_s_mem());
     BIO* out = BIO_new(BIO_s_mem());
@@ -227,12 +298,6 @@ Result StartTls(std::unique_ptr<Stream> transport, const std::string& host, Cloc
     }
     auto stream = std::make_unique<OpenSslStream>(std::move(transport), ssl);
     if (const Result code = stream->Handshake(deadline); code != Result::Ok) return code;
-
-    X509* certificate = SSL_get_peer_certificate(ssl);
-    if (certificate == nullptr) return Result::ProtocolError;
-    peer.fingerprint = FingerprintText(CertificateDer(certificate));
-    CheckBySystem(ssl, certificate, peer);
-    X509_free(certificate);
     secured = std::move(stream);
     return Result::Ok;
 }

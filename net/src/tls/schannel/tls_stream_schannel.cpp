@@ -64,7 +64,7 @@ std::string PolicyErrorText(DWORD error) {
     return text;
 }
 
-class SchannelStream final : public Stream {
+class SchannelStream final : public SecureStream {
 public:
     SchannelStream(std::unique_ptr<Stream> transport, std::string host)
         : transport_(std::move(transport)), host_(std::move(host)) {}
@@ -75,7 +75,8 @@ public:
     SchannelStream(const SchannelStream&) = delete;
     SchannelStream& operator=(const SchannelStream&) = delete;
 
-    Result Handshake(Clock::time_point deadline, PeerCertificate& peer) {
+    // The handshake, and the fingerprint of the certificate the server sent.
+    Result Handshake(Clock::time_point deadline) {
         if (!AcquireCredentials()) return Result::SystemError;
         std::wstring target = corvane::base::WideFromUtf8(host_);
         bool first = true;
@@ -115,7 +116,17 @@ public:
         if (QueryContextAttributesW(&context_, SECPKG_ATTR_STREAM_SIZES, &sizes_) != SEC_E_OK) {
             return Result::ProtocolError;
         }
-        return JudgeCertificate(peer);
+        return ReadFingerprint();
+    }
+
+    const std::string& Fingerprint() const override { return peer_.fingerprint; }
+
+    const PeerCertificate& Peer() override {
+        if (!checked_) {
+            CheckBySystem();
+            checked_ = true;
+        }
+        return peer_;
     }
 
     Result Send(const char* data, std::size_t size, Clock::time_point deadline) override {
@@ -164,7 +175,7 @@ private:
         SCHANNEL_CRED settings{};
         settings.dwVersion = SCHANNEL_CRED_VERSION;
         settings.grbitEnabledProtocols = SP_PROT_TLS1_2_CLIENT;
-        // The certificate is judged after the handshake (JudgeCertificate).
+        // The certificate is judged after the handshake (CheckBySystem, when asked for).
         settings.dwFlags = SCH_CRED_MANUAL_CRED_VALIDATION | SCH_CRED_NO_DEFAULT_CREDS;
         TimeStamp expiry{};
         haveCredentials_ = AcquireCredentialsHandleW(nullptr, const_cast<wchar_t*>(UNISP_NAME_W),
@@ -231,24 +242,39 @@ private:
         }
     }
 
-    // The fingerprint, and the system's verdict on the chain for this host.
-    Result JudgeCertificate(PeerCertificate& peer) {
+    // The server's certificate (null when there is none); freed by the caller.
+    PCCERT_CONTEXT RemoteCertificate() {
         PCCERT_CONTEXT certificate = nullptr;
-        if (QueryContextAttributesW(&context_, SECPKG_ATTR_REMOTE_CERT_CONTEXT, &certificate) != SEC_E_OK ||
-            certificate == nullptr) {
-            return Result::ProtocolError;
-        }
-        peer.fingerprint = FingerprintText(std::string_view(
+        if (QueryContextAttributesW(&context_, SECPKG_ATTR_REMOTE_CERT_CONTEXT, &certificate) != SEC_E_OK)
+            return nullptr;
+        return certificate;
+    }
+
+    Result ReadFingerprint() {
+        PCCERT_CONTEXT certificate = RemoteCertificate();
+        if (certificate == nullptr) return Result::ProtocolError;
+        peer_.fingerprint = FingerprintText(std::string_view(
             reinterpret_cast<const char*>(certificate->pbCertEncoded), certificate->cbCertEncoded));
+        CertFreeCertificateContext(certificate);
+        return peer_.fingerprint.empty() ? Result::SystemError : Result::Ok;
+    }
+
+    // The system's verdict on the chain for this host.
+    void CheckBySystem() {
+        PCCERT_CONTEXT certificate = RemoteCertificate();
+        if (certificate == nullptr) {
+            peer_.check = SystemCheck::Failed;
+            peer_.problem = PolicyErrorText(static_cast<DWORD>(CERT_E_CHAINING));
+            return;
+        }
         const DWORD error = PolicyError(certificate);
         if (error == 0) {
-            peer.check = SystemCheck::Trusted;
+            peer_.check = SystemCheck::Trusted;
         } else {
-            peer.check = IsSelfSigned(certificate) ? SystemCheck::SelfSigned : SystemCheck::Failed;
-            peer.problem = PolicyErrorText(error);
+            peer_.check = IsSelfSigned(certificate) ? SystemCheck::SelfSigned : SystemCheck::Failed;
+            peer_.problem = PolicyErrorText(error);
         }
         CertFreeCertificateContext(certificate);
-        return peer.fingerprint.empty() ? Result::SystemError : Result::Ok;
     }
 
     // The SSL policy's error for `certificate` as this host's (0: trusted).
@@ -288,6 +314,8 @@ private:
     bool haveCredentials_ = false;
     bool haveContext_ = false;
     bool closed_ = false;
+    PeerCertificate peer_;
+    bool checked_ = false;
     SecPkgContext_StreamSizes sizes_{};
     std::vector<char> encrypted_;  // received, not yet decrypted
     std::vector<char> decrypted_;  // decrypted, not yet handed out
@@ -296,9 +324,9 @@ private:
 }  // namespace
 
 Result StartTls(std::unique_ptr<Stream> transport, const std::string& host, Clock::time_point deadline,
-                std::unique_ptr<Stream>& secured, PeerCertificate& peer) {
+                std::unique_ptr<SecureStream>& secured) {
     auto stream = std::make_unique<SchannelStream>(std::move(transport), host);
-    if (const Result code = stream->Handshake(deadline, peer); code != Result::Ok) return code;
+    if (const Result code = stream->Handshake(deadline); code != Result::Ok) return code;
     secured = std::move(stream);
     return Result::Ok;
 }
