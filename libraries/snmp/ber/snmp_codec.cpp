@@ -1,9 +1,9 @@
-#include "snmp_codec.h"
+#include "ber/snmp_codec.h"
 
 #include <array>
 #include <limits>
 
-#include "ber_primitives.h"
+#include "ber/ber_primitives.h"
 
 namespace snmpbridge::snmp {
 namespace ber {
