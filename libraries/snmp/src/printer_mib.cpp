@@ -43,6 +43,7 @@ TableRows TableRows::From(const snmp::Oid& entry, std::vector<snmp::VarBind> bin
     std::sort(cells.begin(), cells.end(), Before);
     TableRows table;
     table.cells_.reserve(cells.size());
+    table.arcs_.reserve(cells.size());
     const CellRef* rowStart = nullptr;  // a cell of the last row added
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const CellRef& cell = cells[i];
@@ -60,6 +61,9 @@ TableRows TableRows::From(const snmp::Oid& entry, std::vector<snmp::VarBind> bin
 
 TableRows TableRows::OfDevice(uint32_t device) && {
     TableRows table;
+    table.rows_.reserve(rows_.size());
+    table.arcs_.reserve(arcs_.size());
+    table.cells_.reserve(cells_.size());
     for (const Row& row : rows_) {
         if (row.arcCount < 2 || arcs_[row.firstArc] != device) continue;
         table.AddRow(arcs_.data() + row.firstArc + 1, row.arcCount - 1);
