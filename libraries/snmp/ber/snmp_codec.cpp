@@ -1,5 +1,6 @@
 #include "snmp_codec.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -276,21 +277,13 @@ bool ReadValue(uint8_t tag, std::string_view content, std::size_t offset, Value&
     return false;
 }
 
-// The TLVs in `list` (at most one more than kMaxVarBinds), for reserving
-// room for the bindings; the reading that follows judges them.
-std::size_t TlvsIn(std::string_view list) {
-    Reader reader(list, 0);
-    std::size_t count = 0;
-    uint8_t tag = 0;
-    std::string_view content;
-    std::size_t offset = 0;
-    while (!reader.AtEnd() && count <= kMaxVarBinds && reader.Next(tag, content, offset)) ++count;
-    return count;
-}
+// Bytes of a binding as tables' rows come (a name of a dozen arcs and a
+// short value): what room is reserved for, without a pass over the list.
+constexpr std::size_t kTypicalVarBindSize = 16;
 
 bool ReadVarBinds(std::string_view list, std::size_t base, std::vector<VarBind>& varBinds,
                   std::string& error) {
-    varBinds.reserve(TlvsIn(list));
+    varBinds.reserve(std::min(list.size() / kTypicalVarBindSize + 1, kMaxVarBinds));
     Reader reader(list, base);
     while (!reader.AtEnd()) {
         if (varBinds.size() == kMaxVarBinds) {

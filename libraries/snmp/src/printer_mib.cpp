@@ -20,10 +20,14 @@ bool SameIndex(const CellRef& a, const CellRef& b) {
     return std::equal(a.index, a.index + a.indexSize, b.index, b.index + b.indexSize);
 }
 
-// Index order, then column order, then walk order.
+// Index order (arc by arc, a shorter index before the longer it starts),
+// then column order, then walk order.
 bool Before(const CellRef& a, const CellRef& b) {
-    if (!SameIndex(a, b))
-        return std::lexicographical_compare(a.index, a.index + a.indexSize, b.index, b.index + b.indexSize);
+    const std::size_t common = std::min(a.indexSize, b.indexSize);
+    for (std::size_t i = 0; i < common; ++i) {
+        if (a.index[i] != b.index[i]) return a.index[i] < b.index[i];
+    }
+    if (a.indexSize != b.indexSize) return a.indexSize < b.indexSize;
     if (a.column != b.column) return a.column < b.column;
     return a.binding < b.binding;
 }
