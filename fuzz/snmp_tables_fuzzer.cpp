@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "attribute_map.h"
+#include "base/text_encoding.h"
 #include "fuzz_check.h"
-#include "library_kit/text_encoding.h"
 #include "mib_text.h"
 #include "printer_view.h"
 
@@ -42,7 +42,7 @@ bool OneLineOfUtf8(const std::string& text) {
         if (static_cast<unsigned char>(c) < 0x20) return false;
     }
     const bool trimmed = text.empty() || (text.front() != ' ' && text.back() != ' ');
-    return trimmed && text.find("  ") == std::string::npos && corvane::kit::IsUtf8(text);
+    return trimmed && text.find("  ") == std::string::npos && corvane::base::IsUtf8(text);
 }
 
 snmp::Value ValueOf(Reader& reader) {

@@ -8,9 +8,9 @@
 #include <cctype>
 #include <string>
 
+#include "base/text_encoding.h"
 #include "fuzz_check.h"
 #include "ippbridge/printer_address.h"
-#include "library_kit/text_encoding.h"
 #include "strings_file.h"
 
 using vezavodi::fuzz::Require;
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (++checked > 64) continue;
         const auto found = ippbridge::LookUpText(entries, key);
         Require(found && *found == value, "an entry is not found by its key");
-        const std::string converted = corvane::kit::InEncoding(value, encoding);
+        const std::string converted = corvane::base::InEncoding(value, encoding);
         Require(converted.size() <= value.size(), "an encoded text grew");
         if (std::all_of(value.begin(), value.end(), [](unsigned char c) { return c < 0x80; }))
             Require(converted == value, "ASCII changed in conversion");

@@ -1,14 +1,19 @@
-// Display texts between UTF-8 and a session's encoding (library_kit): any
-// bytes, as a printer's strings file may hold them.
+// The base shelf's text converters: display texts between UTF-8 and a
+// session's encoding, and UTF-8 and UTF-16, from any bytes, as a printer's
+// strings file or a system's wide text may hold them.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "base/text_encoding.h"
+#include "base/utf16.h"
 #include "fuzz_check.h"
-#include "library_kit/text_encoding.h"
 
-using corvane::kit::FromEncoding;
-using corvane::kit::InEncoding;
+using corvane::base::FromEncoding;
+using corvane::base::InEncoding;
+using corvane::base::IsUtf8;
+using corvane::base::Utf16FromUtf8;
+using corvane::base::Utf8FromUtf16;
 using vezavodi::fuzz::Require;
 
 namespace {
@@ -16,6 +21,23 @@ namespace {
 bool UndefinedInCp1252(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
+// Through UTF-16 and back: always well-formed UTF-8, and a well-formed text
+// unchanged. The bytes as UTF-16 units: well-formed UTF-8 that comes back the
+// same from a second round.
+void CheckUtf16(const std::string& text) {
+    const std::string back = Utf8FromUtf16(Utf16FromUtf8(text));
+    Require(IsUtf8(back), "UTF-16 gives back malformed UTF-8");
+    Require(!IsUtf8(text) || back == text, "well-formed UTF-8 does not come back from UTF-16");
+    std::u16string units(text.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        units[i] = static_cast<char16_t>(static_cast<unsigned char>(text[2 * i]) |
+                                         static_cast<unsigned char>(text[2 * i + 1]) << 8);
+    }
+    const std::string fromUnits = Utf8FromUtf16(units);
+    Require(IsUtf8(fromUnits), "UTF-16 units give malformed UTF-8");
+    Require(Utf8FromUtf16(Utf16FromUtf8(fromUnits)) == fromUnits, "UTF-16 units do not settle");
 }
 
 }  // namespace
@@ -36,5 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::replace_if(expected.begin(), expected.end(), UndefinedInCp1252, '?');
     Require(InEncoding(FromEncoding(text, "Cp1252"), "Cp1252") == expected, "Cp1252 does not come back");
     Require(InEncoding(text, "UTF-8") == text && FromEncoding(text, "UTF-8") == text, "UTF-8 is changed");
+    CheckUtf16(text);
     return 0;
 }

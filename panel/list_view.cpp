@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-#include "wide_text.h"
+#include "base/utf16.h"
 
 namespace vezavodi::panel {
 namespace {
@@ -16,7 +16,7 @@ constexpr int kRowHeight = 22;    // at 96 dpi
 constexpr int kCellPadding = 16;  // at 96 dpi: the list view's own margins around a text
 
 void SetItemText(HWND list, int row, int column, const std::string& text) {
-    std::wstring wide = Wide(text);
+    std::wstring wide = corvane::base::WideFromUtf8(text);
     LVITEMW item{};
     item.iSubItem = column;
     item.pszText = wide.data();
@@ -33,7 +33,7 @@ void SetRowHeight(HWND list, int dpi) {
 }
 
 int TextWidth(HWND list, const std::string& text) {
-    const std::wstring wide = Wide(text);
+    const std::wstring wide = corvane::base::WideFromUtf8(text);
     return static_cast<int>(
         SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(wide.c_str())));
 }
@@ -66,7 +66,7 @@ std::vector<std::vector<std::string>> RowsOf(HWND list, std::size_t columns) {
             item.pszText = text.data();
             item.cchTextMax = static_cast<int>(text.size());
             SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-            texts.push_back(Narrow(text.data()));
+            texts.push_back(corvane::base::Utf8FromWide(text.data()));
         }
         rows.push_back(std::move(texts));
     }
@@ -103,7 +103,7 @@ void SetRows(HWND list, const std::vector<Column>& columns, const std::vector<st
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     for (std::size_t row = 0; row < rows.size(); ++row) {
         if (rows[row].empty()) continue;
-        std::wstring first = Wide(rows[row][0]);
+        std::wstring first = corvane::base::WideFromUtf8(rows[row][0]);
         LVITEMW item{};
         item.mask = LVIF_TEXT;
         item.iItem = static_cast<int>(row);

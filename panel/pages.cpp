@@ -2,10 +2,10 @@
 
 #include <commctrl.h>
 
+#include "base/utf16.h"
 #include "common/vocabulary.h"
 #include "control_ids.h"
 #include "formatting.h"
-#include "wide_text.h"
 
 namespace vezavodi::panel {
 namespace {
@@ -51,8 +51,9 @@ void RegisterPageClass() {
 // A Unicode control, so the texts it is given (Wide) are kept whole.
 HWND CreateChild(HWND parent, const wchar_t* windowClass, const std::string& text, DWORD style, int id,
                  HFONT font) {
-    HWND child = CreateWindowExW(0, windowClass, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10,
-                                 10, parent, IdOf(id), GetModuleHandleA(nullptr), nullptr);
+    HWND child = CreateWindowExW(0, windowClass, corvane::base::WideFromUtf8(text).c_str(),
+                                 WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, parent, IdOf(id),
+                                 GetModuleHandleA(nullptr), nullptr);
     SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return child;
 }
@@ -215,8 +216,9 @@ void Pages::FillColorDefaults(const PrinterReading& reading) {
                                  kColorComboBase + n, font_),
                      key, -1};
         for (std::size_t i = 0; i < key.options.size(); ++i) {
-            SendMessageW(row.combo, CB_ADDSTRING, 0,
-                         reinterpret_cast<LPARAM>(Wide(OptionText(key.options[i])).c_str()));
+            SendMessageW(
+                row.combo, CB_ADDSTRING, 0,
+                reinterpret_cast<LPARAM>(corvane::base::WideFromUtf8(OptionText(key.options[i])).c_str()));
             if (key.options[i].option == key.selected.option) row.selectedIndex = static_cast<int>(i);
         }
         SendMessageA(row.combo, CB_SETCURSEL, static_cast<WPARAM>(row.selectedIndex), 0);
@@ -249,8 +251,10 @@ void Pages::FillTemplates(const PrinterReading& reading) {
 // A template's item is the item of the same index.
 void Pages::ShowTemplateItem(int row) {
     const bool listed = row >= 0 && static_cast<std::size_t>(row) < templateItems_.size();
-    SetWindowTextW(templateItemsText_,
-                   Wide(listed ? ItemText(templateItems_[static_cast<std::size_t>(row)]) : "").c_str());
+    SetWindowTextW(
+        templateItemsText_,
+        corvane::base::WideFromUtf8(listed ? ItemText(templateItems_[static_cast<std::size_t>(row)]) : "")
+            .c_str());
 }
 
 std::vector<ColorChange> Pages::PendingColorChanges() const {

@@ -5,12 +5,12 @@
 #include <array>
 #include <string>
 
+#include "base/utf16.h"
 #include "common/page_size_note.h"
 #include "control_ids.h"
 #include "dpi.h"
 #include "formatting.h"
 #include "panel_options.h"
-#include "wide_text.h"
 
 namespace vezavodi::panel {
 namespace {
@@ -172,8 +172,8 @@ void PanelWindow::CreateControls() {
     apply_ = child(L"BUTTON", L"&Apply", WS_TABSTOP | BS_PUSHBUTTON, kApplyButton);
     close_ = child(L"BUTTON", L"Close", WS_TABSTOP | BS_PUSHBUTTON, kCloseButton);
     const int seconds = refreshSeconds_ > 0 ? refreshSeconds_ : kDefaultRefreshSeconds;
-    autoRefresh_ =
-        child(L"BUTTON", Wide(AutoRefreshLabel(seconds)).c_str(), WS_TABSTOP | BS_AUTOCHECKBOX, kAutoRefresh);
+    autoRefresh_ = child(L"BUTTON", corvane::base::WideFromUtf8(AutoRefreshLabel(seconds)).c_str(),
+                         WS_TABSTOP | BS_AUTOCHECKBOX, kAutoRefresh);
     SendMessageA(autoRefresh_, BM_SETCHECK, refreshSeconds_ > 0 ? BST_CHECKED : BST_UNCHECKED, 0);
     OnAutoRefreshToggled();
     pages_.Create(window_, font, dpi_);
@@ -258,7 +258,7 @@ void PanelWindow::OnOutcome(std::unique_ptr<Outcome> outcome) {
     SetBusy(false);
     std::string status = StatusText(*outcome, now);
     if (!pageSizeNote_.empty()) status += "\r\nNote: " + pageSizeNote_;
-    SetWindowTextW(status_, Wide(status).c_str());
+    SetWindowTextW(status_, corvane::base::WideFromUtf8(status).c_str());
 }
 
 void PanelWindow::OnAutoRefreshToggled() {

@@ -1,14 +1,14 @@
 // The Authorization header values of Basic and Digest (qop=auth).
 #include <cstdio>
 
-#include "library_kit/ascii_case.h"
+#include "base/ascii_case.h"
 #include "security/crypto.h"
 #include "security/http_auth.h"
 
 namespace corvane::security {
 namespace {
 
-using corvane::kit::EqualsIgnoringCase;
+using corvane::base::EqualsIgnoringCase;
 
 bool HasControl(std::string_view text) {
     for (const char c : text) {

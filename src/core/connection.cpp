@@ -1,19 +1,19 @@
 // VezAvodi_Connect and VezAvodi_Disconnect.
 #include <cstring>
 
+#include "base/ascii_case.h"
 #include "core/debug_line.h"
 #include "core/query_context.h"
 #include "core/result_mapping.h"
 #include "core/text.h"
 #include "corvane/connect.h"
-#include "library_kit/ascii_case.h"
 
 namespace vezavodi {
 namespace {
 
 // The device name the first listed device is known by.
 const char* DeviceNameFor(const char* firstListed) {
-    return corvane::kit::EqualsIgnoringCase(firstListed, "ZID") ? "ZU12" : firstListed;
+    return corvane::base::EqualsIgnoringCase(firstListed, "ZID") ? "ZU12" : firstListed;
 }
 
 bool FitsContextString(const char* text) {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "base/ascii_case.h"
 #include "core/text.h"
-#include "library_kit/ascii_case.h"
 
 namespace vezavodi {
 namespace {
@@ -26,7 +26,7 @@ bool FillSessionLocale(const char* locale, const char* encoding, SessionLocale& 
 }
 
 bool InUtf8(const SessionLocale& locale) {
-    using corvane::kit::EqualsIgnoringCase;
+    using corvane::base::EqualsIgnoringCase;
     return EqualsIgnoringCase(locale.encoding, "UTF-8") || EqualsIgnoringCase(locale.encoding, "UTF8");
 }
 

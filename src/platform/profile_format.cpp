@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "library_kit/ascii_case.h"
+#include "base/ascii_case.h"
 
 namespace vezavodi::platform {
 namespace {
 
-using corvane::kit::EqualsIgnoringCase;
+using corvane::base::EqualsIgnoringCase;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';

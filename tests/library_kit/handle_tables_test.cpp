@@ -73,9 +73,11 @@ TEST(HandleTables, RemovesTheSessionsOfAConnectionWhateverTheirShard) {
     CorvaneServerHandle second{};
     tables.AddConnection(first, {"a"});
     tables.AddConnection(second, {"b"});
-    // More sessions than there are shards, so that every shard holds some.
-    std::vector<LocalHandle> ofFirst(40);
-    std::vector<LocalHandle> ofSecond(40);
+    // A thread's numbers fill a shard a block at a time: enough sessions for
+    // every shard to hold some.
+    constexpr std::size_t kEach = Tables::kShards * kIdBlock;
+    std::vector<LocalHandle> ofFirst(kEach);
+    std::vector<LocalHandle> ofSecond(kEach);
     for (std::size_t i = 0; i < ofFirst.size(); ++i) {
         tables.AddSession(ofFirst[i], &first, SessionOf(first.UID));
         tables.AddSession(ofSecond[i], &second, SessionOf(second.UID));
@@ -91,6 +93,25 @@ TEST(HandleTables, RemovesTheSessionsOfAConnectionWhateverTheirShard) {
     EXPECT_FALSE(tables.RemoveSessionIf(ofSecond[0].SecureHandle, [](const Session&) { return false; }))
         << "a session the predicate does not take stays";
     EXPECT_NE(tables.FindSession(ofSecond[0].SecureHandle), nullptr);
+}
+
+TEST(HandleTables, NumbersAreNeverGivenTwiceAndSkip0WhenTheCounterComesRoundToIt) {
+    // Several threads, and the counter started at the last block before 0.
+    IdBlocks ids(-4 * kIdBlock);
+    constexpr int kThreads = 4;
+    constexpr int kEach = 3 * kIdBlock;
+    std::vector<std::vector<int32_t>> given(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) given[t].push_back(ids.Next());
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    std::set<int32_t> all;
+    for (const auto& own : given) all.insert(own.begin(), own.end());
+    EXPECT_EQ(all.size(), static_cast<std::size_t>(kThreads * kEach)) << "a number given twice";
+    EXPECT_EQ(all.count(0), 0u) << "0 names no handle";
 }
 
 TEST(HandleTables, ThreadsOpeningAndClosingAtOnceEachFindOnlyTheirOwn) {

@@ -77,5 +77,22 @@ TEST(SharedState, ChangesFromManyThreadsAreAllKeptAndReadersSeeWholeValues) {
               kWriters * kChangesPerWriter);
 }
 
+TEST(SharedState, ThreadsFirstUsingAFreshValueAtOnceChangeItOneAtATime) {
+    constexpr int kThreads = 16;
+    constexpr int kChanges = 200;
+    SharedState<int> value;
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            while (!go.load()) std::this_thread::yield();
+            for (int i = 0; i < kChanges; ++i) value.Change([](int& count) { count = count + 1; });
+        });
+    }
+    go = true;
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(value.Read([](const int& count) { return count; }), kThreads * kChanges);
+}
+
 }  // namespace
 }  // namespace corvane::kit

@@ -6,20 +6,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/utf16.h"
 #include "control_ids.h"
 
 namespace panel_test {
 namespace {
-
-// A control's text (UTF-16) as UTF-8, as the panel was given it.
-std::string Utf8(const wchar_t* wide) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return "";
-    std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
-    text.pop_back();  // the terminator
-    return text;
-}
 
 std::string ProgramFolder() {
     std::array<char, MAX_PATH> path{};
@@ -208,7 +199,7 @@ std::string WindowText(HWND window) {
     std::array<wchar_t, 4096> text{};
     SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     text.back() = L'\0';
-    return Utf8(text.data());
+    return corvane::base::Utf8FromWide(text.data());
 }
 
 // Through the wide message: Wine passes CB_GETLBTEXT's ANSI text between
@@ -224,7 +215,7 @@ std::vector<std::string> ComboItems(HWND combo) {
         }
         std::vector<wchar_t> wide(static_cast<std::size_t>(length) + 1, L'\0');
         SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide.data()));
-        items.push_back(Utf8(wide.data()));
+        items.push_back(corvane::base::Utf8FromWide(wide.data()));
     }
     return items;
 }

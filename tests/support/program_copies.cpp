@@ -6,6 +6,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "base/utf16.h"
 #else
 #include <signal.h>
 #include <spawn.h>
@@ -28,14 +30,6 @@ std::vector<std::string> CopyArgv(const std::string& role, int index, const std:
 }
 
 #if defined(_WIN32)
-std::wstring Wide(const std::string& text) {
-    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0)),
-                      L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
-    wide.resize(wide.size() - 1);
-    return wide;
-}
-
 std::wstring ThisProgram() {
     std::wstring path(32768, L'\0');
     path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
@@ -45,7 +39,8 @@ std::wstring ThisProgram() {
 HANDLE Start(const std::vector<std::string>& arguments) {
     const std::wstring program = ThisProgram();
     std::wstring line = L"\"" + program + L"\"";
-    for (const std::string& argument : arguments) line += L" \"" + Wide(argument) + L"\"";
+    for (const std::string& argument : arguments)
+        line += L" \"" + corvane::base::WideFromUtf8(argument) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

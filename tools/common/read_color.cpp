@@ -2,9 +2,9 @@
 // options, and changing a key's selection.
 #include <array>
 
+#include "base/text_encoding.h"
 #include "common/printer_status.h"
 #include "common/query_failure.h"
-#include "library_kit/text_encoding.h"
 
 namespace vezavodi::tools {
 namespace {
@@ -24,7 +24,7 @@ std::string Text(const TextBuffer& buffer) {
 
 // A display text as UTF-8; the library hands it out in the session's encoding.
 std::string DisplayText(const TextBuffer& buffer, std::string_view encoding) {
-    return corvane::kit::FromEncoding(Text(buffer), encoding);
+    return corvane::base::FromEncoding(Text(buffer), encoding);
 }
 
 // The selected option of the current key, then its options one by one.

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "library_kit/ascii_case.h"
+#include "base/ascii_case.h"
 #include "pagesize/legacy_media_names.h"
 #include "pagesize/media_size_name.h"
 #include "pagesize/standard_media_names.h"
@@ -12,7 +12,7 @@ namespace {
 
 std::string LowerCase(std::string_view text) {
     std::string lower(text);
-    for (char& c : lower) c = corvane::kit::LowerAscii(c);
+    for (char& c : lower) c = corvane::base::LowerAscii(c);
     return lower;
 }
 
@@ -42,7 +42,7 @@ private:
         const std::string legacy = LegacySizeName(name);
         const std::string_view sizeName = legacy.empty() ? name : std::string_view(legacy);
         for (const PageSizeEntry& entry : own_) {
-            if (corvane::kit::EqualsIgnoringCase(entry.name, sizeName)) return entry.pageSize;
+            if (corvane::base::EqualsIgnoringCase(entry.name, sizeName)) return entry.pageSize;
         }
         return DescribedPageSize(name);
     }

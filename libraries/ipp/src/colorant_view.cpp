@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "library_kit/ascii_case.h"
+#include "base/ascii_case.h"
 #include "printer_view.h"
 
 namespace ippbridge {
@@ -84,7 +84,7 @@ constexpr std::size_t kMostColors = 8;
 
 std::optional<uint32_t> HexDigit(char c) {
     if (c >= '0' && c <= '9') return static_cast<uint32_t>(c - '0');
-    const char lower = corvane::kit::LowerAscii(c);
+    const char lower = corvane::base::LowerAscii(c);
     if (lower >= 'a' && lower <= 'f') return static_cast<uint32_t>(lower - 'a' + 10);
     return std::nullopt;
 }
@@ -141,8 +141,8 @@ std::string MarkerNameWithoutSuffix(std::string_view name) {
 
 bool HoldsColorant(std::string_view markerType) {
     return std::any_of(kMarkerTypes.begin(), kMarkerTypes.end(), [&](const MarkerType& type) {
-        return type.holdsColorant && (corvane::kit::EqualsIgnoringCase(markerType, type.keyword) ||
-                                      corvane::kit::EqualsIgnoringCase(markerType, type.mibName));
+        return type.holdsColorant && (corvane::base::EqualsIgnoringCase(markerType, type.keyword) ||
+                                      corvane::base::EqualsIgnoringCase(markerType, type.mibName));
     });
 }
 

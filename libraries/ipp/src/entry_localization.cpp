@@ -9,10 +9,10 @@
 // fetched or holds no entry); for English the file is looked for at the first
 // LOCL_getString (reusing the strings URI cached by an attribute session of
 // the same device when there is one), and its absence is no failure.
+#include "base/text_encoding.h"
 #include "devices.h"
 #include "ipp_exchange.h"
 #include "library_kit/entry_guard.h"
-#include "library_kit/text_encoding.h"
 #include "printer_view.h"
 #include "strings_file.h"
 
@@ -129,7 +129,7 @@ CORVANE_ENTRY LOCL_getString(LocalHandle* local, const char* key, char** text, v
         }
         std::optional<std::string> display = LookUpText(session.strings, key);
         if (!display && session.builtInEnglish) display = BuiltInEnglish(key);
-        const std::string shown = kit::InEncoding(display.value_or(key), session.encoding);
+        const std::string shown = corvane::base::InEncoding(display.value_or(key), session.encoding);
         char* handed = kit::HandedOut().String(shown);
         if (handed == nullptr) return code::kNoMemory;
         *text = handed;

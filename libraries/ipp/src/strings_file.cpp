@@ -3,14 +3,14 @@
 #include <array>
 #include <cctype>
 
+#include "base/ascii_case.h"
 #include "color_keys.h"
-#include "library_kit/ascii_case.h"
 
 namespace ippbridge {
 namespace {
 
-using corvane::kit::EqualsIgnoringCase;
-using corvane::kit::StartsWithIgnoringCase;
+using corvane::base::EqualsIgnoringCase;
+using corvane::base::StartsWithIgnoringCase;
 
 constexpr std::size_t kMaxEntries = 65536;
 constexpr std::size_t kMaxText = 4095;

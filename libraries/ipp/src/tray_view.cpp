@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "library_kit/ascii_case.h"
+#include "base/ascii_case.h"
 #include "library_kit/display_words.h"
 #include "printer_view.h"
 
@@ -68,7 +68,7 @@ std::vector<std::optional<std::size_t>> SourcePositions(const ipp::Attribute* so
 // sources list "auto" (such an entry repeats a real tray's name and paper).
 bool IsAutoSelect(std::string_view entry, const ipp::Attribute* sources,
                   std::optional<std::size_t> sourcePosition) {
-    if (corvane::kit::EqualsIgnoringCase(TrayField(entry, "name").value_or(""), kAutoSource)) return true;
+    if (corvane::base::EqualsIgnoringCase(TrayField(entry, "name").value_or(""), kAutoSource)) return true;
     if (!sourcePosition || TrayField(entry, "type").value_or("") != "other") return false;
     return sources->values[*sourcePosition].text == kAutoSource;
 }

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "base/ascii_case.h"
 #include "ipp_codec.h"
-#include "library_kit/ascii_case.h"
 #include "library_kit/net_result_code.h"
 #include "net/http_client.h"
 #include "net/origin.h"
@@ -15,9 +15,9 @@ namespace {
 
 namespace http = corvane::net;
 namespace tls = corvane::net::tls;
-using corvane::kit::EqualsIgnoringCase;
+using corvane::base::EqualsIgnoringCase;
+using corvane::base::StartsWithIgnoringCase;
 using corvane::kit::NetResultCode;
-using corvane::kit::StartsWithIgnoringCase;
 
 int32_t FromHttpStatus(int status) {
     if (status == 200) return kOk;

@@ -2,13 +2,13 @@
 
 #include <cctype>
 
-#include "library_kit/ascii_case.h"
+#include "base/ascii_case.h"
 
 namespace ippbridge::net {
 
 namespace {
 
-using corvane::kit::StartsWithIgnoringCase;
+using corvane::base::StartsWithIgnoringCase;
 
 bool IsHostNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_';

@@ -17,12 +17,21 @@ const std::string* TextOf(const std::optional<std::string>& entry) {
 
 }  // namespace
 
+// Blocks are at least 8-byte aligned: the address without its low bits,
+// spread by a multiplicative hash, so neighbouring blocks land apart.
+HandedOutMemory::Stripe& HandedOutMemory::StripeOf(const void* block) noexcept {
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(block));
+    const std::uint64_t spread = (address >> 3) * 0x9E3779B97F4A7C15ull;
+    return stripes_[(spread >> 32) % kStripes];
+}
+
 void* HandedOutMemory::Block(std::size_t size) noexcept {
     void* block = std::calloc(1, size == 0 ? 1 : size);
     if (block == nullptr) return nullptr;
     try {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        live_.insert(block);
+        Stripe& stripe = StripeOf(block);
+        const std::lock_guard<std::mutex> lock(stripe.mutex);
+        stripe.live.insert(block);
     } catch (...) {  // the registry could not grow: the block is not handed out
         std::free(block);
         return nullptr;
@@ -64,9 +73,10 @@ char** HandedOutMemory::StringList(const std::vector<std::optional<std::string>>
 int32_t HandedOutMemory::Release(void* memory) noexcept {
     if (memory == nullptr) return kOk;
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (live_.erase(memory) == 0) {
-            ++freeErrors_;  // never handed out, or already taken back
+        Stripe& stripe = StripeOf(memory);
+        const std::lock_guard<std::mutex> lock(stripe.mutex);
+        if (stripe.live.erase(memory) == 0) {
+            freeErrors_.fetch_add(1, std::memory_order_relaxed);  // never handed out, or already taken back
             return kBadParam;
         }
     }
@@ -75,18 +85,20 @@ int32_t HandedOutMemory::Release(void* memory) noexcept {
 }
 
 std::size_t HandedOutMemory::LiveCount() const noexcept {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return live_.size();
+    std::size_t live = 0;
+    for (const Stripe& stripe : stripes_) {
+        const std::lock_guard<std::mutex> lock(stripe.mutex);
+        live += stripe.live.size();
+    }
+    return live;
 }
 
 int32_t HandedOutMemory::FreeErrors() const noexcept {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return freeErrors_;
+    return freeErrors_.load(std::memory_order_relaxed);
 }
 
 void HandedOutMemory::ForgetFreeErrors() noexcept {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    freeErrors_ = 0;
+    freeErrors_.store(0, std::memory_order_relaxed);
 }
 
 HandedOutMemory& HandedOut() {

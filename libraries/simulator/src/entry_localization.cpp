@@ -1,5 +1,5 @@
 // LOCL_* entry points: display texts in the session's locale and encoding.
-#include "library_kit/text_encoding.h"
+#include "base/text_encoding.h"
 #include "library_state.h"
 #include "sessions.h"
 
@@ -60,7 +60,7 @@ CORVANE_ENTRY LOCL_getString(LocalHandle* local, const char* key, char** text, v
             if (const auto found = texts->second.find(key); found != texts->second.end())
                 display = found->second;
         }
-        char* handed = kit::HandedOut().String(kit::InEncoding(display, session->encoding));
+        char* handed = kit::HandedOut().String(corvane::base::InEncoding(display, session->encoding));
         if (handed == nullptr) return code::kNoMemory;
         *text = handed;
         return code::kOk;

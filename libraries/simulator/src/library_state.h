@@ -2,9 +2,11 @@
 // scripts and call log. The memory it hands out is the kit's (HandedOut()).
 //
 // Locking: calls on different handles run at once. The printers (the model
-// and what tests lay over it) sit behind a reader/writer lock: entry points
-// read them under it shared (ReadingPrinters), the control interface and the color
-// calls, which move a printer's selected options, hold it alone. The handle
+// and what tests lay over it) sit behind a reader/writer lock kept in stripes
+// (kit::ReadMostlyMutex), so that readers on many threads share no cache
+// line: entry points read them under it shared (ReadingPrinters), the control
+// interface and the color calls, which move a printer's selected options,
+// hold it alone. The handle
 // tables lock themselves, shard by shard, only for a look-up or an update
 // (kit::HandleTables); a session found is kept alive by its shared_ptr, and
 // guards its own served lists. The call recorder, HandedOut() and the
@@ -31,6 +33,7 @@
 #include "library_kit/entry_guard.h"
 #include "library_kit/handed_out_memory.h"
 #include "library_kit/handle_tables.h"
+#include "library_kit/read_mostly_mutex.h"
 #include "library_kit/served_list.h"
 #include "library_kit/template_listings.h"
 #include "model.h"
@@ -67,7 +70,7 @@ struct State {
     State& operator=(const State&) = delete;
 
     // The printers: what follows up to `handles`, under printersLock.
-    std::shared_mutex printersLock;
+    kit::ReadMostlyMutex printersLock;
     Model model = BuiltInModel();
     std::string stateFolder;  // where CLDF_saveSettings keeps saved color defaults
     std::map<std::string, AttributeValues> attributeOverrides;
@@ -89,14 +92,14 @@ public:
     ReadingPrinters() : lock_(GetState().printersLock) {}
 
 private:
-    std::shared_lock<std::shared_mutex> lock_;
+    std::shared_lock<kit::ReadMostlyMutex> lock_;
 };
 class ChangingPrinters {
 public:
     ChangingPrinters() : lock_(GetState().printersLock) {}
 
 private:
-    std::lock_guard<std::shared_mutex> lock_;
+    std::lock_guard<kit::ReadMostlyMutex> lock_;
 };
 
 // These read the printers: under the printers lock.

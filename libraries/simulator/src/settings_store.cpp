@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "library_kit/user_folders.h"
+#include "base/user_folders.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -26,7 +26,6 @@ namespace corvanesim {
 namespace {
 
 namespace fs = std::filesystem;
-namespace kit = corvane::kit;
 using nlohmann::json;
 
 std::string Join(const std::string& folder, const std::string& name) {
@@ -110,7 +109,7 @@ void RemoveAbandonedTemporaries(const std::string& folder, const std::string& st
 }  // namespace
 
 std::string DefaultStateFolder() {
-    return kit::UserFolder(kit::UserFolderKind::State, "CORVANE_SIM_STATE", "corvanesim");
+    return corvane::base::UserFolder(corvane::base::UserFolderKind::State, "CORVANE_SIM_STATE", "corvanesim");
 }
 
 std::string StateFilePath(const std::string& folder, const std::string& stateName) {

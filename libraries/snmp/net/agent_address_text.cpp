@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "library_kit/ascii_case.h"
+#include "base/ascii_case.h"
 
 namespace snmpbridge::net {
 namespace {
@@ -17,7 +17,7 @@ int HexDigit(char c) {
 
 const AgentScheme* SchemeOf(std::string_view text) {
     for (const AgentScheme& scheme : kAgentSchemes) {
-        if (corvane::kit::StartsWithIgnoringCase(text, scheme.prefix)) return &scheme;
+        if (corvane::base::StartsWithIgnoringCase(text, scheme.prefix)) return &scheme;
     }
     return nullptr;
 }

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <optional>
 
-#include "library_kit/text_encoding.h"
+#include "base/text_encoding.h"
 
 namespace snmpbridge {
 namespace {
@@ -35,7 +35,7 @@ bool LooksLikeText(std::string_view text) {
         if (byte == 0x7F) return false;
         if (std::isalpha(byte) || byte >= 0x80) letter = true;
     }
-    return letter && corvane::kit::IsUtf8(text);
+    return letter && corvane::base::IsUtf8(text);
 }
 
 // The text a string of hex digit pairs stands for, when it is one.
@@ -99,7 +99,7 @@ std::string CleanText(std::string_view octets) {
     if (IsPlainLine(text)) return std::string(text);
     const std::string decoded = FromHexDigits(text).value_or(std::string(text));
     const std::string line = OneLine(decoded);
-    return corvane::kit::IsUtf8(line) ? line : corvane::kit::FromEncoding(line, "Cp1252");
+    return corvane::base::IsUtf8(line) ? line : corvane::base::FromEncoding(line, "Cp1252");
 }
 
 std::vector<std::string> LowerCaseWords(std::string_view text) {

@@ -1,6 +1,6 @@
 #include "net/origin.h"
 
-#include "library_kit/ascii_case.h"
+#include "base/ascii_case.h"
 #include "security/credential_store.h"
 
 namespace corvane::net {
@@ -8,7 +8,7 @@ namespace corvane::net {
 Origin::Origin(const Endpoint& named) : host_(named.host), port_(named.port), tls_(named.tls) {}
 
 bool Origin::Covers(const Endpoint& target) const {
-    return corvane::kit::EqualsIgnoringCase(target.host, host_) && target.port == port_ &&
+    return corvane::base::EqualsIgnoringCase(target.host, host_) && target.port == port_ &&
            (target.tls || !tls_);
 }
 

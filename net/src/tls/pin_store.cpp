@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <map>
 
-#include "library_kit/user_folders.h"
+#include "base/user_folders.h"
 #include "net/tls/trust_decision.h"
 
 namespace corvane::net::tls {
@@ -97,7 +97,7 @@ Result TrustResult(Trust trust) {
 PinStore::PinStore(std::string folder) : folder_(std::move(folder)) {}
 
 std::string PinStore::DefaultFolder() {
-    return corvane::kit::UserFolder(corvane::kit::UserFolderKind::State, "IPPBRIDGE_STATE", "ippbridge");
+    return corvane::base::UserFolder(corvane::base::UserFolderKind::State, "IPPBRIDGE_STATE", "ippbridge");
 }
 
 std::string PinStore::FilePath() const {

@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "base/user_folders.h"
 #include "credential_keys.h"
-#include "library_kit/user_folders.h"
 #include "security/credential_store.h"
 #include "security/store_file.h"
 
 namespace corvane::security {
 namespace {
-
-namespace kit = corvane::kit;
 
 struct Entry {
     std::string key;
@@ -36,7 +34,7 @@ struct Entries {
 };
 
 std::string Folder() {
-    return kit::UserFolder(kit::UserFolderKind::Config, "VEZAVODI_CONFIG", "vezavodi");
+    return corvane::base::UserFolder(corvane::base::UserFolderKind::Config, "VEZAVODI_CONFIG", "vezavodi");
 }
 
 StoreFile File(const std::string& folder) {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/utf16.h"
 #include "credential_keys.h"
 #include "security/credential_store.h"
-#include "security/wide_text.h"
 
 namespace corvane::security {
 namespace {
@@ -20,18 +20,8 @@ namespace {
 constexpr std::size_t kMaxPassword = 2048;
 constexpr std::string_view kTargetPrefix = "VEZAVODI:";
 
-std::string Narrow(const wchar_t* text) {
-    if (text == nullptr) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), size, nullptr, nullptr);
-    narrow.resize(static_cast<std::size_t>(size - 1));
-    return narrow;
-}
-
 std::wstring Target(std::string_view key) {
-    return WideFromUtf8(std::string(kTargetPrefix) + std::string(key));
+    return base::WideFromUtf8(std::string(kTargetPrefix) + std::string(key));
 }
 
 StoreResult Failure() {
@@ -52,7 +42,7 @@ struct Enumerated {
         if (list != nullptr) CredFree(list);
     }
     StoreResult Read() {
-        const std::wstring filter = WideFromUtf8(std::string(kTargetPrefix) + "*");
+        const std::wstring filter = base::WideFromUtf8(std::string(kTargetPrefix) + "*");
         if (CredEnumerateW(filter.c_str(), 0, &count, &list)) return StoreResult::Ok;
         return GetLastError() == ERROR_NOT_FOUND ? StoreResult::Ok : StoreResult::Failed;
     }
@@ -61,14 +51,14 @@ struct Enumerated {
 // The key of a VEZAVODI target, or nothing for another target.
 std::optional<std::string> KeyOf(const CREDENTIALW& credential) {
     if (credential.Type != CRED_TYPE_GENERIC) return std::nullopt;
-    const std::string target = Narrow(credential.TargetName);
+    const std::string target = base::Utf8FromWide(credential.TargetName);
     if (target.compare(0, kTargetPrefix.size(), kTargetPrefix) != 0) return std::nullopt;
     return target.substr(kTargetPrefix.size());
 }
 
 bool Write(std::string_view key, std::string_view user, std::string_view password) {
     std::wstring target = Target(key);
-    std::wstring wideUser = WideFromUtf8(std::string(user));
+    std::wstring wideUser = base::WideFromUtf8(std::string(user));
     std::string blob(password);
     CREDENTIALW credential{};
     credential.Type = CRED_TYPE_GENERIC;
@@ -98,7 +88,7 @@ void MigrateHostOf(std::string_view key) {
     for (const std::string& old : OldEntryKeys({CredentialKind::SnmpV3Privacy, name->host, {}})) {
         PCREDENTIALW found = nullptr;
         if (!CredReadW(Target(old).c_str(), CRED_TYPE_GENERIC, 0, &found)) continue;
-        const std::string user = Narrow(found->UserName);
+        const std::string user = base::Utf8FromWide(found->UserName);
         const auto current = CurrentKeyOf(old, user);
         const std::size_t size = found->CredentialBlobSize;
         if (current && size <= kMaxPassword) {
@@ -115,7 +105,7 @@ void MigrateHostOf(std::string_view key) {
 std::optional<std::string> StoredUser(std::string_view key) {
     PCREDENTIALW found = nullptr;
     if (!CredReadW(Target(key).c_str(), CRED_TYPE_GENERIC, 0, &found)) return std::nullopt;
-    std::string user = Narrow(found->UserName);
+    std::string user = base::Utf8FromWide(found->UserName);
     CredFree(found);
     return user;
 }
@@ -145,7 +135,7 @@ StoreResult LoadCredentials(std::string_view key, Credentials& credentials) {
         CredFree(found);
         return StoreResult::Failed;
     }
-    credentials.user = Narrow(found->UserName);
+    credentials.user = base::Utf8FromWide(found->UserName);
     credentials.password =
         Secret(std::string_view(reinterpret_cast<const char*>(found->CredentialBlob), size));
     SecureZeroMemory(found->CredentialBlob, size);
@@ -165,7 +155,8 @@ StoreResult ReadStoredKeys(std::vector<StoredKey>& keys) {
     Enumerated all;
     if (const StoreResult result = all.Read(); result != StoreResult::Ok) return result;
     for (DWORD i = 0; i < all.count; ++i) {
-        if (const auto key = KeyOf(*all.list[i])) keys.push_back({*key, Narrow(all.list[i]->UserName)});
+        if (const auto key = KeyOf(*all.list[i]))
+            keys.push_back({*key, base::Utf8FromWide(all.list[i]->UserName)});
     }
     return StoreResult::Ok;
 }

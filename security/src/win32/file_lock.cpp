@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "security/wide_text.h"
+#include "base/utf16.h"
 
 namespace corvane::security::detail {
 namespace {
@@ -15,7 +15,7 @@ HANDLE AsHandle(std::intptr_t handle) {
 }  // namespace
 
 FileResult OpenLockFile(const std::string& path, std::intptr_t& handle) {
-    const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+    const HANDLE file = CreateFileW(base::WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return FileResult::Failed;

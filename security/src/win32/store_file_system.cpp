@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "security/wide_text.h"
+#include "base/utf16.h"
 
 namespace corvane::security::detail {
 namespace {
@@ -75,7 +75,7 @@ bool WriteAll(HANDLE file, std::string_view text) {
 }  // namespace
 
 FileResult CheckFolder(const std::string& folder) {
-    const DWORD attributes = GetFileAttributesW(WideFromUtf8(folder).c_str());
+    const DWORD attributes = GetFileAttributesW(base::WideFromUtf8(folder).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return Missing(GetLastError()) ? FileResult::NotFound : FileResult::Failed;
     }
@@ -89,7 +89,7 @@ FileResult MakeFolder(const std::string& folder) {
 }
 
 FileResult ReadRegularFile(const std::string& path, FileReaders, std::size_t maxSize, std::string& text) {
-    const Handle file(CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    const Handle file(CreateFileW(base::WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
                                   nullptr));
     if (!file.Valid()) return Missing(GetLastError()) ? FileResult::NotFound : FileResult::Failed;
@@ -100,7 +100,7 @@ FileResult ReadRegularFile(const std::string& path, FileReaders, std::size_t max
 }
 
 FileResult WriteNewFile(const std::string& path, std::string_view text, FileReaders) {
-    Handle file(CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    Handle file(CreateFileW(base::WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) return FileResult::Failed;
     const bool written = WriteAll(file.get(), text) && FlushFileBuffers(file.get()) != FALSE;
@@ -108,13 +108,13 @@ FileResult WriteNewFile(const std::string& path, std::string_view text, FileRead
 }
 
 FileResult RenameOver(const std::string& from, const std::string& to) {
-    const bool moved = MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
+    const bool moved = MoveFileExW(base::WideFromUtf8(from).c_str(), base::WideFromUtf8(to).c_str(),
                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
     return moved ? FileResult::Ok : FileResult::Failed;
 }
 
 void RemoveFile(const std::string& path) noexcept {
-    DeleteFileW(WideFromUtf8(path).c_str());
+    DeleteFileW(base::WideFromUtf8(path).c_str());
 }
 
 unsigned long CurrentProcessId() {

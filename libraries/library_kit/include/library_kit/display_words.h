@@ -2,14 +2,15 @@
 // (the PWG keywords IPP and the Printer MIB use) and colorants. One table
 // per vocabulary; the IPP bridge hands out the words, the tools show the
 // same words whichever library reported the keyword or the word.
-// Header-only, beside the case comparisons it uses.
+// Header-only (corvane_display_words); printers' vocabulary, so the kit's,
+// not the base shelf's, whose case comparisons it uses.
 #pragma once
 
 #include <array>
 #include <optional>
 #include <string_view>
 
-#include "library_kit/ascii_case.h"
+#include "base/ascii_case.h"
 
 namespace corvane::kit {
 
@@ -58,7 +59,7 @@ namespace detail {
 // Letters without case; space, '-' and '_' alike ("Light cyan", "light-cyan").
 constexpr bool SameTerm(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    const auto fold = [](char c) { return c == ' ' || c == '_' ? '-' : LowerAscii(c); };
+    const auto fold = [](char c) { return c == ' ' || c == '_' ? '-' : base::LowerAscii(c); };
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (fold(a[i]) != fold(b[i])) return false;
     }

@@ -1,10 +1,14 @@
 // Memory a library hands to its caller, who gives it back through
 // corvane_free: every block is registered, so that a pointer the library never
 // handed out, or already took back, is refused and counted instead of freed.
-// The registry has a lock of its own, held only while it is looked up or
-// changed: every thread hands out and takes back through it.
+// Every thread hands out and takes back through the registry, so it is kept
+// in stripes by the block's address, each with a lock of its own on a cache
+// line of its own, held only while that stripe is looked up or changed:
+// threads handing out blocks at once seldom meet on a lock.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -36,6 +40,7 @@ public:
     // released); kBadParam, counted as a free error, for anything else.
     int32_t Release(void* memory) noexcept;
 
+    // Blocks handed out and not yet taken back (each stripe counted in turn).
     std::size_t LiveCount() const noexcept;
     int32_t FreeErrors() const noexcept;
     void ForgetFreeErrors() noexcept;
@@ -44,9 +49,15 @@ private:
     template <typename Entry>
     char** List(const std::vector<Entry>& entries) noexcept;
 
-    mutable std::mutex mutex_;  // over live_ and freeErrors_
-    std::set<void*> live_;
-    int32_t freeErrors_ = 0;
+    struct alignas(64) Stripe {
+        mutable std::mutex mutex;  // over live
+        std::set<void*> live;
+    };
+    static constexpr std::size_t kStripes = 64;
+    Stripe& StripeOf(const void* block) noexcept;
+
+    std::array<Stripe, kStripes> stripes_;
+    std::atomic<int32_t> freeErrors_{0};
 };
 
 // The library's own registry: one per library, as the kit is linked into each.

@@ -9,7 +9,11 @@
 // Many threads use the tables at once: entries are spread over shards by
 // their number, each shard behind a reader/writer lock of its own
 // (kit::SharedState), so calls on different handles seldom meet on a lock,
-// and a look-up shares its shard with other look-ups. A session is handed
+// and a look-up shares its shard with other look-ups. Numbers are taken from
+// the counter kIdBlock at a time, and a thread gives out the block its
+// cursor took until it is used up (IdBlocks): one block's numbers are all in
+// one shard, so a thread's new entries keep to a shard other threads seldom
+// add to, and its shard's lock and entries stay in its own core's cache. A session is handed
 // out as a copy of its entry (a shared_ptr keeps it alive once found). Lock
 // order: a connection's shard, then a session's shard; a function given to
 // ReadConnection or ChangeConnection may add a session, and touches no other
@@ -22,16 +26,58 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <utility>
 
 #include "corvane/comm_library.h"
 #include "library_kit/shared_state.h"
+#include "library_kit/thread_stripe.h"
 
 namespace corvane::kit {
+
+inline constexpr int32_t kIdBlock = 64;
+
+// Numbers of one table handed out a block at a time from its counter, through
+// cursors a thread picks by kit::ThreadStripe: each cursor gives out the
+// block it took until it is used up, under a lock of its own on a cache line
+// of its own. The counter gives each block once; the block that holds 0,
+// which names no handle, is skipped when the counter comes round to it.
+class IdBlocks {
+public:
+    static constexpr std::size_t kCursors = 64;
+
+    // `first`: where the counter starts, a multiple of kIdBlock.
+    explicit IdBlocks(int32_t first = kIdBlock) : counter_(first) {}
+
+    int32_t Next() {
+        Cursor& cursor = cursors_[ThreadStripe(kCursors)];
+        const std::lock_guard<std::mutex> lock(cursor.mutex);
+        if (cursor.left == 0) {
+            int32_t start = counter_.fetch_add(kIdBlock, std::memory_order_relaxed);
+            if (start == 0) start = counter_.fetch_add(kIdBlock, std::memory_order_relaxed);
+            cursor.next = static_cast<uint32_t>(start);
+            cursor.left = static_cast<uint32_t>(kIdBlock);
+        }
+        --cursor.left;
+        return static_cast<int32_t>(cursor.next++);
+    }
+
+private:
+    struct alignas(64) Cursor {
+        std::mutex mutex;  // over next and left
+        uint32_t next = 0;
+        uint32_t left = 0;
+    };
+
+    std::array<Cursor, kCursors> cursors_;
+    std::atomic<int32_t> counter_;
+};
 
 template <typename Connection, typename Session>
 class HandleTables {
 public:
+    static constexpr std::size_t kShards = 64;
+
     // Runs `read` with the connection behind `server` (null for none) under
     // its shard's lock, shared.
     template <typename Reader>
@@ -138,7 +184,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t kShards = 16;
     // Each shard on a cache line of its own: threads on different handles do
     // not share one.
     template <typename Entry>
@@ -146,19 +191,21 @@ private:
     template <typename Entry>
     using Shards = std::array<Shard<Entry>, kShards>;
 
+    // A block's numbers share a shard; consecutive blocks go to consecutive shards.
+    static std::size_t ShardIndex(int32_t id) { return (static_cast<uint32_t>(id) / kIdBlock) % kShards; }
     template <typename Entry>
     static Shard<Entry>& ShardOf(Shards<Entry>& shards, int32_t id) {
-        return shards[static_cast<uint32_t>(id) % kShards];
+        return shards[ShardIndex(id)];
     }
     template <typename Entry>
     static const Shard<Entry>& ShardOf(const Shards<Entry>& shards, int32_t id) {
-        return shards[static_cast<uint32_t>(id) % kShards];
+        return shards[ShardIndex(id)];
     }
-    int32_t NextId() { return nextId_.fetch_add(1, std::memory_order_relaxed); }
+    int32_t NextId() { return ids_.Next(); }
 
     Shards<Connection> connections_;
     Shards<Session> sessions_;
-    std::atomic<int32_t> nextId_{1};
+    IdBlocks ids_;
 };
 
 }  // namespace corvane::kit

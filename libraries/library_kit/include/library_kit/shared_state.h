@@ -14,6 +14,14 @@ namespace corvane::kit {
 template <typename T>
 class SharedState {
 public:
+    // The lock is taken once here, before any other thread can: some threads
+    // libraries (winpthreads) set a lock up at its first use, and two threads
+    // first using a lock at once can each set up their own.
+    SharedState() {
+        mutex_.lock();
+        mutex_.unlock();
+    }
+
     template <typename Reader>
     decltype(auto) Read(Reader&& read) const {
         std::shared_lock<std::shared_mutex> lock(mutex_);
@@ -27,7 +35,7 @@ public:
 
 private:
     mutable std::shared_mutex mutex_;
-    T value_;
+    T value_{};
 };
 
 }  // namespace corvane::kit

@@ -6,6 +6,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <cstring>
 #include <memory>
 
 #include "net/tls/tls_stream.h"
@@ -24,7 +25,7 @@ constexpr int kMaxStaleDrains = 8;
 // the machine's configuration puts first (OpenSSL 3.0 computes P-384 and
 // P-521 with generic code). All are of 128 bits of security or more, the
 // groups of OpenSSL's own default list but its finite-field ones and X448.
-constexpr const char* kGroups = "X25519:P-256:P-384:P-521";
+constexpr char kGroups[] = "X25519:P-256:P-384:P-521";
 
 // One context for every connection (OpenSSL contexts are thread-safe once set
 // up), freed with the library: a library using it is loaded and unloaded at run time,
@@ -37,7 +38,10 @@ SSL_CTX* ClientContext() {
             SSL_CTX* made = SSL_CTX_new(TLS_client_method());
             if (made != nullptr) {
                 SSL_CTX_set_min_proto_version(made, TLS1_2_VERSION);
-                SSL_CTX_set1_groups_list(made, kGroups);  // on failure, the configuration's stand
+                // A writable copy: OpenSSL's macro casts its argument to char*.
+                char groups[sizeof kGroups];
+                std::memcpy(groups, kGroups, sizeof kGroups);
+                SSL_CTX_set1_groups_list(made, groups);  // on failure, the configuration's stand
                 AddSystemTrust(made);
                 // The chain is judged after the handshake (PeerCertificate), not by aborting it.
                 SSL_CTX_set_verify(made, SSL_VERIFY_NONE, nullptr);

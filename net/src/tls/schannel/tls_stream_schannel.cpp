@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/utf16.h"
 #include "net/tls/tls_stream.h"
-#include "security/wide_text.h"
 
 namespace corvane::net::tls {
 namespace {
@@ -77,7 +77,7 @@ public:
 
     Result Handshake(Clock::time_point deadline, PeerCertificate& peer) {
         if (!AcquireCredentials()) return Result::SystemError;
-        std::wstring target = corvane::security::WideFromUtf8(host_);
+        std::wstring target = corvane::base::WideFromUtf8(host_);
         bool first = true;
         for (;;) {
             SecBuffer input[2] = {
@@ -260,7 +260,7 @@ private:
         if (CertGetCertificateChain(nullptr, certificate, nullptr, certificate->hCertStore, &chainSettings, 0,
                                     nullptr, &chain) &&
             chain != nullptr) {
-            std::wstring server = corvane::security::WideFromUtf8(host_);
+            std::wstring server = corvane::base::WideFromUtf8(host_);
             SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl{};
             ssl.cbSize = sizeof ssl;
             ssl.dwAuthType = AUTHTYPE_SERVER;

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "library_kit/ascii_case.h"
+#include "base/ascii_case.h"
 
 namespace fixture_printer {
 namespace {
@@ -37,7 +37,7 @@ bool Hexadecimal(std::string_view text, std::size_t& value) {
 
 // "METHOD PATH HTTP/1.x" and the headers that matter here.
 bool ParseHead(std::string_view head, HttpRequest& request, BodyFraming& framing) {
-    using corvane::kit::EqualsIgnoringCase;
+    using corvane::base::EqualsIgnoringCase;
     std::size_t lineEnd = head.find(kLineEnd);
     const std::string_view requestLine = head.substr(0, lineEnd);
     const std::size_t firstSpace = requestLine.find(' ');

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace corvane::kit {
+namespace corvane::base {
 
 enum class UserFolderKind {
     State,   // what the library learnt: %LOCALAPPDATA%, $XDG_STATE_HOME or ~/.local/state
@@ -15,4 +15,4 @@ enum class UserFolderKind {
 // itself instead. Empty when the user's folder is unknown.
 std::string UserFolder(UserFolderKind kind, const char* overrideVariable, const std::string& name);
 
-}  // namespace corvane::kit
+}  // namespace corvane::base

@@ -1,12 +1,12 @@
 // Protocol words compared without ASCII letter case.
-#include "library_kit/ascii_case.h"
+#include "base/ascii_case.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using corvane::kit::EqualsIgnoringCase;
-using corvane::kit::StartsWithIgnoringCase;
+using corvane::base::EqualsIgnoringCase;
+using corvane::base::StartsWithIgnoringCase;
 
 // Usable where a constant is needed (tables of protocol words).
 static_assert(EqualsIgnoringCase("ZID", "zid") && !EqualsIgnoringCase("ZID", "ZIP"));

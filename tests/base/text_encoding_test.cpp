@@ -1,9 +1,9 @@
 // Display texts between UTF-8 and a session's encoding, both ways.
-#include "library_kit/text_encoding.h"
+#include "base/text_encoding.h"
 
 #include <gtest/gtest.h>
 
-namespace corvane::kit {
+namespace corvane::base {
 namespace {
 
 TEST(TextEncoding, Utf8IntoSingleByteEncodings) {
@@ -90,4 +90,4 @@ TEST(TextEncoding, TellsWellFormedUtf8) {
 }
 
 }  // namespace
-}  // namespace corvane::kit
+}  // namespace corvane::base

@@ -1,12 +1,12 @@
 // Comparisons of protocol words (schemes, host names, parameter names, file
 // keys) without ASCII letter case; bytes outside ASCII compare as they are.
-// Header-only, so that VEZAVODI itself uses it without linking the kit.
+// Header-only and constexpr, for tables of protocol words.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
-namespace corvane::kit {
+namespace corvane::base {
 
 constexpr char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -24,4 +24,4 @@ constexpr bool StartsWithIgnoringCase(std::string_view text, std::string_view pr
     return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
-}  // namespace corvane::kit
+}  // namespace corvane::base

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvane::kit {
+namespace corvane::base {
 
 // `utf8` in `encoding`: a character the encoding lacks, and a byte that is no
 // well-formed UTF-8 (cut or overlong sequences, surrogates), becomes '?'.
@@ -21,4 +21,4 @@ std::string FromEncoding(std::string_view text, std::string_view encoding);
 // surrogates).
 bool IsUtf8(std::string_view text);
 
-}  // namespace corvane::kit
+}  // namespace corvane::base
