@@ -83,10 +83,10 @@ std::vector<MappingRowText> TextsOf(const AttributeMap<MappingRow<Query>>& map) 
     return texts;
 }
 
-// What a row answers with.
-[[nodiscard]] inline int32_t OneValue(std::vector<std::string>& values, std::string value) {
-    values.clear();
-    values.push_back(std::move(value));
+// What a row answers with (a list kept from key to key keeps its room).
+[[nodiscard]] inline int32_t OneValue(std::vector<std::string>& values, std::string_view value) {
+    values.resize(1);
+    values.front().assign(value.data(), value.size());
     return kOk;
 }
 [[nodiscard]] inline int32_t YesOrNo(std::vector<std::string>& values, bool yes) {
