@@ -2,7 +2,7 @@
 // ("FullReport/snmp_bridge") next to a Net-SNMP session in this process
 // walking the same tables with the same GetBulks ("FullReport/netsnmp"),
 // against the agent named by the agent.env file in VEZAVODI_BENCH_SNMP_AGENT
-// (written by scripts/snmp-agent.sh). The SNMP requests each side makes per
+// (written by tests/fixtures/snmp_agent/snmp-agent.sh). The SNMP requests each side makes per
 // report are counted once through a loopback relay. "FullReport/snmp_bridge_session"
 // opens and closes the bridge's attribute session directly (no VEZAVODI, no
 // keys asked): the bridge's walks of the same tables, with their decoding

@@ -4,7 +4,8 @@
 #   vezavodi_add_test_program(target LABEL label
 #                             [ENVIRONMENT VAR=value]
 #                             [RESOURCE_LOCK lock | LOADS_VEZAVODI]
-#                             [SKIP_REGULAR_EXPRESSION regex])
+#                             [SKIP_REGULAR_EXPRESSION regex]
+#                             [FIXTURES_REQUIRED fixture] [TIMEOUT seconds])
 #
 # Each case becomes one ctest test named <Suite>.<Case> (parameterised cases
 # by index, not value), labelled `label`. The cases are listed when ctest
@@ -40,7 +41,7 @@ function(vezavodi_shares_fixed_paths)
 endfunction()
 
 function(vezavodi_add_test_program target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "LOADS_VEZAVODI" "LABEL;ENVIRONMENT;RESOURCE_LOCK;SKIP_REGULAR_EXPRESSION" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "LOADS_VEZAVODI" "LABEL;ENVIRONMENT;RESOURCE_LOCK;SKIP_REGULAR_EXPRESSION;FIXTURES_REQUIRED;TIMEOUT" "")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "vezavodi_add_test_program(${target}): unexpected arguments "
                         "${arg_UNPARSED_ARGUMENTS} (each option takes one value)")
@@ -59,7 +60,7 @@ function(vezavodi_add_test_program target)
   endif()
 
   set(properties LABELS ${arg_LABEL})
-  foreach(property ENVIRONMENT RESOURCE_LOCK SKIP_REGULAR_EXPRESSION)
+  foreach(property ENVIRONMENT RESOURCE_LOCK SKIP_REGULAR_EXPRESSION FIXTURES_REQUIRED TIMEOUT)
     if(DEFINED arg_${property})
       if(arg_${property} MATCHES ";")
         message(FATAL_ERROR "vezavodi_add_test_program(${target}): ${property} takes one value")

@@ -1,4 +1,4 @@
-// The printer address parser (libraries/ipp/net/printer_address.h) on any text: what
+// The printer address parser (libraries/ipp/transport/printer_address.h) on any text: what
 // it accepts has a host, a port from 1 and a path starting with '/', none of
 // them with white space or control characters (they end up in request lines
 // and headers), and its URI parses back to the same address. The text up to

@@ -4,17 +4,17 @@
 # in random interleaving (pairs are compared within one run) and prints the
 # table of median ratios, and the full-report cycles per second with 1, 2, 8
 # and 32 threads each on its own handle. For the IPP bridge rows it starts our
-# loopback IPP printer (tests/bridge/servers/fixture_printer, through
-# scripts/fixture-printer.sh; ipp and ipps on one port, many connections at
+# loopback IPP printer (tests/fixtures/fixture_printer, through its
+# fixture-printer.sh; ipp and ipps on one port, many connections at
 # once) around the run and passes its URI in VEZAVODI_BENCH_PRINTER_URI. For
 # the SNMP bridge rows it starts snmpd serving the test printer model
-# (scripts/snmp-agent.sh) and passes its agent.env in
+# (tests/fixtures/snmp_agent/snmp-agent.sh) and passes its agent.env in
 # VEZAVODI_BENCH_SNMP_AGENT; without snmpd those rows are left out. A row
 # whose iterations fail is shown as failed; the run and the tables go on.
 # Then it times a new process's report over ipps, vezavodi-query beside
 # ipptool making the same requests (medians of 21 runs each, in turns), and
 # runs vezavodi-query --ipp against two misbehaving loopback printers
-# (scripts/lib/hostile_printer.py): how long a silent one holds the tool, and
+# (tests/fixtures/hostile_printer.py): how long a silent one holds the tool, and
 # the tool's peak memory against a chunked reply trickled in pieces that end
 # inside its chunk-size lines.
 #
@@ -30,11 +30,13 @@ cmake --build build/native -j2 --target vezavodi_bench vezavodi-query ippbridge 
 
 printer=build/native/bench-printer
 agent=build/native/bench-snmp
-trap 'scripts/fixture-printer.sh stop "$printer"; scripts/snmp-agent.sh stop "$agent"' EXIT
-scripts/snmp-agent.sh start "$agent"
+fixture_printer=tests/fixtures/fixture_printer/fixture-printer.sh
+snmp_agent=tests/fixtures/snmp_agent/snmp-agent.sh
+trap '$fixture_printer stop "$printer"; $snmp_agent stop "$agent"' EXIT
+$snmp_agent start "$agent"
 export VEZAVODI_BENCH_SNMP_AGENT=$agent/agent.env
-printer_data=tests/bridge/servers/data
-scripts/fixture-printer.sh start "$printer" build/native/bin/fixture_printer \
+printer_data=tests/fixtures/ipp_servers/data
+$fixture_printer start "$printer" build/native/bin/fixture_printer \
   --attributes "$printer_data/fixture-printer.attrs" --attributes "$printer_data/printer.conf" \
   --file "/en.strings=$printer_data/strings/en.strings" --most-connections 256 --lifetime 7200 \
   --no-session-tickets >/dev/null
@@ -92,7 +94,7 @@ mkdir -p "$hostile"
 measure_hostile() {
   local mode=$1 port_file=$hostile/$1.port
   rm -f "$port_file"
-  scripts/lib/hostile_printer.py "$mode" "$port_file" &
+  tests/fixtures/hostile_printer.py "$mode" "$port_file" &
   local server=$!
   for _ in $(seq 200); do [[ -s $port_file ]] && break; sleep 0.05; done
   /usr/bin/time -f "%e %M" -o "$hostile/$mode.time" build/native/bin/vezavodi-query \

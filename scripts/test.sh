@@ -18,28 +18,28 @@ scripts/install-deps.sh
 
 jobs=$(nproc)
 
+# A stage's workflow preset (CMakePresets.json): configure, build and, where
+# it has one, its test run with its environment and time-out; builds use
+# every processor.
+workflow() {
+  CMAKE_BUILD_PARALLEL_LEVEL=$jobs cmake --workflow --preset "$1"
+}
+
 echo "== native (sanitizers) =="
-cmake --preset sanitize >/dev/null
-cmake --build build/sanitize -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/sanitize -j"$jobs" --output-on-failure --timeout 300
+CTEST_PARALLEL_LEVEL=$jobs workflow sanitize
 
 echo "== native: many threads under ThreadSanitizer =="
-cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j"$jobs"
-VEZAVODI_STRESS_CYCLES=20 TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan --timeout 600
+workflow tsan
 
 echo "== native: valgrind memcheck and long loop =="
 scripts/leak-checks.sh
 
 echo "== Windows x86_64 under Wine =="
-cmake --preset mingw-x64 >/dev/null
-cmake --build build/mingw-x64 -j"$jobs"
+workflow mingw-x64
 scripts/wine-tests.sh build/mingw-x64 -j"$jobs"
 
 echo "== Windows i686 under 32-bit Wine =="
-cmake --preset mingw-x86 >/dev/null
-cmake --build build/mingw-x86 -j"$jobs"
+workflow mingw-x86
 scripts/wine-tests.sh build/mingw-x86 -j"$jobs"
 
 echo "== fuzz targets, short runs =="
