@@ -2,7 +2,7 @@
 // of one tray or colorant, one sub-query per output the caller supplies.
 #include <array>
 #include <cstddef>
-#include <cstdio>
+#include <cstdint>
 
 #include "attribute/attribute_query.h"
 #include "attribute/decimal_value.h"
@@ -69,17 +69,30 @@ constexpr std::array<SubQuery, 3> kColorSubQueries = {{
     {kSupplyMaxCapacity, Into::Number, keys::kSupplyMaxCapacity, nullptr, 0},
 }};
 
-// The templates are the constants above; the format check cannot see that.
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#endif
+// `keyTemplate` with its "%d" replaced by `index` in decimal, cut to the
+// buffer (the templates are short: the cut never happens).
 void FormatKey(char (&key)[kKeyBufferSize], const char* keyTemplate, int32_t index) {
-    std::snprintf(key, sizeof key, keyTemplate, static_cast<int>(index));
+    std::size_t length = 0;
+    const auto append = [&](char c) {
+        if (length + 1 < sizeof key) key[length++] = c;
+    };
+    const char* at = keyTemplate;
+    for (; *at != '\0' && !(at[0] == '%' && at[1] == 'd'); ++at) append(*at);
+    if (*at != '\0') {
+        char digits[12] = {};
+        std::size_t count = 0;
+        // The magnitude in 64 bits: INT32_MIN has no positive in 32.
+        int64_t magnitude = index < 0 ? -int64_t{index} : int64_t{index};
+        do {
+            digits[count++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (index < 0) append('-');
+        while (count > 0) append(digits[--count]);
+        for (at += 2; *at != '\0'; ++at) append(*at);
+    }
+    key[length] = '\0';
 }
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 // Asks for the formatted key; a server that lacks it is asked for the retry
 // key, with the list as the first try left it. `answered` receives the

@@ -81,17 +81,36 @@ inline std::string IndexedKey(std::string_view format, int index) {
     return key;
 }
 
+// A key format split at its "%d" (a format without one is all prefix).
+struct KeyFormat {
+    std::string_view prefix;
+    std::string_view suffix;
+    bool indexed = false;
+};
+
+constexpr KeyFormat SplitKeyFormat(std::string_view format) {
+    const std::size_t mark = format.find("%d");
+    if (mark == std::string_view::npos) return {format, {}, false};
+    return {format.substr(0, mark), format.substr(mark + 2), true};
+}
+
+// Every key's format split, in list order.
+inline constexpr std::array<KeyFormat, kKeyCount> kKeyFormats = [] {
+    std::array<KeyFormat, kKeyCount> formats{};
+    for (std::size_t i = 0; i < kKeyCount; ++i) formats[i] = SplitKeyFormat(kKeyTexts[i]);
+    return formats;
+}();
+
 // Whether `key` is `format` with "%d" standing for a 1-based number without a
 // leading zero (at most six digits); `index` receives the number (0 for a
 // format without "%d").
-inline bool MatchIndexedKey(std::string_view format, std::string_view key, int32_t& index) {
-    const std::size_t mark = format.find("%d");
-    if (mark == std::string_view::npos) {
+inline bool MatchIndexedKey(const KeyFormat& format, std::string_view key, int32_t& index) {
+    if (!format.indexed) {
         index = 0;
-        return format == key;
+        return format.prefix == key;
     }
-    const std::string_view prefix = format.substr(0, mark);
-    const std::string_view suffix = format.substr(mark + 2);
+    const std::string_view prefix = format.prefix;
+    const std::string_view suffix = format.suffix;
     if (key.size() <= prefix.size() + suffix.size()) return false;
     if (key.substr(0, prefix.size()) != prefix || key.substr(key.size() - suffix.size()) != suffix)
         return false;

@@ -64,8 +64,7 @@ CORVANE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* /*
             result != code::kOk) {
             return result;
         }
-        session.served.Serve(key, kit::ServedList(std::move(answer), kit::kFirstChoice), values, flags,
-                             count);
+        session.served.Serve(key, answer, kit::kFirstChoice, values, flags, count);
         return code::kOk;
     });
 }

@@ -52,7 +52,7 @@ CORVANE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* sc
         if (found == nullptr) return code::kKeyNotFound;
 
         const std::lock_guard<std::mutex> serving(session->servedLock);
-        session->served.Serve(key, kit::ServedList(found->values, found->flags), values, flags, count);
+        session->served.Serve(key, found->values, found->flags, values, flags, count);
         // A model may serve what a faulty library hands out.
         if (found->nullValueArray) *values = nullptr;
         if (found->nullFlagArray) *flags = nullptr;

@@ -1,5 +1,6 @@
 #include "ber/snmp_codec.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -181,27 +182,27 @@ bool ReadUnsigned(std::string_view content, std::size_t offset, uint64_t high, u
     return true;
 }
 
-// The arcs `content` holds (at most one more than kMaxOidArcs are counted):
-// one per byte that ends a subidentifier, and two for the first.
-std::size_t ArcsIn(std::string_view content) {
-    std::size_t arcs = 1;
-    for (const char byte : content) {
-        if ((static_cast<uint8_t>(byte) & 0x80) == 0 && ++arcs > kMaxOidArcs) break;
-    }
-    return arcs;
-}
-
 bool ReadOid(std::string_view content, std::size_t offset, Oid& oid, std::string& error) {
     oid.clear();
     if (content.empty()) {
         error = FailAt(offset, "an empty object identifier");
         return false;
     }
-    oid.reserve(ArcsIn(content));
+    std::array<uint32_t, kMaxOidArcs + 1> arcs;  // one past the limit: the arc that breaks it
+    std::size_t count = 0;
+    const auto tooMany = [&](std::size_t at) {
+        error = FailAt(offset + at, "more than " + std::to_string(kMaxOidArcs) + " arcs");
+        return false;
+    };
     uint64_t arc = 0;
     bool startOfArc = true;
     for (std::size_t i = 0; i < content.size(); ++i) {
         const auto byte = static_cast<uint8_t>(content[i]);
+        if (startOfArc && byte < 0x80 && count != 0) {  // most arcs: one byte
+            if (count == kMaxOidArcs) return tooMany(i);
+            arcs[count++] = byte;
+            continue;
+        }
         if (startOfArc && byte == 0x80) {
             error = FailAt(offset + i, "an arc with a leading zero group");
             return false;
@@ -213,23 +214,21 @@ bool ReadOid(std::string_view content, std::size_t offset, Oid& oid, std::string
         }
         startOfArc = (byte & 0x80) == 0;
         if (!startOfArc) continue;
-        if (oid.empty()) {
+        if (count == 0) {
             const uint32_t first = arc < 40 ? 0 : arc < 80 ? 1 : 2;
-            oid.push_back(first);
-            oid.push_back(static_cast<uint32_t>(arc - uint64_t{first} * 40));
+            arcs[count++] = first;
+            arcs[count++] = static_cast<uint32_t>(arc - uint64_t{first} * 40);
         } else {
-            oid.push_back(static_cast<uint32_t>(arc));
+            arcs[count++] = static_cast<uint32_t>(arc);
         }
-        if (oid.size() > kMaxOidArcs) {
-            error = FailAt(offset + i, "more than " + std::to_string(kMaxOidArcs) + " arcs");
-            return false;
-        }
+        if (count > kMaxOidArcs) return tooMany(i);
         arc = 0;
     }
     if (!startOfArc) {
         error = FailAt(offset + content.size(), "the last arc is cut off");
         return false;
     }
+    oid.assign(arcs.begin(), arcs.begin() + static_cast<std::ptrdiff_t>(count));
     return true;
 }
 
@@ -278,21 +277,13 @@ bool ReadValue(uint8_t tag, std::string_view content, std::size_t offset, Value&
     return false;
 }
 
-// The TLVs in `list` (at most one more than kMaxVarBinds), for reserving
-// room for the bindings; the reading that follows judges them.
-std::size_t TlvsIn(std::string_view list) {
-    Reader reader(list, 0);
-    std::size_t count = 0;
-    uint8_t tag = 0;
-    std::string_view content;
-    std::size_t offset = 0;
-    while (!reader.AtEnd() && count <= kMaxVarBinds && reader.Next(tag, content, offset)) ++count;
-    return count;
-}
+// Bytes of a binding as tables' rows come (a name of a dozen arcs and a
+// short value): what room is reserved for, without a pass over the list.
+constexpr std::size_t kTypicalVarBindSize = 16;
 
 bool ReadVarBinds(std::string_view list, std::size_t base, std::vector<VarBind>& varBinds,
                   std::string& error) {
-    varBinds.reserve(TlvsIn(list));
+    varBinds.reserve(std::min(list.size() / kTypicalVarBindSize + 1, kMaxVarBinds));
     Reader reader(list, base);
     while (!reader.AtEnd()) {
         if (varBinds.size() == kMaxVarBinds) {

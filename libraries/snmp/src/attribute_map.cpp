@@ -40,13 +40,18 @@ template <typename Item, typename Text>
 int32_t OfItem(const std::vector<Item>& items, const Query& query, Values& values, Text text) {
     const Item* item = kit::AtPosition(items, query.index);
     if (item == nullptr) return code::kKeyNotFound;
-    std::optional<std::string> answer = text(*item);
-    return answer ? OneValue(values, std::move(*answer)) : code::kKeyNotFound;
+    const auto answer = text(*item);
+    return answer ? OneValue(values, *answer) : code::kKeyNotFound;
 }
 
 template <typename Item>
 int32_t CountOf(const std::vector<Item>& items, Values& values) {
     return items.empty() ? code::kKeyNotFound : OneValue(values, std::to_string(items.size()));
+}
+
+// A text of the session's readings, answered without a copy of its own.
+std::optional<std::string_view> Text(const std::string& text) {
+    return text;
 }
 
 std::optional<std::string> NumberText(std::optional<int32_t> number) {
@@ -61,7 +66,7 @@ int32_t NumOfTrays(const Query& query, Values& values) {
 }
 
 int32_t TrayName(const Query& query, Values& values) {
-    return OfItem(query.printer.trays, query, values, [](const Tray& tray) { return tray.name; });
+    return OfItem(query.printer.trays, query, values, [](const Tray& tray) { return Text(tray.name); });
 }
 
 int32_t TrayLevel(const Query& query, Values& values) {
@@ -77,11 +82,11 @@ int32_t TrayCapacity(const Query& query, Values& values) {
 // A tray without a media name answers the empty text: a failure here would
 // end the DLL's whole tray query.
 int32_t MediaName(const Query& query, Values& values) {
-    return OfItem(query.printer.trays, query, values, [](const Tray& tray) { return tray.mediaName; });
+    return OfItem(query.printer.trays, query, values, [](const Tray& tray) { return Text(tray.mediaName); });
 }
 
 int32_t MediaType(const Query& query, Values& values) {
-    return OfItem(query.printer.trays, query, values, [](const Tray& tray) { return tray.mediaType; });
+    return OfItem(query.printer.trays, query, values, [](const Tray& tray) { return Text(tray.mediaType); });
 }
 
 // --- colorants -----------------------------------------------------------------
@@ -92,7 +97,7 @@ int32_t NumOfColorants(const Query& query, Values& values) {
 
 int32_t ColorantValue(const Query& query, Values& values) {
     return OfItem(query.printer.colorants, query, values,
-                  [](const Colorant& colorant) { return colorant.value; });
+                  [](const Colorant& colorant) { return Text(colorant.value); });
 }
 
 int32_t SupplyLevel(const Query& query, Values& values) {
@@ -179,7 +184,6 @@ constexpr kit::AttributeMap<MappingRow> kAttributeMap({
 }  // namespace
 
 int32_t AnswerAttribute(const PrinterReadings& printer, std::string_view key, Values& values) {
-    values.clear();
     int32_t index = 0;
     const MappingRow* row = kAttributeMap.Find(key, index);
     return row ? row->derive({printer, index}, values) : code::kKeyNotFound;

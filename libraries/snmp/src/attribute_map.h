@@ -14,7 +14,8 @@ namespace snmpbridge {
 
 // Answers `key` from what an attribute session read: 0 with the
 // values (each carries flag 0x1), or -18 when the printer does not report
-// what the key is made from, or SNMP cannot carry it.
+// what the key is made from, or SNMP cannot carry it (`values` then as it
+// was: a list kept from key to key keeps its room).
 [[nodiscard]] int32_t AnswerAttribute(const PrinterReadings& printer, std::string_view key,
                                       std::vector<std::string>& values);
 

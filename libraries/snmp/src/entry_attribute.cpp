@@ -55,12 +55,11 @@ CORVANE_ENTRY ATTR_getAttributeValues(AttributeHandle* attribute, const char* /*
         // Answered without a lock: the session is its caller's alone.
         const auto session = attribute ? SessionOf(attribute->SecureHandle, SessionKind::Attribute) : nullptr;
         if (session == nullptr) return code::kInvalidHandle;
-        std::vector<std::string> answer;
+        std::vector<std::string>& answer = session->answer;
         if (const int32_t result = AnswerAttribute(session->printer, key, answer); result != code::kOk) {
             return result;
         }
-        session->served.Serve(key, kit::ServedList(std::move(answer), kit::kFirstChoice), values, flags,
-                              count);
+        session->served.Serve(key, answer, kit::kFirstChoice, values, flags, count);
         return code::kOk;
     });
 }

@@ -66,7 +66,8 @@ struct Session {
     Device device;
     PrinterReadings printer;  // attribute sessions: the printer's tables, walked at opening
     kit::ServedLists served;
-    int32_t requests = 0;  // requests sent for the session
+    std::vector<std::string> answer;  // the values of the key being answered, its room kept
+    int32_t requests = 0;             // requests sent for the session
     std::vector<ColorKey> colorKeys;
     kit::ColorCursor color;
 };

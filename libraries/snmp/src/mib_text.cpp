@@ -75,10 +75,28 @@ std::string OneLine(std::string_view text) {
     return line;
 }
 
+bool IsHexTextByte(char c) {
+    return HexDigit(c) >= 0 || c == ' ' || c == 'x' || c == 'X';
+}
+
+// Whether `text` is already clean: printable ASCII, single spaces between
+// words only, and a byte no hex text holds.
+bool IsPlainLine(std::string_view text) {
+    if (text.empty() || text.front() == ' ' || text.back() == ' ') return false;
+    bool notHex = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte >= 0x7F || (byte == ' ' && text[i + 1] == ' ')) return false;
+        notHex = notHex || !IsHexTextByte(text[i]);
+    }
+    return notHex;
+}
+
 }  // namespace
 
 std::string CleanText(std::string_view octets) {
     const std::string_view text = BeforeNul(octets);
+    if (IsPlainLine(text)) return std::string(text);
     const std::string decoded = FromHexDigits(text).value_or(std::string(text));
     const std::string line = OneLine(decoded);
     return corvane::base::IsUtf8(line) ? line : corvane::base::FromEncoding(line, "Cp1252");

@@ -20,10 +20,14 @@ bool SameIndex(const CellRef& a, const CellRef& b) {
     return std::equal(a.index, a.index + a.indexSize, b.index, b.index + b.indexSize);
 }
 
-// Index order, then column order, then walk order.
+// Index order (arc by arc, a shorter index before the longer it starts),
+// then column order, then walk order.
 bool Before(const CellRef& a, const CellRef& b) {
-    if (!SameIndex(a, b))
-        return std::lexicographical_compare(a.index, a.index + a.indexSize, b.index, b.index + b.indexSize);
+    const std::size_t common = std::min(a.indexSize, b.indexSize);
+    for (std::size_t i = 0; i < common; ++i) {
+        if (a.index[i] != b.index[i]) return a.index[i] < b.index[i];
+    }
+    if (a.indexSize != b.indexSize) return a.indexSize < b.indexSize;
     if (a.column != b.column) return a.column < b.column;
     return a.binding < b.binding;
 }
@@ -43,6 +47,7 @@ TableRows TableRows::From(const snmp::Oid& entry, std::vector<snmp::VarBind> bin
     std::sort(cells.begin(), cells.end(), Before);
     TableRows table;
     table.cells_.reserve(cells.size());
+    table.arcs_.reserve(cells.size());
     const CellRef* rowStart = nullptr;  // a cell of the last row added
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const CellRef& cell = cells[i];
@@ -60,6 +65,9 @@ TableRows TableRows::From(const snmp::Oid& entry, std::vector<snmp::VarBind> bin
 
 TableRows TableRows::OfDevice(uint32_t device) && {
     TableRows table;
+    table.rows_.reserve(rows_.size());
+    table.arcs_.reserve(arcs_.size());
+    table.cells_.reserve(cells_.size());
     for (const Row& row : rows_) {
         if (row.arcCount < 2 || arcs_[row.firstArc] != device) continue;
         table.AddRow(arcs_.data() + row.firstArc + 1, row.arcCount - 1);

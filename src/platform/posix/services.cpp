@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/posix/log_window.h"
@@ -36,27 +38,39 @@ void ReleaseZeroedPosix(void* memory) {
     std::free(memory);
 }
 
-// The whole text of a regular file, read afresh with one read per block;
-// empty when the file cannot be opened or is not a regular file (a FIFO or a
-// device would hold the caller).
-std::string ReadRegularFile(const char* path) {
-    std::string text;
+// A file's text as read: its bytes, not zeroed before the reads.
+struct FileText {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::string_view View() const { return {bytes.get(), size}; }
+};
+
+// The whole text of a regular file, read afresh; empty when the file cannot
+// be opened or is not a regular file (a FIFO or a device would hold the
+// caller). The room is the size the file has now and one byte more: a read
+// that brings that size whole, and no more, has read the file as it was
+// measured; a file that grew meanwhile gets more room and is read to its end.
+FileText ReadRegularFile(const char* path) {
+    FileText text;
     const int descriptor = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) return text;
     struct stat status {};
     if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-        constexpr std::size_t kBlock = 16 * 1024;
-        text.reserve(static_cast<std::size_t>(status.st_size) + 1);
+        const auto measured = static_cast<std::size_t>(status.st_size);
+        std::size_t room = measured + 1;
+        text.bytes.reset(new char[room]);
         for (;;) {
-            const std::size_t used = text.size();
-            text.resize(used + kBlock);
-            const ssize_t got = read(descriptor, text.data() + used, kBlock);
-            if (got <= 0) {
-                text.resize(used);
-                if (got < 0) text.clear();  // a partial text could give a wrong answer
-                break;
+            if (text.size == room) {
+                std::unique_ptr<char[]> larger(new char[room * 2]);
+                std::memcpy(larger.get(), text.bytes.get(), text.size);
+                text.bytes = std::move(larger);
+                room *= 2;
             }
-            text.resize(used + static_cast<std::size_t>(got));
+            const ssize_t got = read(descriptor, text.bytes.get() + text.size, room - text.size);
+            if (got < 0) text.size = 0;  // a partial text could give a wrong answer
+            if (got <= 0) break;
+            text.size += static_cast<std::size_t>(got);
+            if (text.size == measured) break;
         }
     }
     close(descriptor);
@@ -65,9 +79,9 @@ std::string ReadRegularFile(const char* path) {
 
 void ReadProfileStringPosix(const char* file, const char* section, const char* key, const char* fallback,
                             char* out, std::size_t size) {
-    const std::string text = file != nullptr ? ReadRegularFile(file) : std::string();
+    const FileText text = file != nullptr ? ReadRegularFile(file) : FileText();
     const auto value =
-        (section != nullptr && key != nullptr) ? FindProfileValue(text, section, key) : std::nullopt;
+        (section != nullptr && key != nullptr) ? FindProfileValue(text.View(), section, key) : std::nullopt;
     CopyProfileValue(value ? *value : std::string_view(fallback ? fallback : ""), out, size);
 }
 

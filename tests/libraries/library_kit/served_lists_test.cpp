@@ -24,13 +24,13 @@ TEST(ServedLists, ListStaysReadableWhileOtherKeysAndSessionsAreServed) {
     ServedLists session;
     ServedLists otherSession;
     // Short texts live inside their string objects: they must not move either.
-    ServedList& trays = session.Keep("trays", ServedList(std::vector<std::string>{"T1", "T2"}, 1));
+    ServedList& trays = session.Keep(ServedList("trays", std::vector<std::string>{"T1", "T2"}, 1));
     char** values = trays.Values();
     int32_t* flags = trays.Flags();
 
     for (int i = 0; i < 100; ++i)
-        session.Keep("key" + std::to_string(i), ServedList(std::vector<std::string>{"x"}, 1));
-    otherSession.Keep("trays", ServedList(std::vector<std::string>{"other"}, 2));
+        session.Keep(ServedList("key" + std::to_string(i), std::vector<std::string>{"x"}, 1));
+    otherSession.Keep(ServedList("trays", std::vector<std::string>{"other"}, 2));
 
     EXPECT_EQ(Read(values, 2), (std::vector<std::string>{"T1", "T2"}));
     EXPECT_EQ(flags[0], 1);
@@ -39,20 +39,20 @@ TEST(ServedLists, ListStaysReadableWhileOtherKeysAndSessionsAreServed) {
 
 TEST(ServedLists, AskingTheSameKeyAgainServesTheNewList) {
     ServedLists session;
-    session.Keep("media", ServedList(std::vector<std::string>{"A4", "A3", "Letter"}, 1));
-    ServedList& again = session.Keep("media", ServedList(std::vector<std::string>{"B5"}, 1));
+    session.Keep(ServedList("media", std::vector<std::string>{"A4", "A3", "Letter"}, 1));
+    ServedList& again = session.Keep(ServedList("media", std::vector<std::string>{"B5"}, 1));
     EXPECT_EQ(again.Size(), 1u);
     EXPECT_EQ(Read(again.Values(), again.Size()), (std::vector<std::string>{"B5"}));
 }
 
 TEST(ServedLists, KeepsNullEntriesAndFlagsAsGiven) {
     ServedLists session;
-    ServedList& list = session.Keep("k", ServedList({std::string("a"), std::nullopt, std::string()}, {7, 8}));
+    ServedList& list = session.Keep(ServedList("k", {std::string("a"), std::nullopt, std::string()}, {7, 8}));
     ASSERT_EQ(list.Size(), 3u);
     EXPECT_EQ(Read(list.Values(), 3), (std::vector<std::string>{"a", "(null)", ""}));
     EXPECT_EQ(list.Flags()[1], 8);
 
-    ServedList& empty = session.Keep("none", ServedList(std::vector<std::string>{}, 1));
+    ServedList& empty = session.Keep(ServedList("none", std::vector<std::string>{}, 1));
     EXPECT_EQ(empty.Values(), nullptr);
     EXPECT_EQ(empty.Flags(), nullptr);
 }

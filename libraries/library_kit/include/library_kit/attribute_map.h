@@ -51,7 +51,7 @@ public:
     // the list.
     const Row* Find(std::string_view key, int32_t& index) const {
         for (const Row& row : rows_) {
-            if (keys::MatchIndexedKey(keys::TextOf(row.key), key, index)) return &row;
+            if (keys::MatchIndexedKey(keys::kKeyFormats[keys::PositionOf(row.key)], key, index)) return &row;
         }
         return nullptr;
     }
@@ -83,9 +83,10 @@ std::vector<MappingRowText> TextsOf(const AttributeMap<MappingRow<Query>>& map) 
     return texts;
 }
 
-// What a row answers with.
-[[nodiscard]] inline int32_t OneValue(std::vector<std::string>& values, std::string value) {
-    values = {std::move(value)};
+// What a row answers with (a list kept from key to key keeps its room).
+[[nodiscard]] inline int32_t OneValue(std::vector<std::string>& values, std::string_view value) {
+    values.resize(1);
+    values.front().assign(value.data(), value.size());
     return kOk;
 }
 [[nodiscard]] inline int32_t YesOrNo(std::vector<std::string>& values, bool yes) {

@@ -4,10 +4,12 @@
 // and no other session's request touches it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane::kit {
@@ -16,43 +18,59 @@ namespace corvane::kit {
 // bridge serves carries.
 inline constexpr int32_t kFirstChoice = 0x1;
 
-// One list: its texts, the pointers handed out into them and the flags.
+// One list and the key it answers, in one block of memory: the pointers
+// handed out, the flags, the key and the texts the pointers point at. The
+// block never moves while the list lives, so the list itself may be moved.
 class ServedList {
 public:
-    // `values`: nullopt serves a null entry.
-    ServedList(const std::vector<std::optional<std::string>>& values, std::vector<int32_t> flags);
+    // `values`: nullopt serves a null entry; `flags` as many as given.
+    ServedList(std::string_view key, const std::vector<std::optional<std::string>>& values,
+               const std::vector<int32_t>& flags);
     // Every value with the same flag.
-    ServedList(std::vector<std::string> values, int32_t flag);
-    // The pointers point into this list's own texts: it is moved, never copied.
-    ServedList(ServedList&&) = default;
-    ServedList& operator=(ServedList&&) = default;
-    ServedList(const ServedList&) = delete;
-    ServedList& operator=(const ServedList&) = delete;
+    ServedList(std::string_view key, const std::vector<std::string>& values, int32_t flag);
 
+    std::string_view Key() const { return {block_.get() + keyAt_, keySize_}; }
     // Null when the list is empty.
-    char** Values() { return values_.empty() ? nullptr : values_.data(); }
-    int32_t* Flags() { return flags_.empty() ? nullptr : flags_.data(); }
-    std::size_t Size() const { return values_.size(); }
+    char** Values() const;
+    int32_t* Flags() const;
+    std::size_t Size() const { return valueCount_; }
 
 private:
-    void PointAtTexts(const std::vector<bool>& present);
+    // Lays the block out for `valueCount` pointers, `flagCount` flags, the
+    // key and `textBytes` bytes of texts with their terminators; writes the key.
+    void Allocate(std::string_view key, std::size_t valueCount, std::size_t flagCount, std::size_t textBytes);
+    // Stores the value at `position` (nullopt: a null entry); `next` is where
+    // its text goes, moved past it.
+    void SetValue(std::size_t position, const std::string* text, std::size_t& next);
+    void SetFlag(std::size_t position, int32_t flag);
 
-    std::vector<std::string> texts_;
-    std::vector<char*> values_;
-    std::vector<int32_t> flags_;
+    std::unique_ptr<char[]> block_;
+    std::size_t valueCount_ = 0;
+    std::size_t flagCount_ = 0;
+    std::size_t flagsAt_ = 0;
+    std::size_t keyAt_ = 0;
+    std::size_t keySize_ = 0;
 };
 
 // What one session has served, by key.
 class ServedLists {
 public:
-    // Keeps `list` as what `key` served, releasing what it served before.
-    ServedList& Keep(const std::string& key, ServedList list);
-    // Keeps `list` so and hands it out through ATTR_getAttributeValues'
+    // Keeps the list made of `values` as what `key` served, releasing what it
+    // served before, and hands it out through ATTR_getAttributeValues'
     // outputs: its values and flags (null when it is empty) and its count.
-    void Serve(const std::string& key, ServedList list, char*** values, int32_t** flags, int32_t* count);
+    void Serve(std::string_view key, const std::vector<std::string>& values, int32_t flag, char*** valuesOut,
+               int32_t** flagsOut, int32_t* countOut);
+    void Serve(std::string_view key, const std::vector<std::optional<std::string>>& values,
+               const std::vector<int32_t>& flags, char*** valuesOut, int32_t** flagsOut, int32_t* countOut);
+
+    // Keeps `list` as what its key served, releasing what that key served
+    // before; the list returned is valid until the next Keep.
+    ServedList& Keep(ServedList list);
 
 private:
-    std::map<std::string, ServedList> lists_;
+    void HandOut(const ServedList& list, char*** valuesOut, int32_t** flagsOut, int32_t* countOut);
+
+    std::vector<ServedList> lists_;  // by key
 };
 
 }  // namespace corvane::kit
