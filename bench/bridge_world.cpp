@@ -49,7 +49,8 @@ std::string WithTls(const std::string& uri) {
 }
 
 // The IPP requests of one report on either side, each on a connection of its
-// own made through the proxy (its connect requests are not counted). The
+// own made through the proxy: a report on a kept connection (the bridge's
+// second) and a first report with its connect. The
 // printer must be reachable at 127.0.0.1 on the URI's port.
 bool CountRequests(BridgeWorld& world) {
     const uint16_t port = UriPort(world.printerUri);
@@ -61,9 +62,12 @@ bool CountRequests(BridgeWorld& world) {
     const std::string uri = ThroughProxy(world.printerUri, proxy.port());
     VEZAVODI_HANDLE handle = nullptr;
     bool ok = ConnectContext(world, uri, handle);
-    const int64_t beforeReport = proxy.Posts();
     ReportTotals totals;
-    ok = ok && Expect(ReadFullReport(handle, totals), "the report through the proxy");
+    // The first report may answer from what the connect received; the timed
+    // rows repeat reports on a kept connection, as the second one is.
+    ok = ok && Expect(ReadFullReport(handle, totals), "the first report through the proxy");
+    const int64_t beforeReport = proxy.Posts();
+    ok = ok && Expect(ReadFullReport(handle, totals), "the second report through the proxy");
     const int64_t afterReport = proxy.Posts();
     CloseContext(handle);
     {
@@ -82,7 +86,7 @@ bool CountRequests(BridgeWorld& world) {
     }
     world.bridgeRequestsPerReport = afterReport - beforeReport;
     world.cupsRequestsPerReport = afterCups - afterReport;
-    world.bridgeRequestsPerFirstReport = afterReport;
+    world.bridgeRequestsPerFirstReport = beforeReport;
     world.cupsRequestsPerFirstReport = afterCupsFirst - afterCups;
     return true;
 }

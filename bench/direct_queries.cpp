@@ -2,15 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "attribute/decimal_value.h"
 #include "attribute/upper_case.h"
 #include "core/text.h"
 #include "corvane/attribute_keys.h"
-#include "platform/profile_format.h"
+#include "platform/posix/profile_file.h"
 
 namespace keys = corvane::keys;
 
@@ -56,12 +54,10 @@ const char* IndexedValue(const corvane::EntryPointTable& library, DirectSessions
 #pragma GCC diagnostic pop
 #endif
 
+// The page-size file read as VEZAVODI reads it: afresh, through the
+// platform's profile reader.
 void ReadPageSize(const char* file, const char* mediaName, char* pageSize) {
-    std::ifstream stream(file, std::ios::binary);
-    std::string text;
-    if (stream) text.assign(std::istreambuf_iterator<char>(stream), {});
-    const auto value = platform::FindProfileValue(text, "PageSize", mediaName);
-    platform::CopyProfileValue(value ? *value : std::string_view(), pageSize, 64);
+    platform::ReadProfileFileString(file, "PageSize", mediaName, "", pageSize, 64);
 }
 
 void ChooseByFlag(const Values& list, int32_t bit, char (&choice)[64]) {
