@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "corvane_sim_control.h"
+#include "corvanesim/corvane_sim_control.h"
 
 namespace vezavodi::bench {
 namespace {

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "attribute_map.h"
 #include "counting_proxy.h"
 #include "full_report.h"
 #include "ipptool_test_file.h"
+#include "src/attribute_map.h"
 
 namespace vezavodi::bench {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "snmp_message.h"
+#include "ber/snmp_message.h"
 
 namespace vezavodi::bench {
 

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <memory>
 
-#include "agent_requester.h"
+#include "agent/agent_requester.h"
 #include "corvane/result_codes.h"
 #include "full_report.h"
-#include "printer_mib.h"
+#include "src/printer_mib.h"
 #include "udp_loopback.h"
 
 namespace vezavodi::bench {

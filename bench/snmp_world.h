@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "bench_files.h"
+#include "ber/snmp_message.h"
 #include "direct_library.h"
 #include "netsnmp_peer.h"
-#include "snmp_message.h"
 #include "vezavodi.h"
 
 namespace vezavodi::bench {

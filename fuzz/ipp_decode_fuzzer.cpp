@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "ipp_codec.h"
+#include "ipp/ipp_codec.h"
 
 using vezavodi::fuzz::Require;
 

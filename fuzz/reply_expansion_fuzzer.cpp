@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "attribute_map.h"
 #include "bridge_replay.h"
-#include "color_keys.h"
-#include "ipp_codec.h"
+#include "ipp/ipp_codec.h"
+#include "src/attribute_map.h"
+#include "src/color_keys.h"
 
 namespace {
 

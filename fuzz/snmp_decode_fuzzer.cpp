@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "ber/snmp_codec.h"
 #include "fuzz_check.h"
-#include "snmp_codec.h"
 
 using vezavodi::fuzz::Require;
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "attribute_map.h"
 #include "base/text_encoding.h"
 #include "fuzz_check.h"
-#include "mib_text.h"
-#include "printer_view.h"
+#include "src/attribute_map.h"
+#include "src/mib_text.h"
+#include "src/printer_view.h"
 
 using vezavodi::fuzz::Require;
 namespace mib = snmpbridge::mib;

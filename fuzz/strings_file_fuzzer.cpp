@@ -11,7 +11,7 @@
 #include "base/text_encoding.h"
 #include "fuzz_check.h"
 #include "ippbridge/printer_address.h"
-#include "strings_file.h"
+#include "src/strings_file.h"
 
 using vezavodi::fuzz::Require;
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "ber/usm_message.h"
 #include "fuzz_check.h"
-#include "usm_message.h"
-#include "usm_session.h"
+#include "usm/usm_session.h"
 
 using vezavodi::fuzz::Require;
 namespace snmp = snmpbridge::snmp;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "utf8_sequences.h"
+#include "src/utf8_sequences.h"
 
 namespace corvane::base {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "environment.h"
+#include "src/environment.h"
 
 namespace corvane::base {
 namespace {

@@ -1,6 +1,6 @@
 #include "base/utf16.h"
 
-#include "utf8_sequences.h"
+#include "src/utf8_sequences.h"
 
 namespace corvane::base {
 namespace {

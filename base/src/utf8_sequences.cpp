@@ -1,4 +1,4 @@
-#include "utf8_sequences.h"
+#include "src/utf8_sequences.h"
 
 namespace corvane::base::detail {
 namespace {

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "corvane_sim_control.h"
+#include "corvanesim/corvane_sim_control.h"
 #include "vezavodi.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "attribute_map.h"
 #include "corvane/attribute_keys.h"
 #include "corvane/comm_library.h"
 #include "corvane/result_codes.h"
 #include "fuzz_check.h"
-#include "ipp_codec.h"
+#include "ipp/ipp_codec.h"
 #include "ippbridge/printer_address.h"
-#include "transport_factory.h"
+#include "src/attribute_map.h"
+#include "src/transport_factory.h"
 
 #define IPPBRIDGE_DECLARE(name, parameters) extern "C" int32_t CORVANE_CALL name parameters;
 CORVANE_ENTRY_POINTS(IPPBRIDGE_DECLARE)

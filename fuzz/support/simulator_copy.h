@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "corvane_sim_control.h"
+#include "corvanesim/corvane_sim_control.h"
 
 namespace vezavodi::fuzz {
 

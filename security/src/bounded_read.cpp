@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "security/secret.h"
-#include "store_file_system.h"
+#include "src/store_file_system.h"
 
 namespace corvane::security::detail {
 

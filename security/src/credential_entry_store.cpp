@@ -2,8 +2,8 @@
 // reading, and the listing.
 #include <algorithm>
 
-#include "credential_keys.h"
 #include "security/credential_store.h"
+#include "src/credential_keys.h"
 
 namespace corvane::security {
 namespace {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "file_lock.h"
+#include "src/file_lock.h"
 
 namespace corvane::security::detail {
 namespace {

@@ -6,10 +6,10 @@
 #include <system_error>
 #include <utility>
 
-#include "file_lock.h"
 #include "security/crypto.h"
 #include "security/secret.h"
-#include "store_file_system.h"
+#include "src/file_lock.h"
+#include "src/store_file_system.h"
 
 namespace corvane::security {
 namespace {

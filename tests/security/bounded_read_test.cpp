@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "store_file_system.h"
+#include "src/store_file_system.h"
 
 namespace corvane::security::detail {
 namespace {

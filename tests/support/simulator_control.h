@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "corvane_sim_control.h"
+#include "corvanesim/corvane_sim_control.h"
 #include "loaded_module.h"
 
 namespace vezavodi::test {

@@ -1,11 +1,11 @@
-#include "commands.h"
+#include "query/commands.h"
 
 #include <algorithm>
 #include <iostream>
 #include <ostream>
 
 #include "common/printer_status.h"
-#include "render.h"
+#include "query/render.h"
 
 namespace vezavodi::query {
 namespace {

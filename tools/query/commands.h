@@ -9,7 +9,7 @@
 
 #include "common/answer.h"
 #include "common/printer_session.h"
-#include "query_error.h"
+#include "query/query_error.h"
 
 namespace vezavodi::query {
 

@@ -1,4 +1,4 @@
-#include "first_pin.h"
+#include "query/first_pin.h"
 
 #include <ostream>
 

@@ -9,16 +9,16 @@
 #include <string_view>
 #include <vector>
 
-#include "commands.h"
 #include "common/address_secrets.h"
 #include "common/bundled_samples.h"
 #include "common/call_limit.h"
 #include "common/page_size_note.h"
-#include "first_pin.h"
-#include "progress_notice.h"
-#include "query_error.h"
-#include "security_commands.h"
-#include "version.h"
+#include "query/commands.h"
+#include "query/first_pin.h"
+#include "query/progress_notice.h"
+#include "query/query_error.h"
+#include "query/security_commands.h"
+#include "query/version.h"
 
 namespace {
 

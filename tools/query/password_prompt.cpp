@@ -1,4 +1,4 @@
-#include "password_prompt.h"
+#include "query/password_prompt.h"
 
 #include <cstdio>
 #include <iostream>

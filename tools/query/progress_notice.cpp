@@ -1,4 +1,4 @@
-#include "progress_notice.h"
+#include "query/progress_notice.h"
 
 #include <chrono>
 #include <cstdio>

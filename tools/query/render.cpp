@@ -1,4 +1,4 @@
-#include "render.h"
+#include "query/render.h"
 
 #include <algorithm>
 #include <cstdio>

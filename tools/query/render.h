@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/printer_status.h"
-#include "query_error.h"
+#include "query/query_error.h"
 
 namespace vezavodi::query {
 

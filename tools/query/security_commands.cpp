@@ -1,4 +1,4 @@
-#include "security_commands.h"
+#include "query/security_commands.h"
 
 #include <algorithm>
 #include <array>
@@ -14,8 +14,8 @@
 #include "library_kit/net_result_code.h"
 #include "net/tls/pin_store.h"
 #include "net/tls/tls_connector.h"
-#include "password_prompt.h"
-#include "query_error.h"
+#include "query/password_prompt.h"
+#include "query/query_error.h"
 #include "security/community.h"
 #include "security/credential_entries.h"
 #include "security/credential_store.h"

@@ -1,5 +1,5 @@
 // POSIX: the environment's bytes as they are (UTF-8 by convention).
-#include "environment.h"
+#include "src/environment.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // Windows: the process environment read wide, since getenv gives the ANSI
 // code page, in which a folder such as a user profile with letters outside
 // it cannot be written.
-#include "environment.h"
+#include "src/environment.h"
 
 #include <windows.h>
 

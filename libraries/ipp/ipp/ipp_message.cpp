@@ -1,4 +1,4 @@
-#include "ipp_message.h"
+#include "ipp/ipp_message.h"
 
 #include <utility>
 

@@ -6,14 +6,14 @@
 // or a position past the last answers -18.
 // Feature values: "Yes" / "No"; e-mail values: "YES" / "NO"; every value
 // carries flag 0x1 (first choice), as the simulator's.
-#include "attribute_map.h"
+#include "src/attribute_map.h"
 
 #include <optional>
 
 #include "corvane/attribute_keys.h"
-#include "ipp_exchange.h"
 #include "library_kit/attribute_map.h"
-#include "printer_view.h"
+#include "src/ipp_exchange.h"
+#include "src/printer_view.h"
 
 using corvane::keys::Key;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "library_kit/attribute_map.h"
-#include "library_state.h"
+#include "src/library_state.h"
 
 namespace ippbridge {
 

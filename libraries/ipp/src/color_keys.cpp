@@ -1,4 +1,4 @@
-#include "color_keys.h"
+#include "src/color_keys.h"
 
 #include <charconv>
 

@@ -1,10 +1,10 @@
-#include "colorant_view.h"
+#include "src/colorant_view.h"
 
 #include <algorithm>
 #include <array>
 
 #include "base/ascii_case.h"
-#include "printer_view.h"
+#include "src/printer_view.h"
 
 namespace ippbridge {
 namespace {

@@ -1,7 +1,7 @@
-#include "devices.h"
+#include "src/devices.h"
 
-#include "attribute_map.h"
-#include "ipp_exchange.h"
+#include "src/attribute_map.h"
+#include "src/ipp_exchange.h"
 
 namespace ippbridge {
 namespace {

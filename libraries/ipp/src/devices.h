@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "library_state.h"
+#include "src/library_state.h"
 
 namespace ippbridge {
 

@@ -5,10 +5,10 @@
 // (attribute_map.cpp). Value lists stay owned by the bridge: the session
 // keeps them (kit::ServedLists); the DLL never releases them. The other ATTR_*
 // entry points are the kit's, answering "function not available".
-#include "attribute_map.h"
-#include "devices.h"
-#include "ipp_exchange.h"
 #include "library_kit/entry_guard.h"
+#include "src/attribute_map.h"
+#include "src/devices.h"
+#include "src/ipp_exchange.h"
 
 using namespace ippbridge;
 

@@ -17,12 +17,12 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "color_keys.h"
-#include "ipp_exchange.h"
 #include "library_kit/color_cursor.h"
 #include "library_kit/entry_guard.h"
 #include "library_kit/named_device.h"
-#include "printer_view.h"
+#include "src/color_keys.h"
+#include "src/ipp_exchange.h"
+#include "src/printer_view.h"
 
 using namespace ippbridge;
 

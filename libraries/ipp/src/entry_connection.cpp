@@ -8,9 +8,9 @@
 // (rounded up; 15 by default, net/timeouts.h) and TRPCVersion 2 (IPP/2.0). A password is never kept: Password
 // stays null. The port, protocol and retries arguments of INIT_connectToNonStandardServer are not used: the
 // port comes from the address (default 631).
-#include "devices.h"
 #include "library_kit/entry_guard.h"
-#include "transport_factory.h"
+#include "src/devices.h"
+#include "src/transport_factory.h"
 
 using namespace ippbridge;
 

@@ -16,10 +16,10 @@
 // bytes; the length reported counts the terminator.
 #include <algorithm>
 
-#include "devices.h"
-#include "ipp_exchange.h"
 #include "library_kit/entry_guard.h"
-#include "printer_view.h"
+#include "src/devices.h"
+#include "src/ipp_exchange.h"
+#include "src/printer_view.h"
 
 using namespace ippbridge;
 

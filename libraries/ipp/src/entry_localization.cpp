@@ -10,11 +10,11 @@
 // LOCL_getString (reusing the strings URI cached by an attribute session of
 // the same device when there is one), and its absence is no failure.
 #include "base/text_encoding.h"
-#include "devices.h"
-#include "ipp_exchange.h"
 #include "library_kit/entry_guard.h"
-#include "printer_view.h"
-#include "strings_file.h"
+#include "src/devices.h"
+#include "src/ipp_exchange.h"
+#include "src/printer_view.h"
+#include "src/strings_file.h"
 
 using namespace ippbridge;
 

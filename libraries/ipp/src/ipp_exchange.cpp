@@ -1,4 +1,4 @@
-#include "ipp_exchange.h"
+#include "src/ipp_exchange.h"
 
 #include <cctype>
 #include <cstdio>

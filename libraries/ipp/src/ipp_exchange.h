@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ipp_message.h"
-#include "library_state.h"
+#include "ipp/ipp_message.h"
+#include "src/library_state.h"
 
 namespace ippbridge {
 

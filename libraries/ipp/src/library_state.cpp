@@ -1,8 +1,8 @@
-#include "library_state.h"
+#include "src/library_state.h"
 
 #include <mutex>
 
-#include "transport_factory.h"
+#include "src/transport_factory.h"
 
 namespace ippbridge {
 

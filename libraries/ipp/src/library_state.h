@@ -25,8 +25,7 @@
 
 #include "corvane/comm_library.h"
 #include "corvane/result_codes.h"
-#include "ipp_message.h"
-#include "ipp_transport.h"
+#include "ipp/ipp_message.h"
 #include "ippbridge/printer_address.h"
 #include "ippbridge/timeouts.h"
 #include "library_kit/color_cursor.h"
@@ -36,7 +35,8 @@
 #include "library_kit/recursive_timed_mutex.h"
 #include "library_kit/served_list.h"
 #include "library_kit/template_listings.h"
-#include "printer_view.h"
+#include "src/printer_view.h"
+#include "transport/ipp_transport.h"
 
 namespace ippbridge {
 

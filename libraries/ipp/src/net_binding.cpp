@@ -1,6 +1,6 @@
 // The shared library's transport: the real address parser and HTTP
 // transport (bridge/net), installed when the library is loaded.
-#include "transport_factory.h"
+#include "src/transport_factory.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "printer_view.h"
+#include "src/printer_view.h"
 
 #include <algorithm>
 #include <array>

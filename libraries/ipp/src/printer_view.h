@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "colorant_view.h"
-#include "ipp_message.h"
-#include "tray_view.h"
+#include "ipp/ipp_message.h"
+#include "src/colorant_view.h"
+#include "src/tray_view.h"
 
 namespace ippbridge {
 

@@ -1,10 +1,10 @@
-#include "strings_file.h"
+#include "src/strings_file.h"
 
 #include <array>
 #include <cctype>
 
 #include "base/ascii_case.h"
-#include "color_keys.h"
+#include "src/color_keys.h"
 
 namespace ippbridge {
 namespace {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
-#include "ipp_transport.h"
 #include "ippbridge/printer_address.h"
+#include "transport/ipp_transport.h"
 
 namespace ippbridge {
 

@@ -1,4 +1,4 @@
-#include "tray_view.h"
+#include "src/tray_view.h"
 
 #include <array>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 
 #include "base/ascii_case.h"
 #include "library_kit/display_words.h"
-#include "printer_view.h"
+#include "src/printer_view.h"
 
 namespace ippbridge {
 

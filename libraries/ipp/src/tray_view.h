@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ipp_message.h"
+#include "ipp/ipp_message.h"
 
 namespace ippbridge {
 

@@ -1,9 +1,9 @@
-#include "ipp_transport.h"
+#include "transport/ipp_transport.h"
 
 #include <utility>
 
 #include "base/ascii_case.h"
-#include "ipp_codec.h"
+#include "ipp/ipp_codec.h"
 #include "library_kit/net_result_code.h"
 #include "net/http_client.h"
 #include "net/origin.h"

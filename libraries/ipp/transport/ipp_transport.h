@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "corvane/result_codes.h"
-#include "ipp_message.h"
+#include "ipp/ipp_message.h"
 #include "ippbridge/printer_address.h"
 #include "ippbridge/timeouts.h"
 

@@ -1,4 +1,4 @@
-#include "corvane_sim_control.h"
+#include "corvanesim/corvane_sim_control.h"
 
 #if defined(_WIN32)
 #include <windows.h>

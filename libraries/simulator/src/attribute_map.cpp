@@ -3,7 +3,7 @@
 // colorant). Both media keys read a tray's "mediaName"; the model's
 // "mediaNameKey" says which of the two a printer serves. A model's
 // "attributes" may add any key or replace one of these.
-#include "attribute_map.h"
+#include "src/attribute_map.h"
 
 #include "library_kit/attribute_map.h"
 

@@ -1,5 +1,5 @@
 #include "corvane/attribute_keys.h"
-#include "model.h"
+#include "src/model.h"
 
 namespace keys = corvane::keys;
 using corvane::keys::IndexedKey;

@@ -1,4 +1,4 @@
-#include "call_recorder.h"
+#include "src/call_recorder.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "corvane_sim.h"
-#include "model_file.h"
-#include "shaped_lists.h"
-#include "startup.h"
-#include "library_state.h"
+#include "corvanesim/corvane_sim.h"
+#include "src/library_state.h"
+#include "src/model_file.h"
+#include "src/shaped_lists.h"
+#include "src/startup.h"
 
 using namespace corvanesim;
 

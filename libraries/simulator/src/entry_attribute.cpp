@@ -3,8 +3,8 @@
 // Value lists stay owned by the simulator: each attribute session keeps what
 // it served for a key until the same key is asked again in it, or until it
 // closes (kit::ServedLists), under the session's own lock.
-#include "library_state.h"
-#include "sessions.h"
+#include "src/library_state.h"
+#include "src/sessions.h"
 
 using namespace corvanesim;
 

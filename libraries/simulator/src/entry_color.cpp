@@ -9,8 +9,8 @@
 #include <mutex>
 
 #include "library_kit/color_cursor.h"
-#include "library_state.h"
-#include "settings_store.h"
+#include "src/library_state.h"
+#include "src/settings_store.h"
 
 using namespace corvanesim;
 

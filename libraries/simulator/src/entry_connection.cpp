@@ -1,6 +1,6 @@
 // INIT_* and DEV_* entry points.
-#include "library_state.h"
-#include "shaped_lists.h"
+#include "src/library_state.h"
+#include "src/shaped_lists.h"
 
 using namespace corvanesim;
 

@@ -3,8 +3,8 @@
 // A template array stays owned by the simulator: it is kept per server handle
 // (kit::TemplateListings) until the next successful listing through the same
 // handle replaces it, so callers never release it.
-#include "library_state.h"
-#include "shaped_lists.h"
+#include "src/library_state.h"
+#include "src/shaped_lists.h"
 
 using namespace corvanesim;
 

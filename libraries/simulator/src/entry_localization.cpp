@@ -1,7 +1,7 @@
 // LOCL_* entry points: display texts in the session's locale and encoding.
 #include "base/text_encoding.h"
-#include "library_state.h"
-#include "sessions.h"
+#include "src/library_state.h"
+#include "src/sessions.h"
 
 using namespace corvanesim;
 

@@ -2,7 +2,7 @@
 // does not serve) are recorded like the simulator's own; scripted results
 // answer them before "function not available".
 #include "library_kit/kit_entry_points.h"
-#include "library_state.h"
+#include "src/library_state.h"
 
 using namespace corvanesim;
 

@@ -1,8 +1,8 @@
-#include "library_state.h"
+#include "src/library_state.h"
 
 #include <cstdlib>
 
-#include "startup.h"
+#include "src/startup.h"
 
 namespace corvanesim {
 namespace {

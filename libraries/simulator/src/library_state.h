@@ -26,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "call_recorder.h"
 #include "corvane/comm_library.h"
 #include "corvane/result_codes.h"
 #include "library_kit/color_cursor.h"
@@ -36,7 +35,8 @@
 #include "library_kit/read_mostly_mutex.h"
 #include "library_kit/served_list.h"
 #include "library_kit/template_listings.h"
-#include "model.h"
+#include "src/call_recorder.h"
+#include "src/model.h"
 
 namespace corvanesim {
 

@@ -1,4 +1,4 @@
-#include "model_file.h"
+#include "src/model_file.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,8 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "attribute_map.h"
 #include "corvane/attribute_keys.h"
+#include "src/attribute_map.h"
 
 namespace keys = corvane::keys;
 

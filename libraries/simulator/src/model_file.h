@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "model.h"
+#include "src/model.h"
 
 namespace corvanesim {
 

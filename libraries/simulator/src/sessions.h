@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "library_state.h"
+#include "src/library_state.h"
 
 namespace corvanesim {
 

@@ -1,4 +1,4 @@
-#include "settings_store.h"
+#include "src/settings_store.h"
 
 #include <algorithm>
 #include <atomic>

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "model.h"
+#include "src/model.h"
 
 namespace corvanesim {
 

@@ -1,6 +1,6 @@
-#include "shaped_lists.h"
+#include "src/shaped_lists.h"
 
-#include "library_state.h"
+#include "src/library_state.h"
 
 namespace corvanesim {
 

@@ -1,4 +1,4 @@
-#include "startup.h"
+#include "src/startup.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <set>
 
-#include "call_recorder.h"
-#include "model_file.h"
+#include "src/call_recorder.h"
+#include "src/model_file.h"
 
 #if defined(_WIN32)
 #include <windows.h>

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "call_recorder.h"
-#include "model.h"
-#include "settings_store.h"
+#include "src/call_recorder.h"
+#include "src/model.h"
+#include "src/settings_store.h"
 
 namespace corvanesim {
 

@@ -1,10 +1,10 @@
-#include "snmp_codec.h"
+#include "ber/snmp_codec.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
 
-#include "ber_primitives.h"
+#include "ber/ber_primitives.h"
 
 namespace snmpbridge::snmp {
 namespace ber {

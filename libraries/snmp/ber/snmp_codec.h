@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "snmp_message.h"
+#include "ber/snmp_message.h"
 
 namespace snmpbridge::snmp {
 

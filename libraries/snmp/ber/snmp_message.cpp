@@ -1,4 +1,4 @@
-#include "snmp_message.h"
+#include "ber/snmp_message.h"
 
 #include <utility>
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "snmpbridge/snmp_version.h"
+
 namespace snmpbridge::snmp {
 
 // An object identifier, one entry per arc.
@@ -87,8 +89,6 @@ struct Pdu {
 };
 
 // V3 messages are the USM codec's (usm_message.h).
-enum class Version : int32_t { V1 = 0, V2c = 1, V3 = 3 };
-
 struct Message {
     Version version = Version::V2c;
     std::string community;

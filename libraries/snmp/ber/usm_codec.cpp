@@ -1,7 +1,7 @@
 #include <limits>
 
-#include "ber_primitives.h"
-#include "usm_message.h"
+#include "ber/ber_primitives.h"
+#include "ber/usm_message.h"
 
 namespace snmpbridge::snmp {
 namespace {

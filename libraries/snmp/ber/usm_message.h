@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "snmp_codec.h"
-#include "snmp_message.h"
+#include "ber/snmp_codec.h"
+#include "ber/snmp_message.h"
 
 namespace snmpbridge::snmp {
 

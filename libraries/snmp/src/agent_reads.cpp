@@ -1,4 +1,4 @@
-#include "agent_reads.h"
+#include "src/agent_reads.h"
 
 namespace snmpbridge {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "agent_requester.h"
-#include "library_state.h"
+#include "agent/agent_requester.h"
+#include "src/library_state.h"
 
 namespace snmpbridge {
 

@@ -7,7 +7,7 @@
 // A table the agent does not answer (no rows) answers -18 for its keys.
 // Feature values: "Yes" / "No"; every value carries flag 0x1 (first
 // choice), as the other libraries' do.
-#include "attribute_map.h"
+#include "src/attribute_map.h"
 
 #include <algorithm>
 #include <optional>
@@ -15,7 +15,7 @@
 #include "corvane/attribute_keys.h"
 #include "corvane/result_codes.h"
 #include "library_kit/attribute_map.h"
-#include "printer_view.h"
+#include "src/printer_view.h"
 
 namespace code = corvane;
 namespace kit = corvane::kit;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "library_kit/attribute_map.h"
-#include "printer_view.h"
+#include "src/printer_view.h"
 
 namespace snmpbridge {
 

@@ -1,4 +1,4 @@
-#include "community_credentials.h"
+#include "src/community_credentials.h"
 
 #include <utility>
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "agent_address.h"
+#include "agent/agent_address.h"
 #include "security/community.h"
 
 namespace snmpbridge {

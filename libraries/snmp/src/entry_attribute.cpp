@@ -5,9 +5,9 @@
 // lists stay owned by the library: the session keeps them (kit::ServedLists);
 // the DLL never releases them. The other ATTR_* entry points are the kit's,
 // answering "function not available".
-#include "agent_reads.h"
-#include "attribute_map.h"
 #include "library_kit/entry_guard.h"
+#include "src/agent_reads.h"
+#include "src/attribute_map.h"
 
 using namespace snmpbridge;
 

@@ -3,10 +3,10 @@
 // sessions ask) and walks no keys, so the walk answers 2
 // (COLOR_DEFAULT_INVALID_KEY) at once and CLDF_saveSettings has nothing to
 // send (0).
-#include "library_state.h"
 #include "library_kit/color_cursor.h"
 #include "library_kit/entry_guard.h"
 #include "library_kit/named_device.h"
+#include "src/library_state.h"
 
 using namespace snmpbridge;
 

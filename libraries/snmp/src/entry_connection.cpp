@@ -12,10 +12,10 @@
 // keys from the credential store before it asks the agent (usm_credentials.h). A password is never kept:
 // Password stays null. The port, protocol and retries arguments of INIT_connectToNonStandardServer are not
 // used: the port comes from the address (default 161).
-#include "agent_reads.h"
-#include "community_credentials.h"
 #include "library_kit/entry_guard.h"
-#include "usm_credentials.h"
+#include "src/agent_reads.h"
+#include "src/community_credentials.h"
+#include "src/usm_credentials.h"
 
 using namespace snmpbridge;
 

@@ -1,7 +1,7 @@
 // RQMM_* entry points. SNMP carries no job templates: a connection lists none
 // (null array, count 0), and there is no item to hand out (-15).
-#include "library_state.h"
 #include "library_kit/entry_guard.h"
+#include "src/library_state.h"
 
 using namespace snmpbridge;
 

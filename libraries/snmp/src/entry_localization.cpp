@@ -6,8 +6,8 @@
 #include <cctype>
 #include <string_view>
 
-#include "library_state.h"
 #include "library_kit/entry_guard.h"
+#include "src/library_state.h"
 
 using namespace snmpbridge;
 

@@ -1,11 +1,11 @@
-#include "input_kinds.h"
+#include "src/input_kinds.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
-#include "mib_text.h"
+#include "src/mib_text.h"
 
 namespace snmpbridge {
 namespace {

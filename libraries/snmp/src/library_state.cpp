@@ -1,4 +1,4 @@
-#include "library_state.h"
+#include "src/library_state.h"
 
 namespace snmpbridge {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "agent_address.h"
-#include "agent_channel.h"
+#include "agent/agent_address.h"
+#include "agent/agent_channel.h"
 #include "corvane/comm_library.h"
 #include "corvane/result_codes.h"
 #include "library_kit/color_cursor.h"
@@ -26,8 +26,8 @@
 #include "library_kit/handle_tables.h"
 #include "library_kit/served_list.h"
 #include "library_kit/template_listings.h"
-#include "printer_view.h"
 #include "snmpbridge/timeouts.h"
+#include "src/printer_view.h"
 
 namespace snmpbridge {
 

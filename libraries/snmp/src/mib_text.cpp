@@ -1,4 +1,4 @@
-#include "mib_text.h"
+#include "src/mib_text.h"
 
 #include <cctype>
 #include <optional>

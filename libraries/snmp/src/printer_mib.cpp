@@ -1,8 +1,8 @@
-#include "printer_mib.h"
+#include "src/printer_mib.h"
 
 #include <algorithm>
 
-#include "mib_text.h"
+#include "src/mib_text.h"
 
 namespace snmpbridge {
 namespace {

@@ -1,11 +1,11 @@
-#include "printer_view.h"
+#include "src/printer_view.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
 
-#include "input_kinds.h"
-#include "supply_colorants.h"
+#include "src/input_kinds.h"
+#include "src/supply_colorants.h"
 
 namespace snmpbridge {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "printer_mib.h"
+#include "src/printer_mib.h"
 
 namespace snmpbridge {
 

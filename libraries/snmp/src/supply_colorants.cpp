@@ -1,10 +1,10 @@
-#include "supply_colorants.h"
+#include "src/supply_colorants.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "mib_text.h"
+#include "src/mib_text.h"
 
 namespace snmpbridge {
 namespace {

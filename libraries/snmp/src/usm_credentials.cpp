@@ -1,4 +1,4 @@
-#include "usm_credentials.h"
+#include "src/usm_credentials.h"
 
 #include "corvane/result_codes.h"
 #include "security/credential_store.h"

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "agent_address.h"
+#include "agent/agent_address.h"
 
 namespace snmpbridge {
 

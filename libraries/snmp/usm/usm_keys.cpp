@@ -1,4 +1,4 @@
-#include "usm_keys.h"
+#include "usm/usm_keys.h"
 
 namespace snmpbridge::usm {
 namespace {

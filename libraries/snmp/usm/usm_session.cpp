@@ -1,10 +1,10 @@
-#include "usm_session.h"
+#include "usm/usm_session.h"
 
 #include <array>
 
+#include "ber/usm_message.h"
 #include "corvane/result_codes.h"
 #include "security/crypto.h"
-#include "usm_message.h"
 
 namespace snmpbridge::usm {
 namespace {

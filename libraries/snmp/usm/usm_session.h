@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "snmp_message.h"
-#include "usm_keys.h"
+#include "ber/snmp_message.h"
+#include "usm/usm_keys.h"
 
 namespace snmpbridge::usm {
 

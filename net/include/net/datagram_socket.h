@@ -26,11 +26,11 @@ class DatagramSocket {
 public:
     virtual ~DatagramSocket() = default;
     // Sends one datagram to the peer.
-    virtual Result Send(std::string_view datagram) = 0;
+    [[nodiscard]] virtual Result Send(std::string_view datagram) = 0;
     // Waits until `deadline` for a datagram from the peer's address and
     // port; datagrams from anywhere else are dropped unread. `datagram` is
     // the socket's own buffer, valid until the next Receive.
-    virtual Result Receive(std::string_view& datagram, Clock::time_point deadline) = 0;
+    [[nodiscard]] virtual Result Receive(std::string_view& datagram, Clock::time_point deadline) = 0;
 };
 
 // Bytes a socket receives into: any UDP payload (longer datagrams are cut,
@@ -39,6 +39,7 @@ inline constexpr std::size_t kReceiveBufferSize = 65536;
 
 // Resolves `host` (IPv4 or IPv6; the first address found) and opens a socket
 // for the peer at `port`.
-Result OpenDatagramSocket(const std::string& host, uint16_t port, std::unique_ptr<DatagramSocket>& socket);
+[[nodiscard]] Result OpenDatagramSocket(const std::string& host, uint16_t port,
+                                        std::unique_ptr<DatagramSocket>& socket);
 
 }  // namespace corvane::net

@@ -78,8 +78,8 @@ public:
     // a 401 is answered as above, once each. Each connect ends within the
     // connect time-out, each reply within the reply time-out, and everything
     // by `deadline`. With Result::Ok, `reply` holds status and body (any status: mapping it is the caller's).
-    Result Request(std::string_view method, std::string_view path, std::string_view contentType,
-                   std::string_view body, HttpReply& reply, Clock::time_point deadline);
+    [[nodiscard]] Result Request(std::string_view method, std::string_view path, std::string_view contentType,
+                                 std::string_view body, HttpReply& reply, Clock::time_point deadline);
 
     // How many connections this client has made (for tests and traces).
     int ConnectionsMade() const { return connectionsMade_; }
@@ -90,13 +90,13 @@ public:
     std::size_t LargestBuffer() const { return largestBuffer_; }
 
 private:
-    Result Connect(Clock::time_point deadline);
+    [[nodiscard]] Result Connect(Clock::time_point deadline);
     // The request on the kept connection, or on a new one, with the one resend.
-    Result Send(std::string_view request, HttpReply& reply, Clock::time_point deadline);
+    [[nodiscard]] Result Send(std::string_view request, HttpReply& reply, Clock::time_point deadline);
     // One try on the current connection; `nothingReceived` tells whether the
     // server closed it before the first byte of a reply.
-    Result Attempt(std::string_view request, HttpReply& reply, Clock::time_point deadline,
-                   bool& nothingReceived, bool& keepOpen);
+    [[nodiscard]] Result Attempt(std::string_view request, HttpReply& reply, Clock::time_point deadline,
+                                 bool& nothingReceived, bool& keepOpen);
     // From now on over TLS.
     void Upgrade();
     // The Authorization header value answering `challenge`, or nothing.

@@ -26,6 +26,6 @@ bool StartSockets();
 // | network or host unreachable, network or host down   | HostUnreachable  |
 // | timed out                                           | Timeout          |
 // | anything else (refused, reset, aborted, broken ...) | ConnectionFailed |
-Result ResultOfSocketError(int error);
+[[nodiscard]] Result ResultOfSocketError(int error);
 
 }  // namespace corvane::net

@@ -20,10 +20,10 @@ class Stream {
 public:
     virtual ~Stream() = default;
     // Sends every byte of `data` (one send call when the system takes it all).
-    virtual Result Send(const char* data, std::size_t size, Clock::time_point deadline) = 0;
+    [[nodiscard]] virtual Result Send(const char* data, std::size_t size, Clock::time_point deadline) = 0;
     // Receives at most `capacity` bytes; `received` 0 with Result::Ok: the peer closed the stream.
-    virtual Result Receive(char* buffer, std::size_t capacity, std::size_t& received,
-                           Clock::time_point deadline) = 0;
+    [[nodiscard]] virtual Result Receive(char* buffer, std::size_t capacity, std::size_t& received,
+                                         Clock::time_point deadline) = 0;
     // True when the peer has closed (or reset) the stream, or sent something
     // unasked, so that it cannot carry another request. Does not wait.
     virtual bool Stale() = 0;
@@ -32,7 +32,7 @@ public:
 // Resolves `host` (IPv4 and IPv6) and connects to the first address that
 // answers, resolution and every attempt together ending by `deadline`
 // (Result::Timeout then); TCP_NODELAY is set.
-Result Connect(const std::string& host, uint16_t port, Clock::time_point deadline,
-               std::unique_ptr<Stream>& stream);
+[[nodiscard]] Result Connect(const std::string& host, uint16_t port, Clock::time_point deadline,
+                             std::unique_ptr<Stream>& stream);
 
 }  // namespace corvane::net

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "net/socket_basics.h"
-#include "peer_address.h"
+#include "src/peer_address.h"
 
 namespace corvane::net {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/user_folders.h"
-#include "credential_keys.h"
 #include "security/credential_store.h"
 #include "security/store_file.h"
+#include "src/credential_keys.h"
 
 namespace corvane::security {
 namespace {

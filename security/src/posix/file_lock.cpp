@@ -1,5 +1,5 @@
 // The store's lock on POSIX systems: flock on a lock file of the user's own.
-#include "file_lock.h"
+#include "src/file_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,7 +1,7 @@
 // The store's file operations on POSIX systems: every file opened without
 // following a link and without blocking, and judged by what was opened
 // (fstat of the descriptor), never by a second look at the path.
-#include "store_file_system.h"
+#include "src/store_file_system.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

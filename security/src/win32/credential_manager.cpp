@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "base/utf16.h"
-#include "credential_keys.h"
 #include "security/credential_store.h"
+#include "src/credential_keys.h"
 
 namespace corvane::security {
 namespace {

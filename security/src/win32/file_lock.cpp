@@ -1,5 +1,5 @@
 // The store's lock on Windows: LockFileEx on the first byte of a lock file.
-#include "file_lock.h"
+#include "src/file_lock.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // The store's file operations on Windows: files opened without following a
 // reparse point (a link) and judged by what was opened. The folder's access
 // is what the user's profile gives it (%LOCALAPPDATA%); it is not checked.
-#include "store_file_system.h"
+#include "src/store_file_system.h"
 
 #include <windows.h>
 

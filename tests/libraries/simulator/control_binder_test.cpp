@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "corvane_sim_control.h"
+#include "corvanesim/corvane_sim_control.h"
 #include "loaded_module.h"
 #include "test_files.h"
 

@@ -1,7 +1,8 @@
 // Printer model files: what a model serves, and clear refusals of bad files.
+#include "src/model_file.h"
+
 #include <gtest/gtest.h>
 
-#include "model_file.h"
 #include "test_files.h"
 
 namespace corvanesim {
@@ -63,7 +64,8 @@ TEST(ModelFile, MonoSampleHasOnlyTheOlderMediaKeyAndNoLocalizationOrMail) {
     EXPECT_TRUE(p.colorKeys.empty());
 }
 
-constexpr const char* kMinimal = R"({"addresses": ["a"], "deviceNames": ["D"], "trays": [], "colorants": []})";
+constexpr const char* kMinimal =
+    R"({"addresses": ["a"], "deviceNames": ["D"], "trays": [], "colorants": []})";
 
 TEST(ModelFile, MinimalModelDefaultsAndRawAttributes) {
     const auto loaded = ParsePrinterModel(
@@ -73,7 +75,7 @@ TEST(ModelFile, MinimalModelDefaultsAndRawAttributes) {
     ASSERT_TRUE(loaded.server) << loaded.error;
     const Printer& p = loaded.server->printer;
     EXPECT_EQ(p.stateName, "from_file");
-    EXPECT_EQ(p.localizationResult, -37);  // no localization section: none offered
+    EXPECT_EQ(p.localizationResult, -37);            // no localization section: none offered
     EXPECT_EQ(First(p, "vidInputNumOfTrays"), "7");  // raw attributes win
     EXPECT_EQ(p.attributes.at("vidCustom").flags, (std::vector<int32_t>{3, 1}));
     EXPECT_EQ(First(p, "vidPrinterFeatureSorter"), "<absent>");
@@ -103,8 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadModel{"NotJson", "{\"addresses\": [", "not valid JSON"},
         BadModel{"NotAnObject", "[1, 2]", "model: must be an object"},
-        BadModel{"NoAddresses", R"({"deviceNames": ["D"], "trays": [], "colorants": []})", "missing \"addresses\""},
-        BadModel{"EmptyDeviceList", R"({"addresses": ["a"], "deviceNames": [], "trays": [], "colorants": []})",
+        BadModel{"NoAddresses", R"({"deviceNames": ["D"], "trays": [], "colorants": []})",
+                 "missing \"addresses\""},
+        BadModel{"EmptyDeviceList",
+                 R"({"addresses": ["a"], "deviceNames": [], "trays": [], "colorants": []})",
                  "deviceNames: must list at least one entry"},
         BadModel{"TrayWithoutMediaType",
                  R"({"addresses": ["a"], "deviceNames": ["D"], "colorants": [],
@@ -123,8 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadModel{"SelectedNotAnOption",
                  WithMember(R"("colorDefaults": [{"key": "K", "options": ["A"], "selected": "B"}])"),
                  "colorDefaults[0].selected: \"B\" is not one of the options"},
-        BadModel{"KeyTwice",
-                 WithMember(R"("colorDefaults": [{"key": "K", "options": ["A"], "selected": "A"},
+        BadModel{"KeyTwice", WithMember(R"("colorDefaults": [{"key": "K", "options": ["A"], "selected": "A"},
                                                  {"key": "K", "options": ["A"], "selected": "A"}])"),
                  "appears twice"},
         BadModel{"KeyTooLong",
@@ -141,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ModelFile, UnreadableFileIsNamed) {
     const auto loaded = LoadPrinterModelFile("no-such-folder/none.json");
     EXPECT_FALSE(loaded.server);
-    EXPECT_NE(loaded.error.find("no-such-folder/none.json: cannot be read"), std::string::npos) << loaded.error;
+    EXPECT_NE(loaded.error.find("no-such-folder/none.json: cannot be read"), std::string::npos)
+        << loaded.error;
 }
 
 TEST(ModelFile, StateNamesAreSafeFileNames) {

@@ -25,7 +25,7 @@
 #include <cerrno>
 #endif
 
-#include "settings_store.h"
+#include "src/settings_store.h"
 #include "test_files.h"
 
 namespace corvanesim {

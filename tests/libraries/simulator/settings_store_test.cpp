@@ -9,7 +9,7 @@
 #include <unistd.h>
 #endif
 
-#include "settings_store.h"
+#include "src/settings_store.h"
 #include "test_files.h"
 
 namespace corvanesim {

@@ -1,8 +1,9 @@
 // What the simulator reads at load: which model files, how they combine, and
 // the injected failures.
+#include "src/startup.h"
+
 #include <gtest/gtest.h>
 
-#include "startup.h"
 #include "test_files.h"
 
 namespace corvanesim {
@@ -28,9 +29,12 @@ TEST(Startup, FoldersGiveTheirModelFilesInNameOrder) {
     WriteTextFile(scratch.File("a.json"), Model("a", "A"));
     WriteTextFile(scratch.File("printer-model.schema.json"), "{}");
     WriteTextFile(scratch.File("notes.txt"), "");
-    EXPECT_EQ(ModelFilesFrom(scratch.path()), (std::vector<std::string>{scratch.File("a.json"), scratch.File("b.json")}));
-    const std::string list = scratch.File("b.json") + kListSeparator + kListSeparator + scratch.File("x.json");
-    EXPECT_EQ(ModelFilesFrom(list), (std::vector<std::string>{scratch.File("b.json"), scratch.File("x.json")}));
+    EXPECT_EQ(ModelFilesFrom(scratch.path()),
+              (std::vector<std::string>{scratch.File("a.json"), scratch.File("b.json")}));
+    const std::string list =
+        scratch.File("b.json") + kListSeparator + kListSeparator + scratch.File("x.json");
+    EXPECT_EQ(ModelFilesFrom(list),
+              (std::vector<std::string>{scratch.File("b.json"), scratch.File("x.json")}));
     EXPECT_TRUE(ModelFilesFrom("").empty());
 }
 

@@ -1,7 +1,7 @@
 // The OpenSSL client's system trust store: which certificates it finds where
 // (SSL_CERT_DIR's hashed folder, SSL_CERT_FILE), and that the folder is
 // searched when a chain is judged rather than read when the context is made.
-#include "system_trust.h"
+#include "src/tls/openssl/system_trust.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "http_replies.h"
-#include "ipp_transport.h"
 #include "loopback_socket.h"
 #include "net/tls/pin_store.h"
 #include "security/credential_store.h"
+#include "transport/ipp_transport.h"
 
 namespace ippbridge::net {
 namespace {

@@ -20,10 +20,10 @@
 #include <thread>
 
 #include "corvane/result_codes.h"
-#include "ipp_transport.h"
 #include "loopback_socket.h"
 #include "net/tls/pin_store.h"
 #include "net/tls/tls_stream.h"
+#include "transport/ipp_transport.h"
 
 namespace corvane::net::tls {
 namespace {

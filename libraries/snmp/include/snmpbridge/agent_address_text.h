@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "snmp_message.h"
+#include "snmpbridge/snmp_version.h"
 
 namespace snmpbridge::net {
 

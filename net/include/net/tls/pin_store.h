@@ -31,7 +31,7 @@ enum class Trust {
 // The result of a trust decision: Result::Ok, Result::CertificateChanged for a
 // changed certificate, Result::CertificateUntrusted for one the system refuses,
 // Result::SystemError when the pins could not be read or written.
-Result TrustResult(Trust trust);
+[[nodiscard]] Result TrustResult(Trust trust);
 
 class PinStore {
 public:
@@ -54,9 +54,10 @@ public:
     // The same with the reason of a failure: NotFound when nothing is pinned
     // for `server` (Lookup, Remove), Failed also for a server or fingerprint
     // that cannot be a pin (empty, over 300 bytes, blanks or control characters).
-    corvane::security::FileResult Lookup(std::string_view server, std::string& fingerprint) const;
-    corvane::security::FileResult Record(std::string_view server, std::string_view fingerprint);
-    corvane::security::FileResult Remove(std::string_view server);
+    [[nodiscard]] corvane::security::FileResult Lookup(std::string_view server,
+                                                       std::string& fingerprint) const;
+    [[nodiscard]] corvane::security::FileResult Record(std::string_view server, std::string_view fingerprint);
+    [[nodiscard]] corvane::security::FileResult Remove(std::string_view server);
 
     // Judges `peer` as presented by `server` (Decide), pinning it when the
     // decision records it.

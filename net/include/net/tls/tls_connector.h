@@ -13,11 +13,11 @@ namespace corvane::net::tls {
 
 // TCP to `host` and `port` and the TLS handshake, both by `deadline`; the
 // certificate is reported in `peer`, not judged.
-Result ConnectTls(const std::string& host, uint16_t port, Clock::time_point deadline,
-                  std::unique_ptr<Stream>& secured, PeerCertificate& peer);
+[[nodiscard]] Result ConnectTls(const std::string& host, uint16_t port, Clock::time_point deadline,
+                                std::unique_ptr<Stream>& secured, PeerCertificate& peer);
 // The same with the certificate checked only when asked for (SecureStream::Peer).
-Result ConnectTls(const std::string& host, uint16_t port, Clock::time_point deadline,
-                  std::unique_ptr<SecureStream>& secured);
+[[nodiscard]] Result ConnectTls(const std::string& host, uint16_t port, Clock::time_point deadline,
+                                std::unique_ptr<SecureStream>& secured);
 
 // A connector for HttpClient: ConnectTls, then the certificate judged against
 // the server's (HostPort) pin in the pins' folder (PinStore::DefaultFolder)

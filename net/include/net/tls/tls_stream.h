@@ -49,12 +49,13 @@ public:
 // address), bounded by `deadline`; on Result::Ok `secured` carries the connection.
 // A server that does not speak TLS (1.2 or later): Result::ProtocolError; one that
 // closes or resets: Result::ConnectionFailed; time up: Result::Timeout.
-Result StartTls(std::unique_ptr<Stream> transport, const std::string& host, Clock::time_point deadline,
-                std::unique_ptr<SecureStream>& secured);
+[[nodiscard]] Result StartTls(std::unique_ptr<Stream> transport, const std::string& host,
+                              Clock::time_point deadline, std::unique_ptr<SecureStream>& secured);
 
 // The same with the certificate checked at once, into `peer`.
-Result StartTls(std::unique_ptr<Stream> transport, const std::string& host, Clock::time_point deadline,
-                std::unique_ptr<Stream>& secured, PeerCertificate& peer);
+[[nodiscard]] Result StartTls(std::unique_ptr<Stream> transport, const std::string& host,
+                              Clock::time_point deadline, std::unique_ptr<Stream>& secured,
+                              PeerCertificate& peer);
 
 // "AB:CD:..." of the SHA-256 of a DER certificate; empty when it cannot be computed.
 std::string FingerprintText(std::string_view derCertificate);

@@ -1,4 +1,4 @@
-#include "system_trust.h"
+#include "src/tls/openssl/system_trust.h"
 
 #include <openssl/err.h>
 #include <openssl/x509.h>

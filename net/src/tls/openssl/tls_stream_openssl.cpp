@@ -11,7 +11,7 @@
 #include <mutex>
 
 #include "net/tls/tls_stream.h"
-#include "system_trust.h"
+#include "src/tls/openssl/system_trust.h"
 
 namespace corvane::net::tls {
 namespace {

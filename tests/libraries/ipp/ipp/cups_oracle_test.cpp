@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ipp_codec.h"
+#include "ipp/ipp_codec.h"
 #include "ipp_values.h"
 
 namespace ippbridge::ipp {

@@ -1,7 +1,7 @@
 // The IPP wire codec: round trips of every value type, exact bytes of a
 // request, and malformed or truncated input (never a crash, always !ok with
 // the offset).
-#include "ipp_codec.h"
+#include "ipp/ipp_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ipp_codec.h"
-#include "ipp_message.h"
+#include "ipp/ipp_codec.h"
+#include "ipp/ipp_message.h"
 
 namespace ippbridge::ipp::testing {
 

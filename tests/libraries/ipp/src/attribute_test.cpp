@@ -2,9 +2,9 @@
 // attributes, request counts and value ownership.
 #include <algorithm>
 
-#include "attribute_map.h"
 #include "bridge_fixture.h"
 #include "corvane/attribute_keys.h"
+#include "src/attribute_map.h"
 
 namespace ippbridge::test {
 namespace {

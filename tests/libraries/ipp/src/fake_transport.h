@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ipp_message.h"
-#include "transport_factory.h"
+#include "ipp/ipp_message.h"
+#include "src/transport_factory.h"
 
 namespace ippbridge::test {
 

@@ -1,7 +1,7 @@
 // LOCL_* and L10N_*: the printer's strings file, the built-in English names,
 // -37, encodings.
 #include "bridge_fixture.h"
-#include "strings_file.h"
+#include "src/strings_file.h"
 
 namespace ippbridge::test {
 namespace {

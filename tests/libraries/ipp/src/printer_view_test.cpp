@@ -1,5 +1,5 @@
 // The readings the mapping table is made from, on hand-made replies.
-#include "printer_view.h"
+#include "src/printer_view.h"
 
 #include "bridge_fixture.h"
 

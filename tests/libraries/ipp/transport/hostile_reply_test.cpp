@@ -5,9 +5,9 @@
 #include <chrono>
 #include <string>
 
-#include "ipp_codec.h"
-#include "ipp_transport.h"
+#include "ipp/ipp_codec.h"
 #include "loopback_server.h"
+#include "transport/ipp_transport.h"
 
 namespace ippbridge::net {
 namespace {

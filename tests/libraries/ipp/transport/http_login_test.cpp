@@ -14,12 +14,12 @@
 #include "corvane/comm_library.h"
 #include "corvane/result_codes.h"
 #include "http_replies.h"
-#include "ipp_transport.h"
 #include "loopback_server.h"
 #include "net/http_client.h"
 #include "net/origin.h"
 #include "own_test_folder.h"
 #include "security/credential_store.h"
+#include "transport/ipp_transport.h"
 
 #define IPPBRIDGE_DECLARE(name, parameters) extern "C" int32_t CORVANE_CALL name parameters;
 CORVANE_ENTRY_POINTS(IPPBRIDGE_DECLARE)

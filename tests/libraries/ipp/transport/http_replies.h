@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ipp_codec.h"
+#include "ipp/ipp_codec.h"
 #include "loopback_server.h"
 
 namespace ippbridge::net::testing {

@@ -1,7 +1,7 @@
 // The HTTP transport of IPP requests against a loopback server started by
 // each test: framing of replies, keep-alive, reconnection, and the mapping of
 // failures to result codes.
-#include "ipp_transport.h"
+#include "transport/ipp_transport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "http_replies.h"
-#include "ipp_codec.h"
+#include "ipp/ipp_codec.h"
 #include "loopback_server.h"
 #include "net/tcp_stream.h"
 

@@ -1,6 +1,6 @@
 // The BER codec: messages byte for byte, every value type, and malformed input
 // refused with the offset of the fault.
-#include "snmp_codec.h"
+#include "ber/snmp_codec.h"
 
 #include <gtest/gtest.h>
 

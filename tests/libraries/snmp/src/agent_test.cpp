@@ -9,14 +9,14 @@
 #include <sstream>
 #include <string>
 
-#include "community_credentials.h"
 #include "connected_printer.h"
 #include "corvane/attribute_keys.h"
 #include "scoped_credential_store.h"
 #include "scoped_environment.h"
 #include "security/credential_store.h"
+#include "src/community_credentials.h"
+#include "src/usm_credentials.h"
 #include "udp_loopback.h"
-#include "usm_credentials.h"
 
 namespace keys = corvane::keys;
 namespace security = corvane::security;

@@ -11,8 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "attribute_map.h"
-#include "community_credentials.h"
 #include "connected_printer.h"
 #include "corvane/attribute_keys.h"
 #include "corvane/comm_library.h"
@@ -21,6 +19,8 @@
 #include "scoped_credential_store.h"
 #include "scoped_environment.h"
 #include "security/credential_store.h"
+#include "src/attribute_map.h"
+#include "src/community_credentials.h"
 #include "udp_loopback.h"
 
 namespace keys = corvane::keys;

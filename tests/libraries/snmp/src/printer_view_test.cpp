@@ -1,16 +1,16 @@
 // The readings of a printer's tables, from tables built here: agent texts
 // cleaned, the colour of a supply's description, which inputs are
 // cassettes, and the supplies that make a colorant.
-#include "printer_view.h"
+#include "src/printer_view.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "input_kinds.h"
-#include "mib_text.h"
-#include "supply_colorants.h"
+#include "src/input_kinds.h"
+#include "src/mib_text.h"
+#include "src/supply_colorants.h"
 
 namespace snmpbridge {
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "community_credentials.h"
 #include "diag/log_line.h"
 #include "recording_platform.h"
 #include "security/credential_store.h"
 #include "simulator_folder.h"
+#include "src/community_credentials.h"
 #include "vezavodi.h"
 
 namespace security = corvane::security;

@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "ber/usm_message.h"
 #include "corvane/result_codes.h"
 #include "security/crypto.h"
-#include "usm_keys.h"
-#include "usm_message.h"
-#include "usm_session.h"
+#include "usm/usm_keys.h"
+#include "usm/usm_session.h"
 
 namespace snmp = snmpbridge::snmp;
 namespace usm = snmpbridge::usm;

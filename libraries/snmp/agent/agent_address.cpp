@@ -1,10 +1,10 @@
-#include "agent_address.h"
+#include "agent/agent_address.h"
 
 #include <algorithm>
 #include <cctype>
 
+#include "ber/usm_message.h"
 #include "snmpbridge/agent_address_text.h"
-#include "usm_message.h"
 
 namespace snmpbridge::net {
 namespace {

@@ -3,7 +3,7 @@
 // simulator instance that VEZAVODI loaded from the same file.
 #pragma once
 
-#include "corvane_sim.h"
+#include "corvanesim/corvane_sim.h"
 
 namespace corvanesim {
 

@@ -1,5 +1,5 @@
 // Agent addresses: what is accepted, with which defaults, and what is refused.
-#include "agent_address.h"
+#include "agent/agent_address.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "agent_address.h"
-#include "agent_channel.h"
-#include "snmp_message.h"
-#include "usm_session.h"
+#include "agent/agent_address.h"
+#include "agent/agent_channel.h"
+#include "ber/snmp_message.h"
+#include "usm/usm_session.h"
 
 namespace snmpbridge::net {
 

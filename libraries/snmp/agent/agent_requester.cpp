@@ -1,11 +1,11 @@
-#include "agent_requester.h"
+#include "agent/agent_requester.h"
 
 #include <algorithm>
 #include <optional>
 #include <string_view>
 
+#include "ber/snmp_codec.h"
 #include "library_kit/net_result_code.h"
-#include "snmp_codec.h"
 
 namespace snmpbridge::net {
 namespace {

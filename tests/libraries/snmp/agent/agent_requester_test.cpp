@@ -1,7 +1,7 @@
 // Requests against an agent of our own on loopback: retransmission after
 // lost datagrams, duplicates and stale or foreign replies dropped, walks with
 // GetBulk (v2c) and GetNext (v1), and the failures.
-#include "agent_requester.h"
+#include "agent/agent_requester.h"
 
 #include <gtest/gtest.h>
 

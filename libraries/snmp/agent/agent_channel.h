@@ -11,7 +11,7 @@
 #include <memory>
 #include <mutex>
 
-#include "agent_address.h"
+#include "agent/agent_address.h"
 #include "corvane/result_codes.h"
 #include "net/datagram_socket.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "ber/snmp_message.h"
 #include "security/community.h"
 #include "security/secret.h"
-#include "snmp_message.h"
 #include "snmpbridge/agent_address_text.h"
-#include "usm_session.h"
+#include "usm/usm_session.h"
 
 namespace snmpbridge::net {
 

@@ -1,4 +1,4 @@
-#include "agent_channel.h"
+#include "agent/agent_channel.h"
 
 #include <random>
 
