@@ -8,6 +8,7 @@
 #include "corvane/result_codes.h"
 #include "full_report_benchmark.h"
 #include "snmp_world.h"
+#include "thread_benchmarks.h"
 
 namespace vezavodi::bench {
 namespace {
@@ -44,6 +45,13 @@ void FullReport_netsnmp(benchmark::State& state) {
     SetRequestCounter(state, "snmp_requests", world.peerRequestsPerReport);
 }
 
+// Each thread its own context and connection to the agent: the bridge
+// scales until the agent (one snmpd process) is what the threads wait for.
+void Threads_snmp_bridge(benchmark::State& state) {
+    const SnmpWorld& world = *Snmp();
+    RunCycles(state, world.ppdPath, world.agentAddress.c_str());
+}
+
 }  // namespace
 
 void RegisterSnmpBenchmarks() {
@@ -51,6 +59,7 @@ void RegisterSnmpBenchmarks() {
     benchmark::RegisterBenchmark("FullReport/snmp_bridge_session", FullReport_snmp_bridge_session)
         ->UseRealTime();
     benchmark::RegisterBenchmark("FullReport/netsnmp", FullReport_netsnmp)->UseRealTime();
+    benchmark::RegisterBenchmark("Threads/snmp_bridge", Threads_snmp_bridge)->Apply(WithThreadCounts);
 }
 
 }  // namespace vezavodi::bench

@@ -100,6 +100,7 @@ SnmpSetUp SetUpSnmpWorld(BenchFiles& files) {
     g_snmp = std::make_unique<SnmpWorld>();
     SnmpWorld& world = *g_snmp;
     world.agentPort = static_cast<uint16_t>(std::atoi(EnvValue(env, "SNMP_PORT").c_str()));
+    world.agentAddress = Address(world.agentPort);
     world.ppdPath = files.AddLibraryCopy("libsnmpbridge.so", kSnmpBridgeBase);
     std::string bridgePath = world.ppdPath;
     bridgePath.replace(bridgePath.size() - 4, 4, ".RPC");

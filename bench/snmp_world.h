@@ -27,6 +27,7 @@ constexpr const char* kSnmpBridgeBase = "VZSNMP";
 
 struct SnmpWorld {
     uint16_t agentPort = 0;
+    std::string agentAddress;  // snmp://127.0.0.1:<agentPort>
     std::string ppdPath;
     VEZAVODI_HANDLE handle = nullptr;           // connected to the agent, no session open
     std::vector<snmpbridge::snmp::Oid> tables;  // the entries a report walks

@@ -43,6 +43,19 @@ private:
     bool connected_ = false;
 };
 
+void Threads_simulator(benchmark::State& state) {
+    RunCycles(state, World().queryPpdPath, "localhost");
+}
+
+#ifdef VEZAVODI_BENCH_WITH_BRIDGE
+void Threads_bridge(benchmark::State& state) {
+    const BridgeWorld& world = *Bridge();
+    RunCycles(state, world.ppdPath, world.printerUri.c_str());
+}
+#endif
+
+}  // namespace
+
 // A failure ends this thread's loop through SkipWithError, never by leaving
 // it early: every thread of a row must reach the loop's start and end, where
 // Google Benchmark lines the threads up, or the run stalls or aborts. The
@@ -63,22 +76,9 @@ void RunCycles(benchmark::State& state, const std::string& ppdPath, const char* 
     state.SetItemsProcessed(state.iterations());
 }
 
-void Threads_simulator(benchmark::State& state) {
-    RunCycles(state, World().queryPpdPath, "localhost");
-}
-
 void WithThreadCounts(benchmark::internal::Benchmark* row) {
     row->Threads(1)->Threads(2)->Threads(8)->Threads(32)->UseRealTime();
 }
-
-#ifdef VEZAVODI_BENCH_WITH_BRIDGE
-void Threads_bridge(benchmark::State& state) {
-    const BridgeWorld& world = *Bridge();
-    RunCycles(state, world.ppdPath, world.printerUri.c_str());
-}
-#endif
-
-}  // namespace
 
 BENCHMARK(Threads_simulator)->Name("Threads/simulator")->Apply(WithThreadCounts);
 

@@ -162,7 +162,7 @@ def snmp_rows(rows):
 
 
 THREAD_COUNTS = (1, 2, 8, 32)
-THREAD_LIBRARIES = (("simulator", "simulator"), ("bridge", "IPP bridge"))
+THREAD_LIBRARIES = (("simulator", "simulator"), ("bridge", "IPP bridge"), ("snmp_bridge", "SNMP bridge"))
 
 
 def cycles_per_second(rows, library, threads):
