@@ -132,19 +132,25 @@ output=$(query credentials list 2>&1) || fail "list: $output"
 ! grep -q printer.example <<<"$output" || fail "entries left: $output"
 
 # --- certificates ------------------------------------------------------------------
-port=$((20000 + RANDOM % 30000))
-while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((20000 + RANDOM % 30000)); done
+# shellcheck source=../../fixtures/loopback_ports.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../fixtures/loopback_ports.sh"
+# start_printer KEYS [PORT]: ippeveprinter with its certificate in KEYS, on PORT
+# (the pins name it) or else on a free port, which another server may take
+# first: then another port, five times at most.
 start_printer() {
+  local wanted=${2:-} attempt
   mkdir -p "$work/$1" "$work/spool"
-  DBUS_SYSTEM_BUS_ADDRESS=$bus ippeveprinter -K "$work/$1" -d "$work/spool" -n localhost -r off -p "$port" \
-    "Tool TLS" >"$work/printer.log" 2>&1 &
-  printer_pid=$!
-  for _ in $(seq 150); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && return 0
-    kill -0 "$printer_pid" 2>/dev/null || fail "ippeveprinter ended: $(cat "$work/printer.log")"
-    sleep 0.1
+  for attempt in 1 2 3 4 5; do
+    port=${wanted:-$(pick_port)}
+    DBUS_SYSTEM_BUS_ADDRESS=$bus ippeveprinter -K "$work/$1" -d "$work/spool" -n localhost -r off -p "$port" \
+      "Tool TLS" >"$work/printer.log" 2>&1 &
+    printer_pid=$!
+    wait_for_port "$printer_pid" "$port" && return 0
+    echo "ippeveprinter did not start on $port (attempt $attempt): $(cat "$work/printer.log")" >&2
+    stop_printer
+    [[ -z $wanted ]] || sleep 1
   done
-  fail "ippeveprinter did not start on $port"
+  fail "ippeveprinter did not start"
 }
 fingerprint() {
   openssl x509 -in "$work/$1/localhost.crt" -noout -fingerprint -sha256 | sed 's/.*=//'
@@ -159,7 +165,7 @@ expect "Trusted localhost:$port: $first" certificate trust "ipps://localhost:$po
 expect "Pinned        this certificate" certificate show "localhost:$port"
 stop_printer
 
-start_printer keys-b
+start_printer keys-b "$port"
 expect "Pinned        another certificate: $first" certificate show "localhost:$port"
 # VEZAVODI hands the refusal on as the bridge gave it, and the tool names it.
 if output=$(query --ipp "ipps://localhost:$port/ipp/print" 2>&1); then fail "changed certificate accepted: $output"; fi
