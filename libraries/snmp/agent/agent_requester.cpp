@@ -91,17 +91,16 @@ void AgentRequester::Converse(AgentChannel::Lease& lease, std::vector<Line>& lin
     // One request in flight per line: nothing a reply says adds more.
     RequestsInFlight flight(lines.size(), retries_, sent_);
     std::vector<Asked> asked(lines.size());
-    const auto askNext = [&](std::size_t slot) {
-        asked[slot].pdu = lines[slot].NextRequest();
-        asked[slot].resynced = false;
-        if (Ask(lease, flight, slot, asked[slot])) return;
-        lines[slot].End(corvane::kSystemError);
-    };
-    for (std::size_t slot = 0; slot < lines.size(); ++slot) askNext(slot);
     const auto end = [&](std::size_t slot, int32_t result) {
         lines[slot].End(result);
         flight.End(slot);
     };
+    const auto askNext = [&](std::size_t slot) {
+        asked[slot].pdu = lines[slot].NextRequest();
+        asked[slot].resynced = false;
+        if (!Ask(lease, flight, slot, asked[slot])) end(slot, corvane::kSystemError);
+    };
+    for (std::size_t slot = 0; slot < lines.size(); ++slot) askNext(slot);
     while (flight.AnyWaiting()) {
         std::string_view datagram;
         if (const int32_t awaited = flight.Await(lease, datagram, deadline); awaited != kOk) {
