@@ -59,13 +59,34 @@ bool CountRequests(SnmpWorld& world) {
     Close(handle);
     const auto peer = NetSnmpPeer::Open(relay.Port());
     ok = ok && peer != nullptr && PeerWalks(world, *peer) > 0;
+    const int64_t afterPeer = relay.requests.load();
+    const auto asyncPeer = NetSnmpAsyncPeer::Open(relay.Port());
+    ok = ok && asyncPeer != nullptr && PeerWalks(world, *asyncPeer) > 0;
     if (!ok) {
         std::fprintf(stderr, "SNMP rows: the requests could not be counted\n");
         return false;
     }
     world.bridgeRequestsPerReport = afterReport - beforeReport;
-    world.peerRequestsPerReport = relay.requests.load() - afterReport;
+    world.peerRequestsPerReport = afterPeer - afterReport;
+    world.asyncPeerRequestsPerReport = relay.requests.load() - afterPeer;
     return true;
+}
+
+// Whether the asynchronous peer reads every table whole: the bindings the
+// synchronous peer reads, table by table. Else its row fails with why.
+void CompareAsyncPeer(SnmpWorld& world) {
+    constexpr int32_t kRepetitions = snmpbridge::net::kBulkRepetitions;
+    std::vector<PeerBinding> walked, walkedAtOnce;
+    const int64_t objects = world.peer->WalkTables(world.tables, kRepetitions, &walked);
+    const int64_t objectsAtOnce = world.asyncPeer->WalkTables(world.tables, kRepetitions, &walkedAtOnce);
+    if (objectsAtOnce < 0)
+        world.asyncPeerFailure = "Net-SNMP's asynchronous walks failed";
+    else if (objects <= 0 || walked != walkedAtOnce)
+        world.asyncPeerFailure =
+            "Net-SNMP's asynchronous walks read other bindings than its synchronous ones";
+    if (!world.asyncPeerFailure.empty())
+        std::fprintf(stderr, "SNMP rows: %s (%lld / %lld objects)\n", world.asyncPeerFailure.c_str(),
+                     static_cast<long long>(objectsAtOnce), static_cast<long long>(objects));
 }
 
 }  // namespace
@@ -79,6 +100,10 @@ int32_t BridgeSession(SnmpWorld& world) {
 }
 
 int64_t PeerWalks(const SnmpWorld& world, NetSnmpPeer& peer) {
+    return peer.WalkTables(world.tables, snmpbridge::net::kBulkRepetitions);
+}
+
+int64_t PeerWalks(const SnmpWorld& world, NetSnmpAsyncPeer& peer) {
     return peer.WalkTables(world.tables, snmpbridge::net::kBulkRepetitions);
 }
 
@@ -111,14 +136,19 @@ SnmpSetUp SetUpSnmpWorld(BenchFiles& files) {
          {&mib::kPrtInputEntry, &mib::kPrtOutputEntry, &mib::kPrtMarkerSuppliesEntry,
           &mib::kPrtMarkerColorantEntry, &mib::kPrtMediaPathEntry, &mib::kFinDeviceEntry})
         world.tables.push_back(*entry);
-    if (world.agentPort != 0) world.peer = NetSnmpPeer::Open(world.agentPort);
+    if (world.agentPort != 0) {
+        world.peer = NetSnmpPeer::Open(world.agentPort);
+        world.asyncPeer = NetSnmpAsyncPeer::Open(world.agentPort);
+    }
     const bool bridgeConnected = world.bridge->bound() && world.bridge->entryPoints().INIT_connectToServer(
                                                               Address(world.agentPort).c_str(),
                                                               &world.bridgeServer, nullptr) == corvane::kOk;
-    return bridgeConnected && world.peer != nullptr && Connect(world, world.agentPort, world.handle) &&
-                   CountRequests(world)
-               ? SnmpSetUp::Ready
-               : SnmpSetUp::Failed;
+    if (!bridgeConnected || world.peer == nullptr || world.asyncPeer == nullptr ||
+        !Connect(world, world.agentPort, world.handle) || !CountRequests(world)) {
+        return SnmpSetUp::Failed;
+    }
+    CompareAsyncPeer(world);
+    return SnmpSetUp::Ready;
 }
 
 void TearDownSnmpWorld() {
