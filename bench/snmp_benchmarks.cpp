@@ -1,9 +1,10 @@
 // A full report through VEZAVODI and the SNMP bridge next to a Net-SNMP
 // session in this process walking the same tables with the same GetBulks,
 // against the same agent: one table after another with synchronous requests,
-// and all tables at once through Net-SNMP's asynchronous interface. Wall-clock time (the agent's work
-// counts), the client's CPU time and its heap allocations per report; and the bridge's attribute session
-// alone (its walks of the tables), opened directly.
+// and all tables at once through Net-SNMP's asynchronous interface.
+// Wall-clock time (the agent's work counts), the client's CPU time and its
+// heap allocations per report; and the bridge's attribute session alone (its
+// walks of the tables), opened directly.
 #include <benchmark/benchmark.h>
 
 #include "corvane/result_codes.h"

@@ -59,22 +59,28 @@ bool CountRequests(SnmpWorld& world) {
     Close(handle);
     const auto peer = NetSnmpPeer::Open(relay.Port());
     ok = ok && peer != nullptr && PeerWalks(world, *peer) > 0;
-    const int64_t afterPeer = relay.requests.load();
-    const auto asyncPeer = NetSnmpAsyncPeer::Open(relay.Port());
-    ok = ok && asyncPeer != nullptr && PeerWalks(world, *asyncPeer) > 0;
     if (!ok) {
         std::fprintf(stderr, "SNMP rows: the requests could not be counted\n");
         return false;
     }
+    const int64_t afterPeer = relay.requests.load();
     world.bridgeRequestsPerReport = afterReport - beforeReport;
     world.peerRequestsPerReport = afterPeer - afterReport;
-    world.asyncPeerRequestsPerReport = relay.requests.load() - afterPeer;
+    // The asynchronous peer's row alone fails when it cannot be counted.
+    const auto asyncPeer = NetSnmpAsyncPeer::Open(relay.Port());
+    if (asyncPeer != nullptr && PeerWalks(world, *asyncPeer) > 0)
+        world.asyncPeerRequestsPerReport = relay.requests.load() - afterPeer;
+    else
+        world.asyncPeerFailure = "Net-SNMP's asynchronous walks through the relay failed";
     return true;
 }
 
 // Whether the asynchronous peer reads every table whole: the bindings the
 // synchronous peer reads, table by table. Else its row fails with why.
 void CompareAsyncPeer(SnmpWorld& world) {
+    if (world.asyncPeer == nullptr)
+        world.asyncPeerFailure = "Net-SNMP's asynchronous session could not be opened";
+    if (!world.asyncPeerFailure.empty()) return;
     constexpr int32_t kRepetitions = snmpbridge::net::kBulkRepetitions;
     std::vector<PeerBinding> walked, walkedAtOnce;
     const int64_t objects = world.peer->WalkTables(world.tables, kRepetitions, &walked);
@@ -85,8 +91,9 @@ void CompareAsyncPeer(SnmpWorld& world) {
         world.asyncPeerFailure =
             "Net-SNMP's asynchronous walks read other bindings than its synchronous ones";
     if (!world.asyncPeerFailure.empty())
-        std::fprintf(stderr, "SNMP rows: %s (%lld / %lld objects)\n", world.asyncPeerFailure.c_str(),
-                     static_cast<long long>(objectsAtOnce), static_cast<long long>(objects));
+        std::fprintf(stderr, "SNMP rows: %s (%lld objects, %lld one table after another)\n",
+                     world.asyncPeerFailure.c_str(), static_cast<long long>(objectsAtOnce),
+                     static_cast<long long>(objects));
 }
 
 }  // namespace
@@ -143,8 +150,8 @@ SnmpSetUp SetUpSnmpWorld(BenchFiles& files) {
     const bool bridgeConnected = world.bridge->bound() && world.bridge->entryPoints().INIT_connectToServer(
                                                               Address(world.agentPort).c_str(),
                                                               &world.bridgeServer, nullptr) == corvane::kOk;
-    if (!bridgeConnected || world.peer == nullptr || world.asyncPeer == nullptr ||
-        !Connect(world, world.agentPort, world.handle) || !CountRequests(world)) {
+    if (!bridgeConnected || world.peer == nullptr || !Connect(world, world.agentPort, world.handle) ||
+        !CountRequests(world)) {
         return SnmpSetUp::Failed;
     }
     CompareAsyncPeer(world);

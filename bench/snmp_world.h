@@ -2,14 +2,14 @@
 // ("FullReport/snmp_bridge") next to a Net-SNMP session in this process
 // walking the same tables with the same GetBulks, one table after another
 // ("FullReport/netsnmp") and all at once through Net-SNMP's asynchronous
-// interface ("FullReport/netsnmp_async"),
-// against the agent named by the agent.env file in VEZAVODI_BENCH_SNMP_AGENT
-// (written by tests/fixtures/snmp_agent/snmp-agent.sh). The SNMP requests each side makes per
-// report are counted once through a loopback relay, and the asynchronous
-// peer's bindings are compared with the synchronous peer's once. "FullReport/snmp_bridge_session"
-// opens and closes the bridge's attribute session directly (no VEZAVODI, no
-// keys asked): the bridge's walks of the same tables, with their decoding
-// and its trays and colorants.
+// interface ("FullReport/netsnmp_async"), against the agent named by the
+// agent.env file in VEZAVODI_BENCH_SNMP_AGENT (written by
+// tests/fixtures/snmp_agent/snmp-agent.sh). The SNMP requests each side makes
+// per report are counted once through a loopback relay, and the asynchronous
+// peer's bindings are compared with the synchronous peer's once.
+// "FullReport/snmp_bridge_session" opens and closes the bridge's attribute
+// session directly (no VEZAVODI, no keys asked): the bridge's walks of the
+// same tables, with their decoding and its trays and colorants.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +37,7 @@ struct SnmpWorld {
     std::vector<snmpbridge::snmp::Oid> tables;    // the entries a report walks
     std::unique_ptr<NetSnmpPeer> peer;            // a session with the agent
     std::unique_ptr<NetSnmpAsyncPeer> asyncPeer;  // another, walking the tables at once
-    std::string asyncPeerFailure;  // why its row fails (it read other bindings); empty when it did not
+    std::string asyncPeerFailure;  // why its row fails (not opened, not counted, other bindings); else empty
     std::unique_ptr<DirectLibrary> bridge;  // the same copy of the bridge, loaded directly
     CorvaneServerHandle bridgeServer{};     // connected to the agent through it
     int64_t bridgeRequestsPerReport = -1;
