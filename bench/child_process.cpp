@@ -84,16 +84,22 @@ std::string StatusFailure(int status) {
     return "ended with status " + std::to_string(status);
 }
 
-}  // namespace
-
-ChildRun RunChild(const std::string& program, const std::vector<std::string>& arguments,
-                  std::chrono::milliseconds limit) {
-    ChildRun run;
+// `program` and `arguments` as posix_spawn takes them, null-terminated.
+std::vector<char*> ArgumentVector(const std::string& program, const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 2);
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    return argv;
+}
+
+}  // namespace
+
+ChildRun RunChild(const std::string& program, const std::vector<std::string>& arguments,
+                  std::chrono::milliseconds limit) {
+    ChildRun run;
+    std::vector<char*> argv = ArgumentVector(program, arguments);
     const NullStandardStreams streams;
     pid_t pid = 0;
     if (streams.actions() == nullptr) {
