@@ -55,6 +55,10 @@ std::string BenchFiles::AddLibraryCopy(const std::string& library, const std::st
     return (scratch_ / (base + ".PPD")).string();
 }
 
+std::string BenchFiles::ProgramPath(const std::string& name) const {
+    return (programFolder_ / name).string();
+}
+
 std::string BenchFiles::PageSizeFilePath(const std::string& base) const {
     return (programFolder_ / (base + ".pge")).string();
 }

@@ -27,6 +27,9 @@ public:
     // scratch folder; returns the PPD path that binds it.
     std::string AddLibraryCopy(const std::string& library, const std::string& base);
 
+    // The path of the program `name` beside this one.
+    std::string ProgramPath(const std::string& name) const;
+
     // Writes "<base>.pge" beside the VEZAVODI library (replacing it).
     void WritePageSizeFile(const std::string& base, const std::string& text);
     std::string PageSizeFilePath(const std::string& base) const;

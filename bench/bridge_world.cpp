@@ -158,10 +158,6 @@ bool LibraryLoaded(const std::string& path) {
     return true;
 }
 
-bool CupsFirstReport(CupsPrinter& cups, const std::vector<std::string>& requested) {
-    return cups.GetPrinterAttributes(requested) > 0 && cups.GetSubscriptions() >= 0;
-}
-
 void CloseContext(VEZAVODI_HANDLE& handle) {
     if (handle == nullptr) return;
     VezAvodi_Disconnect(&handle);

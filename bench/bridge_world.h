@@ -65,10 +65,6 @@ void CloseContext(VEZAVODI_HANDLE& handle);
 BridgeWorld* Bridge();
 // Whether the library file at `path` is loaded in this process.
 bool LibraryLoaded(const std::string& path);
-// What a new libcups connection asks for the report: Get-Printer-Attributes
-// for `requested` and Get-Subscriptions (the bridge's two requests); false
-// when a request failed.
-bool CupsFirstReport(CupsPrinter& cups, const std::vector<std::string>& requested);
 
 // A second context in the same process whose printer has gone silent (a
 // proxy to the world's printer that stops forwarding once the context is

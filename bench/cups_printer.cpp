@@ -67,4 +67,8 @@ int CupsPrinter::Send(ipp_t* request, int countedGroup, bool notFoundIsEmpty) {
     return count;
 }
 
+bool CupsFirstReport(CupsPrinter& cups, const std::vector<std::string>& requested) {
+    return cups.GetPrinterAttributes(requested) > 0 && cups.GetSubscriptions() >= 0;
+}
+
 }  // namespace vezavodi::bench

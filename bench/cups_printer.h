@@ -41,4 +41,9 @@ private:
     http_t* http_ = nullptr;
 };
 
+// What a new libcups connection asks for the report: Get-Printer-Attributes
+// for `requested` and Get-Subscriptions (the bridge's two requests); false
+// when a request failed.
+bool CupsFirstReport(CupsPrinter& cups, const std::vector<std::string>& requested);
+
 }  // namespace vezavodi::bench

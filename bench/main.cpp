@@ -11,6 +11,7 @@
 #ifdef VEZAVODI_BENCH_WITH_BRIDGE
 #include "bridge_benchmarks.h"
 #include "bridge_world.h"
+#include "child_process_benchmarks.h"
 #include "thread_benchmarks.h"
 #endif
 #ifdef VEZAVODI_BENCH_WITH_SNMP
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
         case vezavodi::bench::BridgeSetUp::Ready:
             vezavodi::bench::RegisterBridgeBenchmarks();
             vezavodi::bench::RegisterBridgeThreadBenchmarks();
+            vezavodi::bench::RegisterChildProcessBenchmarks(*vezavodi::bench::Bridge(),
+                                                            vezavodi::bench::World().files);
             break;
         case vezavodi::bench::BridgeSetUp::Absent:
             break;

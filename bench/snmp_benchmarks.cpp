@@ -1,8 +1,10 @@
 // A full report through VEZAVODI and the SNMP bridge next to a Net-SNMP
 // session in this process walking the same tables with the same GetBulks,
-// against the same agent. Wall-clock time (the agent's work counts), the
-// client's CPU time and its heap allocations per report; and the bridge's
-// attribute session alone (its walks of the tables), opened directly.
+// against the same agent: one table after another with synchronous requests,
+// and all tables at once through Net-SNMP's asynchronous interface.
+// Wall-clock time (the agent's work counts), the client's CPU time and its
+// heap allocations per report; and the bridge's attribute session alone (its
+// walks of the tables), opened directly.
 #include <benchmark/benchmark.h>
 
 #include "corvane/result_codes.h"
@@ -45,6 +47,21 @@ void FullReport_netsnmp(benchmark::State& state) {
     SetRequestCounter(state, "snmp_requests", world.peerRequestsPerReport);
 }
 
+void FullReport_netsnmp_async(benchmark::State& state) {
+    SnmpWorld& world = *Snmp();
+    if (!world.asyncPeerFailure.empty() || PeerWalks(world, *world.asyncPeer) <= 0) {
+        state.SkipWithError(world.asyncPeerFailure.empty()
+                                ? "Net-SNMP's asynchronous walks of the report's tables"
+                                : world.asyncPeerFailure.c_str());
+        return;
+    }
+    {
+        AllocationsPerIteration allocations(state);
+        for (auto _ : state) benchmark::DoNotOptimize(PeerWalks(world, *world.asyncPeer));
+    }
+    SetRequestCounter(state, "snmp_requests", world.asyncPeerRequestsPerReport);
+}
+
 // Each thread its own context and connection to the agent: the bridge
 // scales until the agent (one snmpd process) is what the threads wait for.
 void Threads_snmp_bridge(benchmark::State& state) {
@@ -59,6 +76,7 @@ void RegisterSnmpBenchmarks() {
     benchmark::RegisterBenchmark("FullReport/snmp_bridge_session", FullReport_snmp_bridge_session)
         ->UseRealTime();
     benchmark::RegisterBenchmark("FullReport/netsnmp", FullReport_netsnmp)->UseRealTime();
+    benchmark::RegisterBenchmark("FullReport/netsnmp_async", FullReport_netsnmp_async)->UseRealTime();
     benchmark::RegisterBenchmark("Threads/snmp_bridge", Threads_snmp_bridge)->Apply(WithThreadCounts);
 }
 

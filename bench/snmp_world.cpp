@@ -63,9 +63,37 @@ bool CountRequests(SnmpWorld& world) {
         std::fprintf(stderr, "SNMP rows: the requests could not be counted\n");
         return false;
     }
+    const int64_t afterPeer = relay.requests.load();
     world.bridgeRequestsPerReport = afterReport - beforeReport;
-    world.peerRequestsPerReport = relay.requests.load() - afterReport;
+    world.peerRequestsPerReport = afterPeer - afterReport;
+    // The asynchronous peer's row alone fails when it cannot be counted.
+    const auto asyncPeer = NetSnmpAsyncPeer::Open(relay.Port());
+    if (asyncPeer != nullptr && PeerWalks(world, *asyncPeer) > 0)
+        world.asyncPeerRequestsPerReport = relay.requests.load() - afterPeer;
+    else
+        world.asyncPeerFailure = "Net-SNMP's asynchronous walks through the relay failed";
     return true;
+}
+
+// Whether the asynchronous peer reads every table whole: the bindings the
+// synchronous peer reads, table by table. Else its row fails with why.
+void CompareAsyncPeer(SnmpWorld& world) {
+    if (world.asyncPeer == nullptr)
+        world.asyncPeerFailure = "Net-SNMP's asynchronous session could not be opened";
+    if (!world.asyncPeerFailure.empty()) return;
+    constexpr int32_t kRepetitions = snmpbridge::net::kBulkRepetitions;
+    std::vector<PeerBinding> walked, walkedAtOnce;
+    const int64_t objects = world.peer->WalkTables(world.tables, kRepetitions, &walked);
+    const int64_t objectsAtOnce = world.asyncPeer->WalkTables(world.tables, kRepetitions, &walkedAtOnce);
+    if (objectsAtOnce < 0)
+        world.asyncPeerFailure = "Net-SNMP's asynchronous walks failed";
+    else if (objects <= 0 || walked != walkedAtOnce)
+        world.asyncPeerFailure =
+            "Net-SNMP's asynchronous walks read other bindings than its synchronous ones";
+    if (!world.asyncPeerFailure.empty())
+        std::fprintf(stderr, "SNMP rows: %s (%lld objects, %lld one table after another)\n",
+                     world.asyncPeerFailure.c_str(), static_cast<long long>(objectsAtOnce),
+                     static_cast<long long>(objects));
 }
 
 }  // namespace
@@ -79,6 +107,10 @@ int32_t BridgeSession(SnmpWorld& world) {
 }
 
 int64_t PeerWalks(const SnmpWorld& world, NetSnmpPeer& peer) {
+    return peer.WalkTables(world.tables, snmpbridge::net::kBulkRepetitions);
+}
+
+int64_t PeerWalks(const SnmpWorld& world, NetSnmpAsyncPeer& peer) {
     return peer.WalkTables(world.tables, snmpbridge::net::kBulkRepetitions);
 }
 
@@ -111,14 +143,19 @@ SnmpSetUp SetUpSnmpWorld(BenchFiles& files) {
          {&mib::kPrtInputEntry, &mib::kPrtOutputEntry, &mib::kPrtMarkerSuppliesEntry,
           &mib::kPrtMarkerColorantEntry, &mib::kPrtMediaPathEntry, &mib::kFinDeviceEntry})
         world.tables.push_back(*entry);
-    if (world.agentPort != 0) world.peer = NetSnmpPeer::Open(world.agentPort);
+    if (world.agentPort != 0) {
+        world.peer = NetSnmpPeer::Open(world.agentPort);
+        world.asyncPeer = NetSnmpAsyncPeer::Open(world.agentPort);
+    }
     const bool bridgeConnected = world.bridge->bound() && world.bridge->entryPoints().INIT_connectToServer(
                                                               Address(world.agentPort).c_str(),
                                                               &world.bridgeServer, nullptr) == corvane::kOk;
-    return bridgeConnected && world.peer != nullptr && Connect(world, world.agentPort, world.handle) &&
-                   CountRequests(world)
-               ? SnmpSetUp::Ready
-               : SnmpSetUp::Failed;
+    if (!bridgeConnected || world.peer == nullptr || !Connect(world, world.agentPort, world.handle) ||
+        !CountRequests(world)) {
+        return SnmpSetUp::Failed;
+    }
+    CompareAsyncPeer(world);
+    return SnmpSetUp::Ready;
 }
 
 void TearDownSnmpWorld() {

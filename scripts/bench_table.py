@@ -24,7 +24,13 @@ first report over both ("FirstReport/ipp", "FirstReport/ipps"), wall clock,
 with the TLS handshakes each report over ipps made. "NewProcess/bridge_ipps"
 and "NewProcess/libcups_ipps" compare a process's first report over ipps (the
 bridge loaded afresh for it) with a new libcups connection making the
-report's two requests: wall clock, client CPU and IPP requests. A row whose repetitions
+report's two requests: wall clock, client CPU and IPP requests.
+"ChildProcess/bridge_ipps" and "ChildProcess/libcups_ipps" make the same first
+report in a child process per report: the child's wall clock and its CPU
+time (its "child_cpu_us" counter), with the ratios of both. The SNMP table
+puts the bridge beside each Net-SNMP peer: "FullReport/netsnmp" (one table
+after another) and "FullReport/netsnmp_async" (all tables at once through
+Net-SNMP's asynchronous interface). A row whose repetitions
 failed (Google Benchmark's SkipWithError) shows as "failed" where it has a
 cell and is listed with its error in a last table; the medians are those of
 its repetitions that did not fail.
@@ -139,17 +145,32 @@ def new_process_row(rows):
             f"| {requests_text(a)} / {requests_text(b)} |")
 
 
+def child_process_row(rows):
+    a, b = rows.get("ChildProcess/bridge_ipps/real_time"), rows.get("ChildProcess/libcups_ipps/real_time")
+    if a is None or b is None:
+        return None
+    wall_a, wall_b = nanoseconds(a, "real_time"), nanoseconds(b, "real_time")
+    cpu_a, cpu_b = a.get("child_cpu_us", 0) * 1e3, b.get("child_cpu_us", 0) * 1e3
+    cpu_ratio = f"{cpu_a / cpu_b:.2f}" if cpu_b else "–"
+    return (f"| first report over ipps | {time_text(wall_a)} ({time_text(cpu_a)} CPU) "
+            f"| {time_text(wall_b)} ({time_text(cpu_b)} CPU) | {wall_a / wall_b:.2f} | {cpu_ratio} |")
+
+
 SNMP_ROWS = (
-    ("full report / Net-SNMP's walks of its tables", "FullReport/snmp_bridge"),
-    ("the bridge's session alone (its walks) / the same walks", "FullReport/snmp_bridge_session"),
+    ("full report / Net-SNMP's walks of its tables", "FullReport/snmp_bridge", "FullReport/netsnmp"),
+    ("full report / the same walks, all at once (asynchronous)", "FullReport/snmp_bridge",
+     "FullReport/netsnmp_async"),
+    ("the bridge's session alone (its walks) / the same walks", "FullReport/snmp_bridge_session",
+     "FullReport/netsnmp"),
+    ("the bridge's session alone / the same walks, all at once (asynchronous)", "FullReport/snmp_bridge_session",
+     "FullReport/netsnmp_async"),
 )
 
 
 def snmp_rows(rows):
-    peer = rows.get("FullReport/netsnmp/real_time")
     lines = []
-    for label, name in SNMP_ROWS:
-        a = rows.get(f"{name}/real_time")
+    for label, name, peer_name in SNMP_ROWS:
+        a, peer = rows.get(f"{name}/real_time"), rows.get(f"{peer_name}/real_time")
         if a is None or peer is None:
             continue
         wall_a, wall_b = nanoseconds(a, "real_time"), nanoseconds(peer, "real_time")
@@ -243,6 +264,13 @@ def main():
         print("| a new process, IPP printer on loopback | bridge loaded afresh | new libcups connection | ratio "
               "| ratio of client CPU | IPP requests (bridge / libcups) |")
         print("|---|---|---|---|---|---|")
+        print(line)
+    line = child_process_row(rows)
+    if line:
+        print()
+        print("| a new process (a child per report), IPP printer on loopback | bridge child (wall clock) "
+              "| libcups child (wall clock) | ratio | ratio of child CPU |")
+        print("|---|---|---|---|---|")
         print(line)
     lines = snmp_rows(rows)
     if lines:
