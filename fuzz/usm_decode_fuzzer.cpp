@@ -1,10 +1,12 @@
 // The SNMPv3 side of the SNMP bridge on any bytes: the USM message codec
-// (libraries/snmp/ber/usm_message.h) holds to the round trip the community codec
-// does, the scoped-PDU reader (what decryption gives) reads only its bytes,
-// and a session that has discovered its engine judges the bytes as a reply
+// (libraries/snmp/ber/usm_message.h) holds to the round trip the community
+// codec does and reads a decoded message's id from its header alone, the
+// scoped-PDU reader (what decryption gives) reads only its bytes, and a
+// session that has discovered its engine judges the bytes as a reply
 // without failing (usm_session.h).
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,10 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     snmp::UsmMessage first;
     const snmp::UsmDecodeResult result = snmp::DecodeUsm(bytes, first);
+    const std::optional<int32_t> messageId = snmp::UsmMessageId(bytes);
     if (!result.ok) {
         Require(result.error.rfind("offset ", 0) == 0, "a decoding error does not name the offset");
         return 0;
     }
+    Require(messageId == first.messageId, "the header's message id is not the decoded message's");
     Require(result.authOffset + first.security.authParameters.size() <= bytes.size(), "the MAC lies outside");
     const std::string encoded = snmp::EncodeUsm(first);
     snmp::UsmMessage second;

@@ -1,34 +1,22 @@
 // Requests to one SNMP agent and the replies that answer them: retransmission
-// until a deadline, and table walks (GetBulk for v2c and v3, GetNext for v1).
+// until a deadline, and table walks (GetBulk for v2c and v3, GetNext for v1),
+// several at once over the connection's one socket.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "agent/agent_address.h"
 #include "agent/agent_channel.h"
+#include "agent/requests_in_flight.h"
+#include "agent/table_walk.h"
 #include "ber/snmp_message.h"
 #include "usm/usm_session.h"
 
 namespace snmpbridge::net {
-
-// Rows one walk keeps at most, and bytes of their names and values; a
-// longer table is cut there.
-inline constexpr std::size_t kMaxWalkRows = 4096;
-inline constexpr std::size_t kMaxWalkBytes = 1024 * 1024;
-// Repetitions a GetBulk asks for (halved while the agent answers tooBig).
-inline constexpr int32_t kBulkRepetitions = 32;
-
-struct RetryPolicy {
-    std::chrono::milliseconds firstWait{1000};    // before the first retransmission
-    std::chrono::milliseconds longestWait{8000};  // each later wait doubles, up to this
-};
-
-// The default waits, none longer than `replyLimit`.
-RetryPolicy RetriesWithin(std::chrono::milliseconds replyLimit);
 
 // Result codes of an exchange beyond the socket's (net/datagram_socket.h,
 // mapped by library_kit/net_result_code.h):
@@ -63,20 +51,36 @@ public:
     // kMaxWalkRows and kMaxWalkBytes). An agent without the table gives none.
     int32_t Walk(const snmp::Oid& root, std::vector<snmp::VarBind>& rows, Clock::time_point deadline);
 
+    // The walks of `walks` at once: the first request of each sent together,
+    // each walk's next one as soon as its reply is in, each request sent
+    // again on its own schedule, all within `deadline`; every walk ends with
+    // a result of its own (as Walk's). A socket that fails ends every walk
+    // still going with its failure. The channel is held until all have ended.
+    void WalkTogether(std::vector<TableWalk>& walks, Clock::time_point deadline);
+
     // Requests sent (retransmissions included), for round-trip counts.
     int32_t Sent() const { return sent_; }
 
 private:
+    struct Asked;  // a request in flight: its PDU and ids
+
     const AgentAddress& Address() const { return channel_->Address(); }
-    // Sends `datagram` (again after each wait) until `judge` takes a reply:
-    // judge(datagram) gives nothing to drop it, else the exchange's result.
-    template <typename Judge>
-    int32_t Transact(AgentChannel::Lease& lease, const std::string& datagram, Judge&& judge,
-                     Clock::time_point deadline);
-    int32_t ExchangeCommunity(AgentChannel::Lease& lease, snmp::Pdu request, snmp::Pdu& response,
-                              Clock::time_point deadline);
-    int32_t ExchangeUsm(AgentChannel::Lease& lease, snmp::Pdu request, snmp::Pdu& response,
-                        Clock::time_point deadline);
+    bool V3() const { return Address().version == snmp::Version::V3; }
+
+    // Sends the requests of every line at once, and each line's next request
+    // as soon as its reply is in, until every line has ended.
+    template <typename Line>
+    void Converse(AgentChannel::Lease& lease, std::vector<Line>& lines, Clock::time_point deadline);
+    // Puts `asked`'s PDU with fresh ids (v3: a fresh message id) in `slot`;
+    // false when it cannot be encrypted.
+    bool Ask(AgentChannel::Lease& lease, RequestsInFlight& flight, std::size_t slot, Asked& asked);
+    // The slot whose request `datagram` answers, with the response or what the
+    // agent said about the request; none when the datagram answers nothing in flight.
+    struct Judged;
+    Judged Judge(std::string_view datagram, const RequestsInFlight& flight, const std::vector<Asked>& asked,
+                 snmp::Pdu& response);
+    // v3: the engine discovered (once per requester), alone before any request.
+    int32_t Discover(AgentChannel::Lease& lease, Clock::time_point deadline);
 
     std::shared_ptr<AgentChannel> channel_;
     RetryPolicy retries_;

@@ -161,6 +161,19 @@ UsmDecodeResult DecodeUsm(std::string_view bytes, UsmMessage& message) {
     return result;
 }
 
+std::optional<int32_t> UsmMessageId(std::string_view bytes) {
+    Reader fields;
+    int32_t version = 0;
+    std::size_t versionOffset = 0;
+    std::string error;
+    UsmMessage header;
+    if (!OpenMessage(bytes, fields, version, versionOffset, error) || version != kVersion3 ||
+        !ReadHeader(fields, header, error)) {
+        return std::nullopt;
+    }
+    return header.messageId;
+}
+
 DecodeResult DecodeScopedPdu(std::string_view bytes, ScopedPdu& scoped) {
     DecodeResult result;
     scoped = ScopedPdu{};

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,11 @@ struct UsmDecodeResult : DecodeResult {
 std::string EncodeUsm(const UsmMessage& message);
 // A version-3 message of the USM security model that fills `bytes` exactly.
 UsmDecodeResult DecodeUsm(std::string_view bytes, UsmMessage& message);
+
+// The message id of a version-3 message of the USM security model, read
+// from its header alone (what follows is not read): which request a reply
+// is for, before it is judged.
+std::optional<int32_t> UsmMessageId(std::string_view bytes);
 
 // The scoped PDU alone: what is encrypted, and what decryption gives.
 std::string EncodeScopedPdu(const ScopedPdu& scoped);

@@ -1,5 +1,7 @@
 #include "src/agent_reads.h"
 
+#include <iterator>
+
 namespace snmpbridge {
 
 std::shared_ptr<net::AgentChannel> ChannelTo(const net::AgentAddress& address) {
@@ -48,14 +50,20 @@ int32_t ReadPrinterTables(net::AgentRequester& requester, uint32_t hrDeviceIndex
         {mib::kPrtMediaPathEntry, tables.mediaPaths},
         {mib::kFinDeviceEntry, tables.finishers},
     };
-    std::vector<snmp::VarBind> bindings;
-    for (const Read& read : reads) {
-        const int32_t result = requester.Walk(read.entry, bindings, deadline);
+    std::vector<net::TableWalk> walks;
+    walks.reserve(std::size(reads));
+    for (const Read& read : reads) walks.emplace_back(read.entry);
+    requester.WalkTogether(walks, deadline);
+    // Failures in the order of the tables, whichever walk ended first.
+    for (const net::TableWalk& walk : walks) {
+        if (walk.result != code::kOk && walk.result != code::kGeneralFailure) return walk.result;
+    }
+    for (std::size_t table = 0; table < walks.size(); ++table) {
         // An agent that answers a table it lacks with an error status: the
         // table is not reported, the others still are.
-        if (result == code::kGeneralFailure) continue;
-        if (result != code::kOk) return result;
-        read.rows = TableRows::From(read.entry, std::move(bindings)).OfDevice(hrDeviceIndex);
+        if (walks[table].result == code::kGeneralFailure) continue;
+        reads[table].rows =
+            TableRows::From(reads[table].entry, std::move(walks[table].rows)).OfDevice(hrDeviceIndex);
     }
     return code::kOk;
 }

@@ -1,5 +1,5 @@
-// What the entry points read from an agent, each in one walk per table,
-// with no lock held.
+// What the entry points read from an agent, one walk per table (a session's
+// tables walked together), with no lock held.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +18,10 @@ namespace snmpbridge {
 [[nodiscard]] int32_t ReadDevices(net::AgentRequester& requester, const std::string& fallbackName,
                                   std::vector<Device>& devices, net::Clock::time_point deadline);
 
-// The Printer MIB and Finisher MIB tables of `device`. A table whose walk
-// the agent answers with an error status stays empty (not reported).
+// The Printer MIB and Finisher MIB tables of `device`, their walks in flight
+// together. A table whose walk the agent answers with an error status stays
+// empty (not reported); any other failure is the first table's that failed,
+// in the order of PrinterTables.
 [[nodiscard]] int32_t ReadPrinterTables(net::AgentRequester& requester, uint32_t hrDeviceIndex,
                                         PrinterTables& tables, net::Clock::time_point deadline);
 

@@ -1,6 +1,6 @@
 // ATTR_* entry points. ATTR_openSession walks the Printer MIB and Finisher MIB
-// tables of the connection's current device (one walk per table, without the
-// tables' lock) and keeps them for the session; ATTR_getAttributeValues
+// tables of the connection's current device (one walk per table, all in
+// flight together, without the tables' lock) and keeps them for the session; ATTR_getAttributeValues
 // answers from them through the mapping table (attribute_map.cpp). Value
 // lists stay owned by the library: the session keeps them (kit::ServedLists);
 // the DLL never releases them. The other ATTR_* entry points are the kit's,

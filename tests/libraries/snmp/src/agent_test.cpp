@@ -165,6 +165,25 @@ TEST_F(SnmpdV3Agent, AuthPrivWithSha256AndItsOwnPrivacyPassphrase) {
     EXPECT_EQ(relay.requests.load(), 10);
 }
 
+// A session's walks in flight together, each in messages of its own: a lost
+// request is sent again, duplicate replies are dropped, and the tables are whole.
+TEST_F(SnmpdV3Agent, WalksTogetherThroughLossAndDuplicates) {
+    const auto [auth, priv] = Passphrases("alice");
+    Store(kAuth, "alice", auth);
+    Store(kPriv, "alice", priv);
+    Relay relay(port_);
+    Connected printer(V3Address("alice", relay.Port()));
+    ASSERT_EQ(printer.opened, corvane::kOk);
+    ASSERT_EQ(ATTR_closeSession(&printer.attribute, nullptr), corvane::kOk);
+    const int connecting = relay.requests.load();
+    relay.faults.dropRequests = 2;  // the session's discovery and its first walk's request
+    relay.faults.duplicateReplies = true;
+    ASSERT_EQ(ATTR_openSession(&printer.server, &printer.attribute, nullptr), corvane::kOk);
+    ExpectThePrinterModel(printer);
+    // A discovery and the seven GetBulks of the tables, two sent again.
+    EXPECT_EQ(relay.requests.load() - connecting, 1 + 7 + 2);
+}
+
 TEST_F(SnmpdV3Agent, AuthPrivWithSha1AndOnePassphrase) {
     Store(kAuth, "bob", Passphrases("bob").first);
     Connected printer(V3Address("bob", port_, "?auth=sha1"));

@@ -337,7 +337,9 @@ TEST_F(SnmpEntryPoints, OneConnectionDoesNotWaitForAnothersAgent) {
     TableAgent slow(LoadModel(SNMP_TEST_MODEL));
     CorvaneServerHandle slowServer{};
     ASSERT_EQ(INIT_connectToServer(AddressOf(slow).c_str(), &slowServer, nullptr), corvane::kOk);
-    slow.faults.dropRequests = 2;  // answered after two retransmissions: about three seconds
+    // The session's six walks are in flight together: each first request and
+    // its first retransmission are lost, and answered after about three seconds.
+    slow.faults.dropRequests = 12;
     std::atomic<bool> slowDone{false};
     std::thread slowThread([&] {
         AttributeHandle attribute{};
