@@ -6,6 +6,11 @@
 // the bridge rows. Wall clock per child (spawn to reaped), and the child's
 // CPU time (user and system, from its resource usage) in "child_cpu_us". A
 // child that fails, is killed or outlives the limit fails the row.
+//
+// Beside them, what a new process pays before either report: a program that
+// does nothing ("ChildProcess/nothing"), and each side's TLS library making
+// its first client context or session and nothing else
+// ("ChildProcess/openssl_start", "ChildProcess/gnutls_start").
 #include "child_process_benchmarks.h"
 
 #include <benchmark/benchmark.h>
@@ -31,6 +36,9 @@ struct ChildCommand {
 
 ChildCommand g_bridgeChild;
 ChildCommand g_cupsChild;
+ChildCommand g_emptyChild;
+ChildCommand g_opensslChild;
+ChildCommand g_gnutlsChild;
 
 // Runs `command` once, uncounted; a failure is kept for its row to report.
 void RunFirst(ChildCommand& command, const char* side) {
@@ -65,6 +73,35 @@ void ChildProcess_libcups_ipps(benchmark::State& state) {
     TimeChildren(state, g_cupsChild);
 }
 
+void ChildProcess_nothing(benchmark::State& state) {
+    TimeChildren(state, g_emptyChild);
+}
+
+void ChildProcess_openssl_start(benchmark::State& state) {
+    TimeChildren(state, g_opensslChild);
+}
+
+void ChildProcess_gnutls_start(benchmark::State& state) {
+    TimeChildren(state, g_gnutlsChild);
+}
+
+// The start-up rows, when their programs were built.
+void RegisterTlsStartBenchmarks(const BenchFiles& files) {
+#ifdef VEZAVODI_BENCH_WITH_TLS_START
+    g_emptyChild = {files.ProgramPath("vezavodi_bench_empty_child"), {}, {}};
+    g_opensslChild = {files.ProgramPath("vezavodi_bench_openssl_child"), {}, {}};
+    g_gnutlsChild = {files.ProgramPath("vezavodi_bench_gnutls_child"), {}, {}};
+    RunFirst(g_emptyChild, "empty");
+    RunFirst(g_opensslChild, "OpenSSL");
+    RunFirst(g_gnutlsChild, "GnuTLS");
+    benchmark::RegisterBenchmark("ChildProcess/nothing", ChildProcess_nothing)->UseRealTime();
+    benchmark::RegisterBenchmark("ChildProcess/openssl_start", ChildProcess_openssl_start)->UseRealTime();
+    benchmark::RegisterBenchmark("ChildProcess/gnutls_start", ChildProcess_gnutls_start)->UseRealTime();
+#else
+    (void)files;
+#endif
+}
+
 }  // namespace
 
 void RegisterChildProcessBenchmarks(const BridgeWorld& world, const BenchFiles& files) {
@@ -80,6 +117,7 @@ void RegisterChildProcessBenchmarks(const BridgeWorld& world, const BenchFiles& 
     }
     benchmark::RegisterBenchmark("ChildProcess/bridge_ipps", ChildProcess_bridge_ipps)->UseRealTime();
     benchmark::RegisterBenchmark("ChildProcess/libcups_ipps", ChildProcess_libcups_ipps)->UseRealTime();
+    RegisterTlsStartBenchmarks(files);
 }
 
 }  // namespace vezavodi::bench

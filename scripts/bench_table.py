@@ -27,7 +27,10 @@ bridge loaded afresh for it) with a new libcups connection making the
 report's two requests: wall clock, client CPU and IPP requests.
 "ChildProcess/bridge_ipps" and "ChildProcess/libcups_ipps" make the same first
 report in a child process per report: the child's wall clock and its CPU
-time (its "child_cpu_us" counter), with the ratios of both. The SNMP table
+time (its "child_cpu_us" counter), with the ratios of both; beside them, the
+same for a program that does nothing and for each side's TLS library making
+its first client context or session ("ChildProcess/nothing",
+"ChildProcess/openssl_start", "ChildProcess/gnutls_start"). The SNMP table
 puts the bridge beside each Net-SNMP peer: "FullReport/netsnmp" (one table
 after another) and "FullReport/netsnmp_async" (all tables at once through
 Net-SNMP's asynchronous interface). A row whose repetitions
@@ -156,6 +159,24 @@ def child_process_row(rows):
             f"| {time_text(wall_b)} ({time_text(cpu_b)} CPU) | {wall_a / wall_b:.2f} | {cpu_ratio} |")
 
 
+START_ROWS = (
+    ("a program that does nothing", "ChildProcess/nothing"),
+    ("OpenSSL: its start and a first client context", "ChildProcess/openssl_start"),
+    ("GnuTLS: its start and a first client session", "ChildProcess/gnutls_start"),
+)
+
+
+def start_rows(rows):
+    lines = []
+    for label, name in START_ROWS:
+        row = rows.get(name + "/real_time")
+        if row is None:
+            continue
+        cpu = row.get("child_cpu_us", 0) * 1e3
+        lines.append(f"| {label} | {time_text(nanoseconds(row, 'real_time'))} | {time_text(cpu)} |")
+    return lines
+
+
 SNMP_ROWS = (
     ("full report / Net-SNMP's walks of its tables", "FullReport/snmp_bridge", "FullReport/netsnmp"),
     ("full report / the same walks, all at once (asynchronous)", "FullReport/snmp_bridge",
@@ -272,6 +293,12 @@ def main():
               "| libcups child (wall clock) | ratio | ratio of child CPU |")
         print("|---|---|---|---|---|")
         print(line)
+    lines = start_rows(rows)
+    if lines:
+        print()
+        print("| a new process (a child per run) | wall clock | child CPU |")
+        print("|---|---|---|")
+        print("\n".join(lines))
     lines = snmp_rows(rows)
     if lines:
         print()
