@@ -241,6 +241,19 @@ def healthy_rows(rows):
     return lines
 
 
+def print_table(header, lines):
+    """Prints a table after a blank line: HEADER, its rule, then LINES (a
+    list, one line, or None); nothing when there are no lines."""
+    if isinstance(lines, str):
+        lines = [lines]
+    if not lines:
+        return
+    print()
+    print(header)
+    print("|" + "---|" * (header.count("|") - 1))
+    print("\n".join(lines))
+
+
 def main():
     with open(sys.argv[1]) as stream:
         report = json.load(stream)
@@ -265,57 +278,23 @@ def main():
         entry = rows.get(f"PageSize/entries/{entries}")
         if entry and base:
             print(f"| {entries} | {time_text(nanoseconds(entry))} | {nanoseconds(entry) / nanoseconds(base):.2f} |")
-    line = bridge_row(rows)
-    if line:
-        print()
-        print("| IPP printer on loopback | bridge (wall clock) | libcups (wall clock) | ratio "
-              "| ratio of client CPU | IPP requests (bridge / libcups) |")
-        print("|---|---|---|---|---|---|")
-        print(line)
-    lines = tls_rows(rows)
-    if lines:
-        print()
-        print("| IPP printer on loopback, bridge | over ipp (wall clock) | over ipps (wall clock) | ratio "
-              "| TLS handshakes per report |")
-        print("|---|---|---|---|---|")
-        print("\n".join(lines))
-    line = new_process_row(rows)
-    if line:
-        print()
-        print("| a new process, IPP printer on loopback | bridge loaded afresh | new libcups connection | ratio "
-              "| ratio of client CPU | IPP requests (bridge / libcups) |")
-        print("|---|---|---|---|---|---|")
-        print(line)
-    line = child_process_row(rows)
-    if line:
-        print()
-        print("| a new process (a child per report), IPP printer on loopback | bridge child (wall clock) "
-              "| libcups child (wall clock) | ratio | ratio of child CPU |")
-        print("|---|---|---|---|---|")
-        print(line)
-    lines = start_rows(rows)
-    if lines:
-        print()
-        print("| a new process (a child per run) | wall clock | child CPU |")
-        print("|---|---|---|")
-        print("\n".join(lines))
-    lines = snmp_rows(rows)
-    if lines:
-        print()
-        print("| SNMP agent on loopback | SNMP bridge (wall clock) | Net-SNMP session (wall clock) | ratio "
-              "| ratio of client CPU | allocations (bridge / Net-SNMP) | SNMP requests (bridge / Net-SNMP) |")
-        print("|---|---|---|---|---|---|---|")
-        print("\n".join(lines))
+    print_table("| IPP printer on loopback | bridge (wall clock) | libcups (wall clock) | ratio "
+                "| ratio of client CPU | IPP requests (bridge / libcups) |", bridge_row(rows))
+    print_table("| IPP printer on loopback, bridge | over ipp (wall clock) | over ipps (wall clock) | ratio "
+                "| TLS handshakes per report |", tls_rows(rows))
+    print_table("| a new process, IPP printer on loopback | bridge loaded afresh | new libcups connection | ratio "
+                "| ratio of client CPU | IPP requests (bridge / libcups) |", new_process_row(rows))
+    print_table("| a new process (a child per report), IPP printer on loopback | bridge child (wall clock) "
+                "| libcups child (wall clock) | ratio | ratio of child CPU |", child_process_row(rows))
+    print_table("| a new process (a child per run) | wall clock | child CPU |", start_rows(rows))
+    print_table("| SNMP agent on loopback | SNMP bridge (wall clock) | Net-SNMP session (wall clock) | ratio "
+                "| ratio of client CPU | allocations (bridge / Net-SNMP) | SNMP requests (bridge / Net-SNMP) |",
+                snmp_rows(rows))
     table = thread_table(rows, failed)
     if table:
         print()
         print("\n".join(table))
-    lines = healthy_rows(rows)
-    if lines:
-        print()
-        print("| healthy context's Attribute_GetDuplex | median | 99th percentile |")
-        print("|---|---|---|")
-        print("\n".join(lines))
+    print_table("| healthy context's Attribute_GetDuplex | median | 99th percentile |", healthy_rows(rows))
     if failed:
         print()
         print("| failed row | repetitions failed | first error |")
