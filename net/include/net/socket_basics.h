@@ -11,7 +11,8 @@ namespace corvane::net {
 
 using Clock = std::chrono::steady_clock;
 
-// Milliseconds left until `deadline`, at least 0 and at most INT32_MAX.
+// Milliseconds left until `deadline`, rounded up, at least 0 and at most
+// INT32_MAX: a wait of that long does not end before the deadline.
 int MillisecondsLeft(Clock::time_point deadline);
 
 // Makes the sockets usable, once per process (Winsock 2.2 on Windows, left

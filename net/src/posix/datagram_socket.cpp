@@ -35,6 +35,8 @@ public:
         for (;;) {
             pollfd entry{fd_, POLLIN, 0};
             const int ready = ::poll(&entry, 1, MillisecondsLeft(deadline));
+            // A wait that ended early waits the rest.
+            if (ready == 0 && Clock::now() < deadline) continue;
             if (ready == 0) return Result::Timeout;
             if (ready < 0) {
                 if (errno == EINTR) continue;

@@ -34,6 +34,8 @@ public:
             const int milliseconds = MillisecondsLeft(deadline);
             timeval wait{milliseconds / 1000, (milliseconds % 1000) * 1000};
             const int count = ::select(0, &ready, nullptr, nullptr, &wait);
+            // A wait that ended early waits the rest.
+            if (count == 0 && Clock::now() < deadline) continue;
             if (count == 0) return Result::Timeout;
             if (count == SOCKET_ERROR) return Result::ConnectionFailed;
             sockaddr_storage from{};
