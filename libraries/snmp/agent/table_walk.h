@@ -24,7 +24,10 @@ inline constexpr int32_t kBulkRepetitions = 32;
 // A walk of every binding under `root`, in the agent's order (at most
 // kMaxWalkRows and kMaxWalkBytes); `result` says how it ended.
 struct TableWalk {
+    // The root is kept by reference: it must outlive the walk (a temporary
+    // cannot be given).
     explicit TableWalk(const snmp::Oid& walkRoot) : root(walkRoot) {}
+    explicit TableWalk(snmp::Oid&&) = delete;
 
     const snmp::Oid& root;
     std::vector<snmp::VarBind> rows;
